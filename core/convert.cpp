@@ -1,0 +1,160 @@
+#include "convert.h"
+
+#include "extended.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace k7 {
+namespace {
+
+struct Canonical {
+    std::string text;   // "-123.456e-7", for std::from_chars
+    long long leadExp;  // decimal exponent of the leading significant digit
+    bool isZero;
+};
+
+// Checks the syntax and rewrites the number with '.' as its point, so the
+// conversion no longer depends on the separator or the C locale.
+std::optional<Canonical> Canonicalise(std::string_view s, char sep) {
+    std::size_t i = 0;
+    const auto n = s.size();
+    while (i < n && s[i] == ' ') {
+        ++i;
+    }
+    bool negative = false;
+    if (i < n && (s[i] == '+' || s[i] == '-')) {
+        negative = s[i] == '-';
+        ++i;
+    }
+    std::string intDigits;
+    std::string fracDigits;
+    bool sawSep = false;
+    while (i < n && s[i] >= '0' && s[i] <= '9') {
+        intDigits.push_back(s[i++]);
+    }
+    if (i < n && s[i] == sep) {
+        sawSep = true;
+        ++i;
+        while (i < n && s[i] >= '0' && s[i] <= '9') {
+            fracDigits.push_back(s[i++]);
+        }
+    }
+    if (intDigits.empty() && fracDigits.empty() && !sawSep) {
+        return std::nullopt;
+    }
+    long long exponent = 0;
+    if (i < n && (s[i] == 'e' || s[i] == 'E')) {
+        ++i;
+        bool expNegative = false;
+        if (i < n && (s[i] == '+' || s[i] == '-')) {
+            expNegative = s[i] == '-';
+            ++i;
+        }
+        if (i >= n || s[i] < '0' || s[i] > '9') {
+            return std::nullopt;
+        }
+        while (i < n && s[i] >= '0' && s[i] <= '9') {
+            // Saturate: anything this large is out of every range anyway.
+            if (exponent < 1'000'000'000) {
+                exponent = exponent * 10 + (s[i] - '0');
+            }
+            ++i;
+        }
+        if (expNegative) {
+            exponent = -exponent;
+        }
+    }
+    while (i < n && s[i] == ' ') {
+        ++i;
+    }
+    if (i != n) {
+        return std::nullopt;
+    }
+
+    // Decimal exponent of the leading significant digit decides overflow.
+    const auto firstInt = intDigits.find_first_not_of('0');
+    const auto firstFrac = fracDigits.find_first_not_of('0');
+    Canonical c{};
+    c.isZero = firstInt == std::string::npos && firstFrac == std::string::npos;
+    if (!c.isZero) {
+        const long long lead = firstInt != std::string::npos
+                                   ? static_cast<long long>(intDigits.size() - firstInt) - 1
+                                   : -static_cast<long long>(firstFrac) - 1;
+        c.leadExp = lead + exponent;
+    }
+    c.text = negative ? "-" : "";
+    c.text += intDigits.empty() ? "0" : intDigits;
+    c.text += '.';
+    c.text += fracDigits.empty() ? "0" : fracDigits;
+    c.text += 'e';
+    c.text += std::to_string(exponent);
+    return c;
+}
+
+template <typename T> std::optional<T> Parse(const std::string& text) {
+    T value{};
+    const auto res = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (res.ec != std::errc{} || res.ptr != text.data() + text.size()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+struct Converted {
+    Canonical canonical;
+    long double value;
+};
+
+std::optional<Converted> Convert(std::string_view text, char sep) {
+    auto c = Canonicalise(text, sep);
+    if (!c) {
+        return std::nullopt;
+    }
+    const bool negative = c->text.front() == '-';
+    const long double zero = negative ? -0.0L : 0.0L;
+    if (c->isZero) {
+        return Converted{std::move(*c), zero};
+    }
+    if (c->leadExp > std::numeric_limits<Extended>::max_exponent10) {
+        return std::nullopt;
+    }
+    if (auto v = Parse<long double>(c->text)) {
+        return Converted{std::move(*c), *v};
+    }
+    // Out of range although the leading digit is not: an underflow reads as
+    // zero, the largest values rounding past the format's maximum do not read.
+    if (c->leadExp < 0) {
+        return Converted{std::move(*c), zero};
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<long double> TextToExtended(std::string_view text, char sep) {
+    if (auto c = Convert(text, sep)) {
+        return c->value;
+    }
+    return std::nullopt;
+}
+
+std::optional<float> TextToSingle(std::string_view text, char sep) {
+    const auto c = Convert(text, sep);
+    if (!c) {
+        return std::nullopt;
+    }
+    if (auto f = Parse<float>(c->canonical.text)) {
+        return f;
+    }
+    // Beyond single precision: rounding the extended value gives the
+    // infinity, the subnormal or the zero.
+    return static_cast<float>(c->value);
+}
+
+std::string InvalidFloatMessage(std::string_view text) {
+    return "'" + std::string(text) + "' is not a valid floating point value";
+}
+
+} // namespace k7

@@ -1,0 +1,44 @@
+#pragma once
+// Family limits of the PLL search.
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace k7 {
+
+// 0 = K7RA (also K7RB, K7RC), 1 = K7M (also K7MV).
+using McuFamily = std::uint8_t;
+inline constexpr McuFamily kK7RA = 0;
+inline constexpr McuFamily kK7M = 1;
+
+struct FamilyProfile {
+    float OscMin;
+    float OscMax;
+    float BusMin;
+    float BusMax;
+    float VcoMin;
+    float VcoMax;
+    float RefMin;
+    float RefMax;
+    std::uint8_t RefdvMax;
+    std::uint8_t PostdivMax;
+    std::uint8_t McuFamily; // the selected family, kK7RA or kK7M
+
+    friend bool operator==(const FamilyProfile&, const FamilyProfile&) = default;
+};
+
+// The profile at start: K7RA with POSTDIV up to 31.
+FamilyProfile InitialProfile();
+
+// Loads the family's limits into the profile. PostdivMax is left as it is.
+void SelectFamily(FamilyProfile& profile, McuFamily family);
+
+// The profile a fresh start would have after selecting `family`.
+FamilyProfile ProfileFor(McuFamily family);
+
+// "K7RA", "K7RB", "K7RC", "K7M", "K7MV" in any case.
+std::optional<McuFamily> FamilyFromName(std::string_view name);
+std::string_view FamilyName(McuFamily family);
+
+} // namespace k7

@@ -1,0 +1,79 @@
+#include "registers.h"
+
+#include "decimal.h"
+#include "extended.h"
+#include "fdiv.h"
+
+namespace k7 {
+
+std::uint8_t VcoRangeField(float v) {
+    if (32.0f <= v && v <= 48.0f) {
+        return 0x00;
+    }
+    if (48.0f < v && v <= 80.0f) {
+        return 0x40;
+    }
+    if (80.0f < v && v <= 120.0f) {
+        return 0xC0;
+    }
+    return 0x00;
+}
+
+std::uint8_t RefRangeField(float r) {
+    if (2.0f < r && r <= 6.0f) {
+        return 0x40;
+    }
+    if (6.0f < r && r <= 12.0f) {
+        return 0x80;
+    }
+    if (r > 12.0f) {
+        return 0xC0;
+    }
+    return 0x00; // 1..2 MHz and below 1 MHz
+}
+
+RegisterSettings EvaluateSetting(McuFamily family, float oscFreq, const PllSolution& entry,
+                                 char sep) {
+    RegisterSettings rs{};
+    // Same expression, in the same order, as the search's VCO, so the value
+    // is the one the setting was accepted with.
+    const Extended q =
+        static_cast<Extended>(entry.Synr + 1) / static_cast<Extended>(entry.Refdv + 1);
+    rs.VcoFreq = ToSingle(q * (Extended{2.0} * oscFreq));
+    rs.RefFreq = ToSingle(static_cast<Extended>(oscFreq) / (entry.Refdv + 1));
+    rs.SynrByte = static_cast<std::uint8_t>(entry.Synr | VcoRangeField(rs.VcoFreq));
+    rs.RefdvByte = static_cast<std::uint8_t>(entry.Refdv | RefRangeField(rs.RefFreq));
+    rs.PostdivByte = entry.Postdiv;
+    rs.LockTime = static_cast<double>(Extended{256} / rs.RefFreq + Extended{150});
+
+    auto& v = rs.View;
+    v.SynText = HexByteText(rs.SynrByte);
+    v.RefText = HexByteText(rs.RefdvByte);
+    v.PostText = HexByteText(rs.PostdivByte);
+    v.FvcoText = TwoDecimalText(rs.VcoFreq, sep);
+    v.FrefText = TwoDecimalText(rs.RefFreq, sep);
+    v.LockTimeText = TwoDecimalText(rs.LockTime, sep);
+
+    if (entry.Fbus >= 1.0f) {
+        if (family == kK7RA) {
+            auto fd = FdivFromOscillator(oscFreq, sep);
+            rs.Fdiv = fd.Fdiv;
+            v.Notice = std::move(fd.FdivWarning);
+        } else {
+            rs.Fdiv = FdivFromBusClock(entry.Fbus);
+        }
+        rs.HasFdiv = true;
+        v.FdivText = HexByteText(rs.Fdiv);
+        v.FdivColour = v.Notice.empty() ? FdivColour::White : FdivColour::Red;
+        v.NoticeLocksLists = false;
+    } else {
+        rs.HasFdiv = false;
+        v.FdivText = "N/A";
+        v.FdivColour = FdivColour::Unchanged;
+        v.Notice = std::string(kNvmNote);
+        v.NoticeLocksLists = true;
+    }
+    return rs;
+}
+
+} // namespace k7

@@ -1,0 +1,36 @@
+#include "state.h"
+
+#include "convert.h"
+
+namespace k7 {
+
+std::vector<std::string> FillCrystalList(const CalcState& state, char sep) {
+    return FillCrystalList(state.Profile, state.IntegerOnly, state.CustomOscillators, sep);
+}
+
+std::optional<OscillatorChoice> OscillatorChosen(CalcState& state, std::string_view text,
+                                                 char sep) {
+    const auto osc = TextToSingle(text, sep);
+    if (!osc) {
+        return std::nullopt;
+    }
+    state.OscFreq = *osc;
+    OscillatorChoice choice;
+    choice.Notices = OscillatorNotices(state.Profile.McuFamily, state.OscFreq);
+    SearchSolutionsInto(state.Profile, state.OscFreq, state.Search);
+    choice.BusTexts = BusChoiceTexts(state.Search.BusChoices, sep);
+    return choice;
+}
+
+RegisterSettingsView ComputeRegisterSettings(CalcState& state, std::size_t index, char sep) {
+    const auto rs = EvaluateSetting(state.Profile.McuFamily, state.OscFreq,
+                                    state.Search.BusChoices.at(index), sep);
+    state.VcoFreq = rs.VcoFreq;
+    state.RefFreq = rs.RefFreq;
+    if (rs.HasFdiv) {
+        state.FdivValue = rs.Fdiv;
+    }
+    return rs.View;
+}
+
+} // namespace k7

@@ -1,0 +1,53 @@
+#pragma once
+// The calculator's process-wide state, in one plain object that the main
+// window owns. Initial values agree with the designed state of the window:
+// K7RA selected, integer-only mode ticked.
+
+#include "family.h"
+#include "oscillators.h"
+#include "registers.h"
+#include "search.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace k7 {
+
+struct CalcState {
+    FamilyProfile Profile = InitialProfile();
+    bool IntegerOnly = true;
+
+    // The last oscillator search.
+    float OscFreq = 0.0f;
+    SearchResult Search;
+
+    // The last register computation.
+    float VcoFreq = 0.0f;
+    float RefFreq = 0.0f;
+    std::uint8_t FdivValue = 0;
+
+    CustomOscillatorTable CustomOscillators{};
+    float NewOscValue = 0.0f; // the add dialog's last converted value
+};
+
+// The oscillator list for the state's family and mode.
+std::vector<std::string> FillCrystalList(const CalcState& state, char sep);
+
+struct OscillatorChoice {
+    std::vector<std::string_view> Notices; // to show, in order, before the list fills
+    std::vector<std::string> BusTexts;     // one item per BusChoices entry
+};
+
+// Reads the oscillator list text, runs the search for it and keeps the result
+// in the state. Returns nothing when the text is not a number.
+std::optional<OscillatorChoice> OscillatorChosen(CalcState& state, std::string_view text,
+                                                 char sep);
+
+// Evaluates BusChoices[index] of the last search and remembers VcoFreq,
+// RefFreq and, from 1 MHz on, FdivValue.
+RegisterSettingsView ComputeRegisterSettings(CalcState& state, std::size_t index, char sep);
+
+} // namespace k7

@@ -5,7 +5,6 @@
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <string_view>
 
 namespace k7 {
@@ -15,9 +14,12 @@ namespace {
 constexpr std::array<double, 10> kNegPowersOfTen = {1e0, 1e-1, 1e-2, 1e-3, 1e-4,
                                                     1e-5, 1e-6, 1e-7, 1e-8, 1e-9};
 
+// std::rint rounds in the current mode, which the calculator never changes
+// from round-to-nearest-even; unlike nearbyint it does not save and restore
+// the floating-point environment, which made it the bulk of a bus list's cost.
 double RoundToPlaces(double v, int places) {
     const Extended f = kNegPowersOfTen.at(static_cast<std::size_t>(places));
-    const Extended n = std::nearbyint(static_cast<Extended>(v) / f);
+    const Extended n = std::rint(static_cast<Extended>(v) / f);
     return static_cast<double>(n * f);
 }
 
@@ -63,73 +65,69 @@ std::string NonFiniteText(double v) {
 }
 
 // The general path: 18 significant digits of d, cut to `decimals` decimals.
+// Works on fixed buffers; the bus list makes thousands of these per choice.
 std::string CutDigits(double d, int decimals, char sep) {
-    char buf[64];
-    const auto res = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::scientific, 17);
-    std::string_view s(buf, static_cast<std::size_t>(res.ptr - buf));
-    bool negative = false;
-    if (!s.empty() && s.front() == '-') {
-        negative = true;
-        s.remove_prefix(1);
+    char sci[40];
+    const auto res = std::to_chars(sci, sci + sizeof sci, d, std::chars_format::scientific, 17);
+    const char* p = sci;
+    const char* const end = res.ptr;
+    const bool negative = *p == '-';
+    if (negative) {
+        ++p;
     }
-    const auto ePos = s.find('e');
-    std::string mantissa;
-    for (char c : s.substr(0, ePos)) {
-        if (c != '.') {
-            mantissa.push_back(c);
+    char mantissa[18];
+    int m = 0;
+    for (; p != end && *p != 'e'; ++p) {
+        if (*p != '.') {
+            mantissa[m++] = *p;
         }
     }
-    const int exponent = std::atoi(std::string(s.substr(ePos + 1)).c_str());
+    int exponent = 0;
+    std::from_chars(p + 1 + (p[1] == '+' ? 1 : 0), end, exponent);
 
-    // Integer digits and fraction digits of mantissa x 10^(exponent - 17).
-    std::string intDigits;
-    std::string fracDigits;
-    if (exponent >= 0) {
-        const auto intLen = static_cast<std::size_t>(exponent) + 1;
-        if (intLen >= mantissa.size()) {
-            intDigits = mantissa + std::string(intLen - mantissa.size(), '0');
-        } else {
-            intDigits = mantissa.substr(0, intLen);
-            fracDigits = mantissa.substr(intLen);
+    // Digits of the fixed-point form: integer digits, then `decimals` kept
+    // decimals; `dropped` is the first digit cut off.
+    const int intLen = exponent >= 0 ? exponent + 1 : 1;
+    const int total = intLen + decimals;
+    std::string digits(static_cast<std::size_t>(total) + 1, '0'); // one spare for a carry
+    // Digit k of the mantissa stands at integer-position intLen - 1 - exponent + k.
+    const int offset = intLen - 1 - exponent;
+    char dropped = '0';
+    for (int k = 0; k < m; ++k) {
+        const int pos = offset + k;
+        if (pos < total) {
+            digits[static_cast<std::size_t>(pos) + 1] = mantissa[k];
+        } else if (pos == total) {
+            dropped = mantissa[k];
         }
-    } else {
-        intDigits = "0";
-        fracDigits = std::string(static_cast<std::size_t>(-exponent - 1), '0') + mantissa;
     }
-
-    const auto keep = static_cast<std::size_t>(decimals);
-    const bool roundUp = fracDigits.size() > keep && fracDigits[keep] >= '5';
-    fracDigits.resize(keep, '0');
-    std::string digits = intDigits + fracDigits;
-    if (roundUp) {
-        std::size_t i = digits.size();
-        while (i > 0) {
-            --i;
+    if (dropped >= '5') {
+        // The spare leading '0' stops the carry at the latest.
+        for (auto i = static_cast<std::size_t>(total);; --i) {
             if (digits[i] == '9') {
                 digits[i] = '0';
             } else {
                 ++digits[i];
                 break;
             }
-            if (i == 0) {
-                digits.insert(digits.begin(), '1');
-            }
         }
     }
-    std::string intPart = digits.substr(0, digits.size() - keep);
-    const std::string fracPart = digits.substr(digits.size() - keep);
-    const auto firstNonZero = intPart.find_first_not_of('0');
-    intPart = firstNonZero == std::string::npos ? "0" : intPart.substr(firstNonZero);
+    const auto intEnd = static_cast<std::size_t>(intLen) + 1;
+    auto first = digits.find_first_not_of('0');
+    if (first == std::string::npos || first >= intEnd) {
+        first = intEnd - 1; // at least one integer digit
+    }
+    const bool allZero = digits.find_first_not_of('0') == std::string::npos;
 
     std::string out;
-    const bool allZero = intPart == "0" && fracPart.find_first_not_of('0') == std::string::npos;
+    out.reserve(static_cast<std::size_t>(total) + 3);
     if (negative && !allZero) {
         out.push_back('-');
     }
-    out += intPart;
-    if (keep > 0) {
+    out.append(digits, first, intEnd - first);
+    if (decimals > 0) {
         out.push_back(sep);
-        out += fracPart;
+        out.append(digits, intEnd, static_cast<std::size_t>(decimals));
     }
     return out;
 }
@@ -150,7 +148,7 @@ std::string FormatRounded(double v, int places, int decimals, char sep) {
         return NonFiniteText(v);
     }
     const Extended f = kNegPowersOfTen.at(static_cast<std::size_t>(places));
-    const Extended n = std::nearbyint(static_cast<Extended>(v) / f);
+    const Extended n = std::rint(static_cast<Extended>(v) / f);
     // Fast path. The double d = n * f lies within a few units of 10^-16
     // (relative) of n * 10^-places, far inside one unit of the first dropped
     // digit for the magnitudes below, so its 18-digit string cuts to the same

@@ -1,0 +1,90 @@
+// The search and the whole oscillator choice, beside the literal model.
+
+#include "literal_search.h"
+#include "ratios.h"
+#include "search.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+using namespace k7;
+
+struct Point {
+    McuFamily family;
+    float osc;
+    const char* name;
+};
+
+constexpr Point kPoints[] = {{kK7RA, 4.0f, "K7RA/4"},
+                             {kK7RA, 16.0f, "K7RA/16"},
+                             {kK7RA, 50.0f, "K7RA/50"},
+                             {kK7M, 16.0f, "K7M/16"},
+                             {kK7M, 1.0f, "K7M/1"}};
+
+void Search(benchmark::State& st, Point p) {
+    const auto prof = ProfileFor(p.family);
+    SearchResult r;
+    for (auto _ : st) {
+        SearchSolutionsInto(prof, p.osc, r);
+        benchmark::DoNotOptimize(r.BusChoices.data());
+    }
+    st.counters["settings"] = double(r.SolutionCount());
+    st.counters["choices"] = double(r.BusChoiceCount());
+}
+
+// What an oscillator choice costs: the search and every bus-list text.
+void Choice(benchmark::State& st, Point p) {
+    const auto prof = ProfileFor(p.family);
+    SearchResult r;
+    for (auto _ : st) {
+        SearchSolutionsInto(prof, p.osc, r);
+        auto texts = BusChoiceTexts(r.BusChoices, '.');
+        benchmark::DoNotOptimize(texts.data());
+    }
+}
+
+void LiteralSearch(benchmark::State& st, Point p) {
+    const auto prof = ProfileFor(p.family);
+    auto lit = std::make_unique<reference::LiteralSearch>();
+    for (auto _ : st) {
+        lit->Run(prof, p.osc, false);
+        benchmark::DoNotOptimize(lit->busChoices.data());
+    }
+}
+
+void LiteralChoice(benchmark::State& st, Point p) {
+    const auto prof = ProfileFor(p.family);
+    auto lit = std::make_unique<reference::LiteralSearch>();
+    for (auto _ : st) {
+        lit->Run(prof, p.osc, false);
+        std::vector<std::string> texts;
+        for (std::size_t i = 0; i < lit->busChoiceCount; ++i) {
+            texts.push_back(reference::PrintfBusChoiceText(lit->busChoices[i].Fbus));
+        }
+        benchmark::DoNotOptimize(texts.data());
+    }
+}
+
+const bool kRegistered = [] {
+    for (const auto& p : kPoints) {
+        const std::string n = p.name;
+        benchmark::RegisterBenchmark(("search/" + n).c_str(), Search, p)->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("choice/" + n).c_str(), Choice, p)->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("literal_search/" + n).c_str(), LiteralSearch, p)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("literal_choice/" + n).c_str(), LiteralChoice, p)
+            ->Unit(benchmark::kMillisecond);
+        const bool target = n == "K7RA/50";
+        k7bench::AddRatio({"search vs literal search, " + n, "literal_search/" + n, "search/" + n,
+                           target ? 100.0 : 0.0});
+        k7bench::AddRatio({"choice vs literal search with texts, " + n, "literal_choice/" + n,
+                           "choice/" + n, target ? 40.0 : 0.0});
+    }
+    return true;
+}();
+
+} // namespace

@@ -1,0 +1,65 @@
+// Runs the benchmarks and prints, after Google Benchmark's own table, the
+// speed-up of each pair named by a "/" + "ratio" registration, measured in
+// this one run.
+
+#include "ratios.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<k7bench::Ratio>& Ratios() {
+    static std::vector<k7bench::Ratio> ratios;
+    return ratios;
+}
+
+class RecordingReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const auto& r : runs) {
+            if (r.run_type == Run::RT_Iteration && !r.error_occurred) {
+                seconds[r.benchmark_name()] = r.GetAdjustedRealTime() /
+                                              benchmark::GetTimeUnitMultiplier(r.time_unit);
+            }
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> seconds;
+};
+
+} // namespace
+
+namespace k7bench {
+void AddRatio(Ratio r) { Ratios().push_back(std::move(r)); }
+} // namespace k7bench
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    RecordingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    bool header = false;
+    for (const auto& r : Ratios()) {
+        const auto slow = reporter.seconds.find(r.slow);
+        const auto fast = reporter.seconds.find(r.fast);
+        if (slow == reporter.seconds.end() || fast == reporter.seconds.end()) {
+            continue; // filtered out
+        }
+        if (!header) {
+            std::printf("\n%-58s %10s %10s %9s\n", "ratio (same run)", "slow", "fast", "x");
+            header = true;
+        }
+        const double x = slow->second / fast->second;
+        std::printf("%-58s %8.3fms %8.3fms %8.1fx%s\n", r.label.c_str(), slow->second * 1e3,
+                    fast->second * 1e3, x, r.target > 0 && x < r.target ? "  BELOW TARGET" : "");
+    }
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,17 @@
+#pragma once
+// Pairs of benchmarks whose speed-up the runner prints at the end.
+
+#include <string>
+
+namespace k7bench {
+
+struct Ratio {
+    std::string label;
+    std::string slow; // benchmark names as reported
+    std::string fast;
+    double target;    // the speed-up asked for, 0 when none
+};
+
+void AddRatio(Ratio r);
+
+} // namespace k7bench

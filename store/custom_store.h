@@ -30,11 +30,15 @@ inline constexpr std::string_view kMsgInStandardList = "Frequency allready exist
 inline constexpr std::string_view kMsgAlreadyDefined = "Frequency allready defined";
 inline constexpr std::string_view kMsgAdded =
     "New crystal freq. has been added to the end of list.\nRestart the application, please!";
+// Followed by the file name as given, ": " and the system's reason.
+inline constexpr std::string_view kMsgWriteFailedPrefix = "Cannot add the frequency to ";
 
-// Tests the value against 2..50 MHz, the built-in table and `loaded` (the
-// table read at start, which an add does not change), then appends it to
-// `file`. A failed append reports WriteFailed with a message naming the file
-// and the system's reason, and leaves the file as it was.
+// Tests the value against 2..50 MHz (a NaN is out of range), the built-in
+// table and `loaded` (the table read at start, which an add does not change),
+// then appends it to `file` under an exclusive lock, first dropping a
+// trailing fragment of 1 to 3 bytes. A failed append, or a name that is not a
+// regular file, reports WriteFailed with a message naming the file and the
+// system's reason, and leaves the file as it was.
 AddResult AddCustomOscillator(float value, const CustomOscillatorTable& loaded,
                               const std::filesystem::path& file);
 

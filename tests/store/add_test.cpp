@@ -1,0 +1,298 @@
+#include "store_test_support.h"
+
+#include <algorithm>
+#include <csignal>
+#include <functional>
+#include <limits>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace k7::test {
+namespace {
+
+using StoreAdd = StoreTest;
+
+std::string WriteFailedMessage(const std::filesystem::path& file, const std::string& reason) {
+    return std::string(kMsgWriteFailedPrefix) + file.string() + ": " + reason;
+}
+
+TEST_F(StoreAdd, RuleOutcomes) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    CustomOscillatorTable lastEntryOnly{};
+    lastEntryOnly[99] = 30.5f;
+    struct Case {
+        const char* name;
+        float value;
+        CustomOscillatorTable loaded;
+        AddOutcome outcome;
+        std::string_view message;
+    };
+    const Case cases[] = {
+        {"just below 2", 1.9999f, {}, AddOutcome::OutOfRange, kMsgOutOfRange},
+        {"just above 50", 50.0001f, {}, AddOutcome::OutOfRange, kMsgOutOfRange},
+        {"dialog's start value 0", 0.0f, {}, AddOutcome::OutOfRange, kMsgOutOfRange},
+        {"NaN", nan, {}, AddOutcome::OutOfRange, kMsgOutOfRange},
+        {"infinity", inf, {}, AddOutcome::OutOfRange, kMsgOutOfRange},
+        {"range is tested before the loaded table",
+         1.5f,
+         {1.5f},
+         AddOutcome::OutOfRange,
+         kMsgOutOfRange},
+        {"lower bound, a standard crystal",
+         2.0f,
+         {},
+         AddOutcome::InStandardList,
+         kMsgInStandardList},
+        {"upper bound, a standard crystal",
+         50.0f,
+         {},
+         AddOutcome::InStandardList,
+         kMsgInStandardList},
+        {"12.288", 12.288f, {}, AddOutcome::InStandardList, kMsgInStandardList},
+        {"standard list is tested before the loaded table",
+         12.288f,
+         {12.288f},
+         AddOutcome::InStandardList,
+         kMsgInStandardList},
+        {"loaded", 30.5f, {7.25f, 30.5f}, AddOutcome::AlreadyDefined, kMsgAlreadyDefined},
+        {"loaded behind a 0",
+         30.5f,
+         {12.75f, 0.0f, 30.5f},
+         AddOutcome::AlreadyDefined,
+         kMsgAlreadyDefined},
+        {"loaded in the last entry", 30.5f, lastEntryOnly, AddOutcome::AlreadyDefined,
+         kMsgAlreadyDefined},
+        {"3", 3.0f, {}, AddOutcome::Added, kMsgAdded},
+        {"49.9999", 49.9999f, {}, AddOutcome::Added, kMsgAdded},
+        {"19.4476, whose text a standard crystal shares",
+         19.4476f,
+         {},
+         AddOutcome::Added,
+         kMsgAdded},
+        {"loaded values nearby", 30.5f, {30.4999f, 30.5001f}, AddOutcome::Added, kMsgAdded},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RemoveFile();
+        const AddResult result = AddCustomOscillator(c.value, c.loaded, file_);
+        EXPECT_EQ(result.Outcome, c.outcome);
+        EXPECT_EQ(result.Message, c.message);
+        if (c.outcome == AddOutcome::Added)
+            EXPECT_EQ(ReadBytes(file_), LeBytes(c.value)); // the first add creates the file
+        else
+            EXPECT_FALSE(std::filesystem::exists(file_));
+    }
+}
+
+TEST_F(StoreAdd, SameNewValueTwiceAppendsTwiceUntilReloaded) {
+    WriteBytes(file_, LeBytes(std::vector<float>{7.25f}));
+    const CustomOscillatorTable loaded = LoadCustomOscillators(file_);
+    EXPECT_EQ(AddCustomOscillator(3.0f, loaded, file_).Outcome, AddOutcome::Added);
+    EXPECT_EQ(AddCustomOscillator(3.0f, loaded, file_).Outcome, AddOutcome::Added);
+    EXPECT_EQ(ReadBytes(file_),
+              (Bytes{0x00, 0x00, 0xe8, 0x40, 0x00, 0x00, 0x40, 0x40, 0x00, 0x00, 0x40, 0x40}));
+
+    const CustomOscillatorTable reloaded = LoadCustomOscillators(file_);
+    EXPECT_EQ(AddCustomOscillator(3.0f, reloaded, file_).Message, kMsgAlreadyDefined);
+    EXPECT_EQ(ReadBytes(file_).size(), 12u);
+}
+
+TEST_F(StoreAdd, FragmentIsDroppedBeforeTheValue) {
+    for (int count : {0, 3}) {
+        for (std::size_t fragment : {1u, 2u, 3u}) {
+            SCOPED_TRACE(testing::Message() << count << " values + " << fragment << " bytes");
+            const Bytes values = LeBytes(Numbered(count));
+            Bytes bytes = values;
+            bytes.insert(bytes.end(), fragment, 0xab);
+            WriteBytes(file_, bytes);
+
+            EXPECT_EQ(AddCustomOscillator(30.5f, {}, file_).Outcome, AddOutcome::Added);
+            Bytes expected = values;
+            const Bytes added = LeBytes(30.5f);
+            expected.insert(expected.end(), added.begin(), added.end());
+            EXPECT_EQ(ReadBytes(file_), expected);
+        }
+    }
+}
+
+// Writing to a device or FIFO would "succeed" and lose the value (or block),
+// so a name that is not a regular file is refused before anything is written.
+TEST_F(StoreAdd, NameThatIsNotARegularFileFails) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> make;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"directory", [](const auto& p) { std::filesystem::create_directory(p); },
+         std::strerror(EISDIR)},
+        {"link to /dev/full",
+         [](const auto& p) { std::filesystem::create_symlink("/dev/full", p); },
+         "not a regular file"},
+        {"link to /dev/null",
+         [](const auto& p) { std::filesystem::create_symlink("/dev/null", p); },
+         "not a regular file"},
+        {"FIFO without a reader",
+         [](const auto& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0) << std::strerror(errno); },
+         "not a regular file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RemoveFile();
+        c.make(file_);
+        const AddResult result = AddCustomOscillator(30.5f, {}, file_);
+        EXPECT_EQ(result.Outcome, AddOutcome::WriteFailed);
+        EXPECT_EQ(result.Message, WriteFailedMessage(file_, c.reason));
+        if (std::filesystem::is_directory(file_)) {
+            EXPECT_TRUE(std::filesystem::is_empty(file_));
+        }
+    }
+}
+
+TEST_F(StoreAdd, NoPermissionFailsAndLeavesTheFile) {
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root ignores file permissions";
+    const std::filesystem::path lockedDir = dir_ / "locked";
+    std::filesystem::create_directory(lockedDir);
+    std::filesystem::permissions(lockedDir, std::filesystem::perms::owner_read |
+                                                std::filesystem::perms::owner_exec);
+    const std::filesystem::path inLockedDir = lockedDir / kCustomFileName;
+    AddResult result = AddCustomOscillator(30.5f, {}, inLockedDir);
+    EXPECT_EQ(result.Outcome, AddOutcome::WriteFailed);
+    EXPECT_EQ(result.Message, WriteFailedMessage(inLockedDir, std::strerror(EACCES)));
+    EXPECT_FALSE(std::filesystem::exists(inLockedDir));
+
+    const Bytes before = LeBytes(Numbered(3));
+    WriteBytes(file_, before);
+    std::filesystem::permissions(file_, std::filesystem::perms::owner_read);
+    result = AddCustomOscillator(30.5f, {}, file_);
+    EXPECT_EQ(result.Outcome, AddOutcome::WriteFailed);
+    EXPECT_EQ(result.Message, WriteFailedMessage(file_, std::strerror(EACCES)));
+    EXPECT_EQ(ReadBytes(file_), before);
+}
+
+// Runs `work` in a child process; its text comes back through a pipe.
+class Child {
+public:
+    explicit Child(const std::function<std::string()>& work) {
+        int fds[2];
+        if (pipe(fds) != 0)
+            return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            close(fds[0]);
+            const std::string text = work();
+            std::size_t done = 0;
+            while (done < text.size()) {
+                const ssize_t n = write(fds[1], text.data() + done, text.size() - done);
+                if (n <= 0)
+                    _exit(3);
+                done += static_cast<std::size_t>(n);
+            }
+            _exit(0);
+        }
+        close(fds[1]);
+        readFd_ = fds[0];
+    }
+    // The child's text, or a note on how it failed.
+    std::string Finish() {
+        if (pid_ <= 0)
+            return "<could not start a child process>";
+        std::string text;
+        char buf[512];
+        ssize_t n;
+        while ((n = read(readFd_, buf, sizeof buf)) > 0)
+            text.append(buf, static_cast<std::size_t>(n));
+        close(readFd_);
+        int status = 0;
+        waitpid(pid_, &status, 0);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            return "<child failed>";
+        return text;
+    }
+
+private:
+    pid_t pid_ = -1;
+    int readFd_ = -1;
+};
+
+// A file-size limit makes the kernel accept only part of the 4 bytes and
+// then refuse the rest: the partial value must be taken back.
+TEST_F(StoreAdd, ShortWriteIsRolledBack) {
+    const Bytes before = LeBytes(Numbered(5));
+    WriteBytes(file_, before);
+    Child child([&] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{};
+        getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = before.size() + 2;
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            return std::string("<setrlimit failed>");
+        const AddResult result = AddCustomOscillator(30.5f, {}, file_);
+        return std::to_string(static_cast<int>(result.Outcome)) + " " + result.Message;
+    });
+    EXPECT_EQ(child.Finish(), std::to_string(static_cast<int>(AddOutcome::WriteFailed)) + " " +
+                                  WriteFailedMessage(file_, std::strerror(EFBIG)));
+    EXPECT_EQ(ReadBytes(file_), before);
+}
+
+TEST_F(StoreAdd, TwoProcessesAppendWithoutLosingOrSplittingValues) {
+    constexpr int kPerChild = 1000;
+    // Value number n (0..399; child 0 adds 0..199, child 1 200..399) is the
+    // n-th single above 40.5, where the standard table has none.
+    const std::uint32_t base = std::bit_cast<std::uint32_t>(40.5f) + 1u;
+    auto valueOf = [base](int n) {
+        return std::bit_cast<float>(base + static_cast<std::uint32_t>(n));
+    };
+    ASSERT_LT(valueOf(2 * kPerChild), 40.5504f); // the next standard crystal
+
+    // Both children wait at the gate so that their appends really overlap.
+    int gate[2];
+    ASSERT_EQ(pipe(gate), 0);
+    auto appendAll = [&](int child) {
+        return [&, child] {
+            close(gate[1]);
+            char c;
+            while (read(gate[0], &c, 1) < 0 && errno == EINTR) {
+            }
+            std::string added; // '1' for each value reported added, else '0'
+            for (int i = 0; i < kPerChild; ++i) {
+                const AddResult r = AddCustomOscillator(valueOf(child * kPerChild + i), {}, file_);
+                added += r.Outcome == AddOutcome::Added ? '1' : '0';
+            }
+            return added;
+        };
+    };
+    Child first(appendAll(0));
+    Child second(appendAll(1));
+    close(gate[0]);
+    close(gate[1]);
+    const std::string reports[2] = {first.Finish(), second.Finish()};
+
+    const Bytes bytes = ReadBytes(file_);
+    ASSERT_EQ(bytes.size() % 4, 0u);
+    std::vector<long> numbers; // the file as value numbers, -1 for a stranger
+    for (float v : DecodeLe(bytes)) {
+        const long n = static_cast<long>(std::bit_cast<std::uint32_t>(v)) - static_cast<long>(base);
+        numbers.push_back(n >= 0 && n < 2 * kPerChild ? n : -1);
+    }
+    EXPECT_EQ(std::count(numbers.begin(), numbers.end(), -1), 0);
+    for (int child = 0; child < 2; ++child) {
+        SCOPED_TRACE(testing::Message() << "child " << child);
+        EXPECT_EQ(reports[child], std::string(kPerChild, '1'));
+        // All of the child's values, once each and in the order it added them.
+        std::vector<long> expected, found;
+        for (int i = 0; i < kPerChild; ++i)
+            expected.push_back(child * kPerChild + i);
+        std::copy_if(numbers.begin(), numbers.end(), std::back_inserter(found),
+                     [&](long n) { return n >= 0 && n / kPerChild == child; });
+        EXPECT_EQ(found, expected);
+    }
+}
+
+} // namespace
+} // namespace k7::test

@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang and runs each for the given number
+# of seconds (default 20), starting from its committed seed corpus. Findings
+# land in build-fuzz/findings/<target>/; the exit status is non-zero when a
+# target fails.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${1:-20}
+source scripts/deps.sh clang libclang-rt-14-dev
+cmake --preset fuzz >/dev/null
+cmake --build build-fuzz
+status=0
+for exe in build-fuzz/fuzz/fuzz_*; do
+  [ -x "$exe" ] || continue
+  name=$(basename "$exe")
+  seeds=fuzz/corpus/${name#fuzz_}
+  work=build-fuzz/corpus/$name
+  findings=build-fuzz/findings/$name
+  mkdir -p "$work" "$findings"
+  echo "== $name: ${seconds}s"
+  # Scratch files go to memory-backed storage when there is some.
+  tmp=/dev/shm; [ -w "$tmp" ] || tmp=${TMPDIR:-/tmp}
+  if ! TMPDIR=$tmp "$exe" -max_total_time="$seconds" -print_final_stats=1 \
+      -artifact_prefix="$findings/" "$work" "$seeds" >"$findings/log" 2>&1; then
+    status=1
+    tail -40 "$findings/log"
+  fi
+  grep -E '^Done|stat::number_of_executed_units' "$findings/log" || true
+done
+exit $status

@@ -1,0 +1,71 @@
+#pragma once
+// The calculator's main window.
+
+#include "state.h"
+
+#include <QWidget>
+
+#include <cstddef>
+
+QT_BEGIN_NAMESPACE
+namespace Ui {
+class TMainForm;
+}
+QT_END_NAMESPACE
+
+class QColor;
+
+namespace k7ui {
+
+class MessagePresenter;
+class TNewOscForm;
+
+class TMainForm : public QWidget {
+    Q_OBJECT
+public:
+    // Builds the window, loads the custom oscillator file of the working
+    // directory, clears the outputs and fills the oscillator list. Notices go
+    // to `presenter`, which must outlive the window.
+    explicit TMainForm(MessagePresenter& presenter, QWidget* parent = nullptr);
+    ~TMainForm() override;
+
+    // The dialog that "Add New Osc" opens; none until it is set.
+    void SetNewOscForm(TNewOscForm* dialog) { newOscForm_ = dialog; }
+
+    // The calculation state; the add dialog works on the same one.
+    k7::CalcState& State() { return state_; }
+    const k7::CalcState& State() const { return state_; }
+    // The decimal separator of every text the window shows or reads.
+    char DecimalSeparator() const { return sep_; }
+
+    // Select an entry of a list as the user would, running its handler.
+    void SelectOscillator(int index);
+    void SelectBus(int index);
+
+    void ClearOutputs();
+
+private:
+    void CBoxCrystalsChange(int index);
+    void CBoxBusChange(int index);
+    void RadioButtonK7RAClick(bool checked);
+    void RadioButtonK7MClick(bool checked);
+    void IntegerCheckBoxClick(bool checked);
+    void NewOscButtonClick();
+    void BitBtn1Click();
+
+    void FamilySwitch(k7::McuFamily family);
+    void FillCrystalList();
+    void SetFdivBackground(const QColor& colour);
+    void ShowNoticeWithListsDisabled(const QString& notice, bool busListToo);
+
+    Ui::TMainForm* ui;
+    MessagePresenter& presenter_;
+    TNewOscForm* newOscForm_ = nullptr;
+    k7::CalcState state_;
+    char sep_;
+};
+
+// The About box text, nine lines.
+QString AboutText();
+
+} // namespace k7ui

@@ -1,0 +1,208 @@
+#include "Unit1.h"
+
+#include "message_presenter.h"
+#include "ui_Unit1.h"
+
+#include "convert.h"
+#include "custom_store.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QLocale>
+#include <QMetaObject>
+
+#include <filesystem>
+
+namespace k7ui {
+
+TNewOscForm::TNewOscForm(k7::CalcState& state, MessagePresenter& presenter,
+                         char decimalSeparator, QWidget* mainWindow)
+    : QDialog(mainWindow, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                              Qt::WindowCloseButtonHint),
+      ui(new Ui::TNewOscForm), state_(state), presenter_(presenter), mainWindow_(mainWindow),
+      sep_(decimalSeparator) {
+    ui->setupUi(this);
+    setFixedSize(187, 83);
+    // Right-to-left reading order only shows under a right-to-left locale.
+    if (QLocale().textDirection() == Qt::RightToLeft) {
+        ui->NewOscEdit->setLayoutDirection(Qt::RightToLeft);
+        ui->NewOscEdit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
+    ui->NewOscEdit->installEventFilter(this);
+    ui->BitBtn1->installEventFilter(this);
+    ui->BitBtn2->installEventFilter(this);
+    connect(ui->BitBtn1, &QPushButton::clicked, this, &TNewOscForm::BitBtn1Click);
+    connect(ui->BitBtn2, &QPushButton::clicked, this, &TNewOscForm::BitBtn2Click);
+    setEnabled(false);
+    hide();
+}
+
+TNewOscForm::~TNewOscForm() {
+    // Runs at exit, before the main window goes.
+    if (mainWindow_ != nullptr) {
+        mainWindow_->setEnabled(true);
+    }
+    delete ui;
+}
+
+void TNewOscForm::Open() {
+    setEnabled(true);
+    hide();
+    if (!opened_) {
+        opened_ = true;
+        ui->NewOscEdit->setFocus();
+        ui->NewOscEdit->selectAll();
+    }
+    exec();
+}
+
+bool TNewOscForm::ConvertField(QString* failedText) {
+    if (ui->NewOscEdit->text().isEmpty()) {
+        ui->NewOscEdit->setText(QStringLiteral("0"));
+    }
+    const QString text = ui->NewOscEdit->text();
+    const auto value = k7::TextToSingle(text.toStdString(), sep_);
+    if (!value) {
+        *failedText = text;
+        return false;
+    }
+    state_.NewOscValue = *value;
+    return true;
+}
+
+void TNewOscForm::ReportConversionError(const QString& text) {
+    presenter_.Error(ErrorBoxText(QString::fromStdString(k7::InvalidFloatMessage(text.toStdString()))));
+    ui->NewOscEdit->setFocus();
+}
+
+bool TNewOscForm::NewOscEditExit() {
+    QString failed;
+    if (ConvertField(&failed)) {
+        return true;
+    }
+    ReportConversionError(failed);
+    return false;
+}
+
+bool TNewOscForm::focusNextPrevChild(bool next) {
+    // Tab out of the field converts it first and stays put when that fails.
+    if (ui->NewOscEdit->hasFocus() && !NewOscEditExit()) {
+        return true;
+    }
+    return QDialog::focusNextPrevChild(next);
+}
+
+void TNewOscForm::keyPressEvent(QKeyEvent* event) {
+    // Escape presses Cancel, which runs its step; QDialog would only reject.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        ui->BitBtn2->click();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+bool TNewOscForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ui->NewOscEdit) {
+        if (event->type() == QEvent::KeyPress && !resending_) {
+            return NewOscEditKeyPress(static_cast<QKeyEvent*>(event));
+        }
+        if (event->type() == QEvent::FocusOut) {
+            const auto reason = static_cast<QFocusEvent*>(event)->reason();
+            QWidget* next = QApplication::focusWidget();
+            const bool toOwnControl = next != nullptr && next != ui->NewOscEdit && isAncestorOf(next);
+            // Tab has converted already (focusNextPrevChild).
+            if (toOwnControl && reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason) {
+                QString failed;
+                if (!ConvertField(&failed)) {
+                    // The focus moves before the click that moved it is
+                    // delivered. A box now would leave that button held
+                    // down; report once the click has been dropped.
+                    dropNextPress_ = reason == Qt::MouseFocusReason;
+                    QMetaObject::invokeMethod(
+                        this,
+                        [this, failed] {
+                            dropNextPress_ = false;
+                            ReportConversionError(failed);
+                        },
+                        Qt::QueuedConnection);
+                }
+            }
+        }
+        return false;
+    }
+    if (dropNextPress_ && (event->type() == QEvent::MouseButtonPress ||
+                           event->type() == QEvent::MouseButtonDblClick)) {
+        dropNextPress_ = false;
+        return true;
+    }
+    return false;
+}
+
+bool TNewOscForm::NewOscEditKeyPress(QKeyEvent* event) {
+    const int key = event->key();
+    // Enter and Escape press OK and Cancel; Tab moves on; keys that make no
+    // character (arrows, Delete, Home, End) edit as usual.
+    if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape ||
+        key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Backspace ||
+        key == Qt::Key_Delete || event->text().isEmpty()) {
+        return false;
+    }
+    const QChar ch = event->text().front();
+    // Control-key combinations are control characters: the clipboard keys
+    // among them are dropped like any other.
+    const bool control = (event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) != 0 ||
+                         ch.unicode() < 0x20 || ch.unicode() == 0x7f;
+    if (!control && ch >= QLatin1Char('0') && ch <= QLatin1Char('9')) {
+        return false;
+    }
+    if (!control && (ch == QLatin1Char(',') || ch == QLatin1Char('.'))) {
+        if (ch == QLatin1Char(sep_)) {
+            return false;
+        }
+        QKeyEvent replaced(event->type(), key, event->modifiers(), QString(QLatin1Char(sep_)),
+                           event->isAutoRepeat(), static_cast<quint16>(event->count()));
+        resending_ = true;
+        QCoreApplication::sendEvent(ui->NewOscEdit, &replaced);
+        resending_ = false;
+        return true;
+    }
+    return true; // dropped
+}
+
+void TNewOscForm::BitBtn1Click() {
+    setResult(QDialog::Accepted);
+    // Enter leaves the focus in the field, so convert what it shows before
+    // adding: otherwise the value of an earlier exit would be added.
+    if (!NewOscEditExit()) {
+        return;
+    }
+    const auto outcome = k7::AddCustomOscillator(state_.NewOscValue, state_.CustomOscillators,
+                                                 std::filesystem::path(k7::kCustomFileName));
+    presenter_.Information(QString::fromStdString(outcome.Message));
+    if (outcome.Outcome == k7::AddOutcome::WriteFailed) {
+        // Nothing was added; keep the dialog and the typed text for another try.
+        ui->NewOscEdit->setFocus();
+        return;
+    }
+    if (outcome.Outcome == k7::AddOutcome::Added) {
+        setEnabled(false);
+        hide();
+        if (mainWindow_ != nullptr) {
+            mainWindow_->setEnabled(true);
+        }
+    }
+    done(QDialog::Accepted);
+}
+
+void TNewOscForm::BitBtn2Click() {
+    setResult(QDialog::Rejected);
+    setEnabled(false);
+    hide();
+    if (mainWindow_ != nullptr) {
+        mainWindow_->setEnabled(true);
+    }
+    done(QDialog::Rejected);
+}
+
+} // namespace k7ui

@@ -1,0 +1,267 @@
+// Draws the calculator's pictures, icons and button glyphs into the folder
+// given as the only argument. The PNGs it writes are committed; run it again
+// only to change the artwork:
+//   cmake --build build --target k7art && QT_QPA_PLATFORM=offscreen build/ui/k7art ui/art
+
+#include <QColor>
+#include <QDir>
+#include <QFont>
+#include <QGuiApplication>
+#include <QHash>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+const QColor kSky(166, 202, 240);
+
+// The family pictures are 256-colour images. Antialiasing makes more shades
+// than that, so keep the most frequent ones and map the rest to the nearest.
+QImage ToIndexed8(const QImage& src) {
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < src.height(); ++y) {
+        for (int x = 0; x < src.width(); ++x) {
+            ++counts[src.pixel(x, y)];
+        }
+    }
+    std::vector<std::pair<int, QRgb>> byCount;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        byCount.emplace_back(it.value(), it.key());
+    }
+    std::sort(byCount.begin(), byCount.end(), [](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first > b.first : a.second < b.second;
+    });
+    QList<QRgb> table;
+    for (const auto& [count, rgb] : byCount) {
+        if (table.size() == 256) {
+            break;
+        }
+        table.push_back(rgb);
+    }
+    QHash<QRgb, int> nearest;
+    auto indexOf = [&](QRgb c) {
+        if (auto it = nearest.constFind(c); it != nearest.cend()) {
+            return it.value();
+        }
+        int best = 0;
+        long bestDist = -1;
+        for (int i = 0; i < table.size(); ++i) {
+            const long dr = qRed(c) - qRed(table[i]);
+            const long dg = qGreen(c) - qGreen(table[i]);
+            const long db = qBlue(c) - qBlue(table[i]);
+            const long d = 3 * dr * dr + 4 * dg * dg + 2 * db * db;
+            if (bestDist < 0 || d < bestDist) {
+                bestDist = d;
+                best = i;
+            }
+        }
+        nearest.insert(c, best);
+        return best;
+    };
+    QImage out(src.size(), QImage::Format_Indexed8);
+    out.setColorTable(table);
+    for (int y = 0; y < src.height(); ++y) {
+        for (int x = 0; x < src.width(); ++x) {
+            out.setPixel(x, y, static_cast<uint>(indexOf(src.pixel(x, y))));
+        }
+    }
+    return out;
+}
+
+struct Package {
+    QString marking;
+    QString secondLine;
+    int pinsPerSide;
+    QRectF body;
+};
+
+// A quad flat package seen from above, lit from the top left.
+QImage DrawPackage(const Package& pkg) {
+    QImage img(150, 143, QImage::Format_RGB32);
+    img.fill(kSky);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+
+    const QRectF body = pkg.body;
+    // Shadow on the board.
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(120, 150, 185));
+    p.drawRoundedRect(body.translated(4, 5), 3, 3);
+
+    // Leads: four rows of gull-wing pins.
+    const double pinLen = 9;
+    const double pitch = (body.width() - 16) / pkg.pinsPerSide;
+    const double pinW = pitch * 0.5;
+    const QColor lead(196, 198, 204);
+    const QColor leadEdge(120, 124, 132);
+    p.setPen(QPen(leadEdge, 0.8));
+    p.setBrush(lead);
+    for (int i = 0; i < pkg.pinsPerSide; ++i) {
+        const double off = 8 + pitch * (i + 0.25);
+        p.drawRect(QRectF(body.left() + off, body.top() - pinLen, pinW, pinLen));
+        p.drawRect(QRectF(body.left() + off, body.bottom(), pinW, pinLen));
+        p.drawRect(QRectF(body.left() - pinLen, body.top() + off, pinLen, pinW));
+        p.drawRect(QRectF(body.right(), body.top() + off, pinLen, pinW));
+    }
+
+    // Moulded body with a bevel and a lighter top face.
+    p.setPen(QPen(QColor(18, 18, 22), 1));
+    p.setBrush(QColor(46, 48, 56));
+    p.drawRoundedRect(body, 3, 3);
+    const QRectF top = body.adjusted(4, 4, -4, -4);
+    QLinearGradient face(top.topLeft(), top.bottomRight());
+    face.setColorAt(0, QColor(78, 80, 90));
+    face.setColorAt(1, QColor(40, 42, 50));
+    p.setPen(Qt::NoPen);
+    p.setBrush(face);
+    p.drawRoundedRect(top, 2, 2);
+
+    // Pin-1 mark and the ejector dimple.
+    p.setBrush(QColor(28, 29, 34));
+    p.drawEllipse(QPointF(top.left() + 8, top.top() + 8), 3.2, 3.2);
+    p.setBrush(QColor(58, 60, 68));
+    p.drawEllipse(QPointF(top.right() - 10, top.bottom() - 10), 5, 5);
+
+    // Laser marking.
+    p.setPen(QColor(226, 228, 232));
+    QFont big(QStringLiteral("DejaVu Sans"));
+    big.setPixelSize(pkg.marking.size() > 3 ? 19 : 22);
+    big.setBold(true);
+    p.setFont(big);
+    p.drawText(QRectF(top.left(), top.top() + 14, top.width(), 28), Qt::AlignCenter, pkg.marking);
+    QFont small(QStringLiteral("DejaVu Sans"));
+    small.setPixelSize(8);
+    p.setFont(small);
+    p.setPen(QColor(190, 192, 198));
+    p.drawText(QRectF(top.left(), top.top() + 42, top.width(), 12), Qt::AlignCenter, pkg.secondLine);
+    p.drawText(QRectF(top.left(), top.top() + 53, top.width(), 12), Qt::AlignCenter,
+               QStringLiteral("2648 QAA"));
+    p.end();
+    return ToIndexed8(img);
+}
+
+// The window icon: a chip with a clock edge across it.
+QImage DrawIcon(int size) {
+    QImage img(size, size, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(size / 16.0, size / 16.0);
+    p.setPen(QPen(QColor(150, 154, 162), 1.0));
+    for (int i = 0; i < 3; ++i) {
+        const double c = 5.0 + 3.0 * i;
+        p.drawLine(QPointF(c, 0.5), QPointF(c, 2.5));
+        p.drawLine(QPointF(c, 13.5), QPointF(c, 15.5));
+        p.drawLine(QPointF(0.5, c), QPointF(2.5, c));
+        p.drawLine(QPointF(13.5, c), QPointF(15.5, c));
+    }
+    p.setPen(QPen(QColor(20, 22, 28), 0.8));
+    p.setBrush(QColor(52, 56, 66));
+    p.drawRoundedRect(QRectF(2.5, 2.5, 11, 11), 1.2, 1.2);
+    QPainterPath wave;
+    wave.moveTo(4, 10.5);
+    wave.lineTo(6, 10.5);
+    wave.lineTo(6, 5.5);
+    wave.lineTo(9, 5.5);
+    wave.lineTo(9, 10.5);
+    wave.lineTo(12, 10.5);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(QColor(120, 230, 140), 1.3, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+    p.drawPath(wave);
+    p.end();
+    return img;
+}
+
+QImage NewGlyph() {
+    QImage img(16, 16, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    return img;
+}
+
+QImage DrawHelp() {
+    QImage img = NewGlyph();
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    QRadialGradient g(QPointF(6, 5), 9);
+    g.setColorAt(0, QColor(110, 170, 255));
+    g.setColorAt(1, QColor(20, 80, 190));
+    p.setPen(QPen(QColor(10, 50, 130), 0.8));
+    p.setBrush(g);
+    p.drawEllipse(QRectF(1, 1, 14, 14));
+    QFont f(QStringLiteral("DejaVu Sans"));
+    f.setPixelSize(11);
+    f.setBold(true);
+    p.setFont(f);
+    p.setPen(Qt::white);
+    p.drawText(QRectF(1, 1, 14, 14), Qt::AlignCenter, QStringLiteral("?"));
+    p.end();
+    return img;
+}
+
+QImage DrawOk() {
+    QImage img = NewGlyph();
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath tick;
+    tick.moveTo(2.5, 8.5);
+    tick.lineTo(6.5, 12.5);
+    tick.lineTo(13.5, 3.5);
+    p.setPen(QPen(QColor(0, 90, 20), 3.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawPath(tick);
+    p.setPen(QPen(QColor(40, 170, 60), 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawPath(tick);
+    p.end();
+    return img;
+}
+
+QImage DrawCancel() {
+    QImage img = NewGlyph();
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    for (const auto& [pen, width] : {std::pair{QColor(120, 0, 0), 3.4}, {QColor(220, 40, 40), 2.0}}) {
+        p.setPen(QPen(pen, width, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(3.5, 3.5), QPointF(12.5, 12.5));
+        p.drawLine(QPointF(12.5, 3.5), QPointF(3.5, 12.5));
+    }
+    p.end();
+    return img;
+}
+
+bool Save(const QImage& img, const QDir& dir, const QString& name) {
+    const QString path = dir.filePath(name);
+    if (!img.save(path, "PNG")) {
+        std::fprintf(stderr, "k7art: cannot write %s\n", qPrintable(path));
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QGuiApplication app(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: k7art OUTPUT_DIR\n");
+        return 2;
+    }
+    const QDir dir(QString::fromLocal8Bit(argv[1]));
+    bool ok = true;
+    ok &= Save(DrawPackage({QStringLiteral("K7RA"), QStringLiteral("PLL MCU"), 12,
+                            QRectF(24, 18, 82, 82)}),
+               dir, QStringLiteral("k7ra.png"));
+    ok &= Save(DrawPackage({QStringLiteral("K7M"), QStringLiteral("PLL MCU"), 8,
+                            QRectF(28, 22, 74, 74)}),
+               dir, QStringLiteral("k7m.png"));
+    for (int size : {16, 32, 48}) {
+        ok &= Save(DrawIcon(size), dir, QStringLiteral("k7calc%1.png").arg(size));
+    }
+    ok &= Save(DrawHelp(), dir, QStringLiteral("help.png"));
+    ok &= Save(DrawOk(), dir, QStringLiteral("ok.png"));
+    ok &= Save(DrawCancel(), dir, QStringLiteral("cancel.png"));
+    return ok ? 0 : 1;
+}

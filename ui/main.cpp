@@ -1,0 +1,42 @@
+// The calculator's entry point.
+
+#include "K7ra_pll.h"
+#include "Unit1.h"
+#include "app_frame.h"
+#include "message_presenter.h"
+
+#include <QIcon>
+
+#include <cstdio>
+#include <exception>
+
+int main(int argc, char** argv) {
+    if (const auto line = k7ui::MissingDisplayMessage(argc, argv)) {
+        std::fprintf(stderr, "%s\n", line->c_str());
+        return 1;
+    }
+    k7ui::K7Application app(argc, argv);
+    k7ui::BoxPresenter presenter;
+    // The start runs under one guard: an error while the windows are built
+    // is shown, and the program ends.
+    try {
+        QApplication::setApplicationName(k7ui::AppTitle());
+        app.SetPresenter(&presenter);
+
+        k7ui::TMainForm MainForm(presenter);
+        k7ui::TNewOscForm NewOscForm(MainForm.State(), presenter, MainForm.DecimalSeparator(),
+                                     &MainForm);
+        MainForm.SetNewOscForm(&NewOscForm);
+        QApplication::setWindowIcon(MainForm.windowIcon());
+
+        MainForm.move(100, 100);
+        MainForm.show();
+        QApplication::exec();
+        // NewOscForm goes first: declared after MainForm.
+    } catch (const std::exception& e) {
+        app.ReportError(QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        app.ReportError(QString());
+    }
+    return 0;
+}

@@ -1,0 +1,60 @@
+#pragma once
+// How the windows talk to the user. Every notice, result and error goes
+// through a MessagePresenter, so the windows never open a box themselves and a
+// test or a benchmark can answer the boxes without a modal loop.
+
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+namespace k7ui {
+
+// Caption of every message box, and the application's name.
+QString AppTitle();
+
+class MessagePresenter {
+public:
+    virtual ~MessagePresenter() = default;
+    // Modal box with the title as caption, no icon and one "OK" button,
+    // centred on the screen. Returns when the user has dismissed it.
+    virtual void Information(const QString& text) = 0;
+    // Modal box with the error icon. `text` is shown as given.
+    virtual void Error(const QString& text) = 0;
+};
+
+// The real boxes.
+class BoxPresenter final : public MessagePresenter {
+public:
+    void Information(const QString& text) override;
+    void Error(const QString& text) override;
+};
+
+// Keeps every message instead of showing it. `OnShow`, when set, runs at the
+// moment the box would be up, so a caller can look at the windows then.
+class RecordingPresenter final : public MessagePresenter {
+public:
+    enum class Kind { Information, Error };
+    struct Message {
+        Kind MessageKind;
+        QString Text;
+    };
+
+    void Information(const QString& text) override { Record(Kind::Information, text); }
+    void Error(const QString& text) override { Record(Kind::Error, text); }
+
+    QStringList Texts() const;
+    void Clear() { Messages.clear(); }
+
+    std::vector<Message> Messages;
+    std::function<void(const Message&)> OnShow;
+
+private:
+    void Record(Kind kind, const QString& text);
+};
+
+// The error box text: the message with a full stop appended when its last
+// character sorts after '.'; an empty message stays empty.
+QString ErrorBoxText(const QString& message);
+
+} // namespace k7ui

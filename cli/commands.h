@@ -1,0 +1,53 @@
+#pragma once
+// The four subcommands over already parsed options.
+
+#include "table.h"
+
+#include <iosfwd>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+namespace k7::cli {
+
+// Bad usage or input that only the command itself can recognise (an unknown
+// family, an oscillator that is not a positive number, a bus that matches no
+// choice). The caller prints it as one line and exits with status 2.
+struct UsageError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+struct OscillatorsOptions {
+    std::string family;
+    bool integerOnly = false;
+    std::string customFile;
+};
+
+struct BusesOptions {
+    std::string family;
+    std::string osc;
+    bool allSettings = false;
+    Format format = Format::Text;
+};
+
+struct RegistersOptions {
+    std::string family;
+    std::string osc;
+    std::optional<std::string> bus;
+    std::optional<long long> index;
+    bool all = false;
+    Format format = Format::Text;
+};
+
+struct AddOptions {
+    std::string mhz;
+    std::string customFile;
+};
+
+// Each returns the exit status or throws UsageError.
+int RunOscillators(const OscillatorsOptions& options, std::ostream& out);
+int RunBuses(const BusesOptions& options, std::ostream& out, std::ostream& err);
+int RunRegisters(const RegistersOptions& options, std::ostream& out, std::ostream& err);
+int RunAdd(const AddOptions& options, std::ostream& out, std::ostream& err);
+
+} // namespace k7::cli

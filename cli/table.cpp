@@ -1,0 +1,156 @@
+#include "table.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstdint>
+#include <ostream>
+
+namespace k7::cli {
+namespace {
+
+// Float as the number type so that a clock is written with the digits of
+// the single-precision value, not with those of its widened double.
+using Json = nlohmann::basic_json<nlohmann::ordered_map, std::vector, std::string, bool,
+                                  std::int64_t, std::uint64_t, float>;
+
+std::string IntegerText(long long value) {
+    std::array<char, 24> buf{};
+    const auto res = std::to_chars(buf.data(), buf.data() + buf.size(), value);
+    return std::string(buf.data(), res.ptr);
+}
+
+std::string CellText(const Cell& cell) {
+    if (const auto* s = std::get_if<std::string>(&cell)) {
+        return *s;
+    }
+    if (const auto* i = std::get_if<long long>(&cell)) {
+        return IntegerText(*i);
+    }
+    return ClockText(std::get<float>(cell));
+}
+
+// A tsv field is one line; the notices are the only texts with line breaks.
+std::string EscapeLineBreaks(const std::string& text) {
+    std::string escaped;
+    escaped.reserve(text.size());
+    for (const char c : text) {
+        if (c == '\n') {
+            escaped += "\\n";
+        } else {
+            escaped += c;
+        }
+    }
+    return escaped;
+}
+
+void WriteTsv(const Table& table, std::ostream& out) {
+    std::string line;
+    for (std::size_t c = 0; c < table.columns.size(); ++c) {
+        line += (c == 0 ? "" : "\t") + table.columns[c];
+    }
+    out << line << '\n';
+    for (const auto& row : table.rows) {
+        line.clear();
+        for (std::size_t c = 0; c < row.size(); ++c) {
+            if (c != 0) {
+                line += '\t';
+            }
+            line += EscapeLineBreaks(CellText(row[c]));
+        }
+        out << line << '\n';
+    }
+}
+
+void WriteJson(const Table& table, std::ostream& out) {
+    Json rows = Json::array();
+    for (const auto& row : table.rows) {
+        Json object = Json::object();
+        for (std::size_t c = 0; c < row.size(); ++c) {
+            std::visit([&](const auto& v) { object[table.columns[c]] = v; }, row[c]);
+        }
+        rows.push_back(std::move(object));
+    }
+    out << rows.dump(2) << '\n';
+}
+
+void WriteText(const Table& table, std::ostream& out) {
+    // Shown columns: the position, then every column but the note.
+    std::vector<std::size_t> shown;
+    for (std::size_t c = 0; c < table.columns.size(); ++c) {
+        if (c != table.noteColumn) {
+            shown.push_back(c);
+        }
+    }
+    std::vector<std::vector<std::string>> lines;
+    lines.reserve(table.rows.size() + 1);
+    lines.emplace_back();
+    lines.back().push_back("#");
+    for (const auto c : shown) {
+        lines.back().push_back(table.columns[c]);
+    }
+    for (std::size_t r = 0; r < table.rows.size(); ++r) {
+        lines.emplace_back();
+        lines.back().push_back(IntegerText(static_cast<long long>(table.positions.at(r))));
+        for (const auto c : shown) {
+            lines.back().push_back(CellText(table.rows[r][c]));
+        }
+    }
+    std::vector<std::size_t> widths(shown.size() + 1, 0);
+    for (const auto& cells : lines) {
+        for (std::size_t c = 0; c < cells.size(); ++c) {
+            widths[c] = std::max(widths[c], cells[c].size());
+        }
+    }
+    for (std::size_t l = 0; l < lines.size(); ++l) {
+        std::string line;
+        for (std::size_t c = 0; c < lines[l].size(); ++c) {
+            if (c != 0) {
+                line += "  ";
+            }
+            line.append(widths[c] - lines[l][c].size(), ' ');
+            line += lines[l][c];
+        }
+        out << line << '\n';
+        if (l == 0 || !table.noteColumn) {
+            continue;
+        }
+        const std::string note = CellText(table.rows[l - 1][*table.noteColumn]);
+        std::size_t begin = 0;
+        while (begin < note.size()) {
+            const auto end = std::min(note.find('\n', begin), note.size());
+            if (end > begin) {
+                out << "    " << std::string_view(note).substr(begin, end - begin);
+            }
+            out << '\n';
+            begin = end + 1;
+        }
+    }
+}
+
+} // namespace
+
+std::string ClockText(float value) {
+    std::array<char, 48> buf{};
+    const auto res =
+        std::to_chars(buf.data(), buf.data() + buf.size(), value, std::chars_format::general, 9);
+    return std::string(buf.data(), res.ptr);
+}
+
+void WriteTable(const Table& table, Format format, std::ostream& out) {
+    switch (format) {
+    case Format::Tsv:
+        WriteTsv(table, out);
+        break;
+    case Format::Json:
+        WriteJson(table, out);
+        break;
+    case Format::Text:
+        WriteText(table, out);
+        break;
+    }
+}
+
+} // namespace k7::cli

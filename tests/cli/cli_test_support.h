@@ -1,0 +1,87 @@
+#pragma once
+// Runs k7pll in-process and splits what it printed into lines.
+
+#include "k7pll.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace k7::cli::test {
+
+struct Outcome {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+inline Outcome K7pll(const std::vector<std::string>& args) {
+    std::ostringstream out;
+    std::ostringstream err;
+    const int status = RunK7pll(args, out, err);
+    return {status, out.str(), err.str()};
+}
+
+// Lines ended by '\n'; a missing final '\n' shows as an extra last line.
+inline std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t begin = 0;
+    while (begin < text.size()) {
+        const auto end = text.find('\n', begin);
+        if (end == std::string::npos) {
+            lines.push_back(text.substr(begin) + "<no newline>");
+            break;
+        }
+        lines.push_back(text.substr(begin, end - begin));
+        begin = end + 1;
+    }
+    return lines;
+}
+
+// The blank-separated words of a line of the text format.
+inline std::vector<std::string> Words(const std::string& line) {
+    std::istringstream in(line);
+    std::vector<std::string> words;
+    for (std::string w; in >> w;) {
+        words.push_back(w);
+    }
+    return words;
+}
+
+inline std::string Join(const std::vector<std::string>& args) {
+    std::string joined;
+    for (const auto& a : args) {
+        joined += (joined.empty() ? "" : " ") + a;
+    }
+    return joined;
+}
+
+inline constexpr const char* kNotice1 = "1MHz valid for K7M Internal Reference (PEI mode) only!\n "
+                                        "Use 4-16MHz crystal osc. in PEE mode.\n";
+inline constexpr const char* kNotice2 =
+    "NOTE:\nPlease keep the following frequency ranges:\n\nLCP-Pierce: 4 - 16MHz\n"
+    "FS-Pierce:  2 - 40MHz\nExt. clock:  2 - 50MHz(RA), 40MHz(RC)\n";
+
+// A fresh directory for custom oscillator files, removed afterwards.
+class TempDirTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::random_device rd;
+        dir_ = std::filesystem::temp_directory_path() /
+               ("k7pll_cli_test_" + std::to_string(rd()) + std::to_string(rd()));
+        std::filesystem::create_directories(dir_);
+    }
+    void TearDown() override {
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+    std::string PathOf(const std::string& name) const { return (dir_ / name).string(); }
+
+    std::filesystem::path dir_;
+};
+
+} // namespace k7::cli::test

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QColor>
+#include <QFont>
 #include <QIcon>
 #include <QLocale>
 #include <QStringList>
@@ -41,6 +42,19 @@ QStringList ToStringList(const std::vector<std::string>& texts) {
     return list;
 }
 
+// The layout is measured in Tahoma. Where it is missing, prefer a face of
+// similar width to the wide default sans, which would clip the labels.
+void InstallTahomaFallbacks() {
+    static const bool installed = [] {
+        QFont::insertSubstitutions(QStringLiteral("Tahoma"),
+                                   {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
+                                    QStringLiteral("Arial"),
+                                    QStringLiteral("DejaVu Sans Condensed")});
+        return true;
+    }();
+    (void)installed;
+}
+
 const QColor kWhite(255, 255, 255);
 const QColor kRed(255, 0, 0);
 
@@ -66,8 +80,16 @@ TMainForm::TMainForm(MessagePresenter& presenter, QWidget* parent)
                           Qt::WindowCloseButtonHint),
       ui(new Ui::TMainForm), presenter_(presenter), sep_(LocaleSeparator()) {
     InitK7uiResources();
+    InstallTahomaFallbacks();
     ui->setupUi(this);
     setWindowTitle(QStringLiteral("K7RA Tirel Calculator ver. 1.03"));
+    // Labels grow to their text, as auto-sized labels do, when the font in
+    // use is wider than the one the layout was measured in.
+    for (QLabel* label : findChildren<QLabel*>()) {
+        if (label->pixmap().isNull() && label->sizeHint().width() > label->width()) {
+            label->resize(label->sizeHint().width(), label->height());
+        }
+    }
     QIcon icon;
     for (int size : {16, 32, 48}) {
         icon.addFile(QStringLiteral(":/icons/k7calc%1.png").arg(size), QSize(size, size));

@@ -1,6 +1,7 @@
 #include "message_presenter.h"
 
 #include <QMessageBox>
+#include <QScreen>
 
 namespace k7ui {
 
@@ -8,9 +9,24 @@ QString AppTitle() { return QStringLiteral("K7RA_Tirel_Calc"); }
 
 namespace {
 
+// A box centred on its screen, whatever size its text gives it.
+class CentredBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        QMessageBox::showEvent(event); // sizes the box to its text
+        if (QScreen* s = screen()) {
+            QRect frame = frameGeometry();
+            frame.moveCenter(s->availableGeometry().center());
+            move(frame.topLeft());
+        }
+    }
+};
+
 void ShowBox(QMessageBox::Icon icon, const QString& text) {
-    // No parent: the box is centred on the screen rather than on a window.
-    QMessageBox box(icon, AppTitle(), text, QMessageBox::Ok);
+    CentredBox box(icon, AppTitle(), text, QMessageBox::Ok);
     // Notices carry runs of blanks and line breaks that rich text would fold.
     box.setTextFormat(Qt::PlainText);
     box.exec();

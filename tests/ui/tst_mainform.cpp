@@ -1,0 +1,534 @@
+// The main window driven through its widgets.
+
+#include "K7ra_pll.h"
+#include "Unit1.h"
+#include "list_views.h"
+#include "message_presenter.h"
+#include "ui_test_support.h"
+
+#include "custom_store.h"
+#include "search.h"
+#include "registers.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <cstring>
+#include <vector>
+
+using k7ui::RecordingPresenter;
+using k7ui::TMainForm;
+
+namespace {
+
+const QString kNotice1 = QString::fromLatin1(k7::kNoticeInternalReference.data(),
+                                             static_cast<qsizetype>(k7::kNoticeInternalReference.size()));
+const QString kNotice2 = QString::fromLatin1(k7::kNoticeOscillatorRange.data(),
+                                             static_cast<qsizetype>(k7::kNoticeOscillatorRange.size()));
+const QString kNvmNote = QString::fromLatin1(k7::kNvmNote.data(), static_cast<qsizetype>(k7::kNvmNote.size()));
+const QColor kWhite(255, 255, 255);
+const QColor kRed(255, 0, 0);
+
+void WriteCustomFile(const std::vector<float>& values) {
+    QFile file(QString::fromLatin1(k7::kCustomFileName.data()));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    for (float v : values) {
+        char bytes[4];
+        std::memcpy(bytes, &v, 4); // the machine is little-endian, as the file
+        file.write(bytes, 4);
+    }
+}
+
+// One window as start-up builds it, with its messages recorded.
+struct Window {
+    RecordingPresenter presenter;
+    TMainForm form{presenter};
+
+    template <typename T> T* Get(const char* name) {
+        auto* w = form.findChild<T*>(QString::fromLatin1(name));
+        if (w == nullptr) {
+            qFatal("no control %s", name);
+        }
+        return w;
+    }
+    QComboBox* Crystals() { return Get<QComboBox>("CBoxCrystals"); }
+    QComboBox* Bus() { return Get<QComboBox>("CBoxBus"); }
+    QLineEdit* Fdiv() { return Get<QLineEdit>("FdivEdit"); }
+    QStringList Outputs() {
+        QStringList texts;
+        for (const char* name : {"SynEdit", "RefEdit", "PostEdit", "FvcoEdit", "FrefEdit",
+                                 "LockTimeEdit", "FdivEdit"}) {
+            texts << Get<QLineEdit>(name)->text();
+        }
+        return texts;
+    }
+    QStringList CrystalTexts() {
+        QStringList texts;
+        for (int i = 0; i < Crystals()->count(); ++i) {
+            texts << Crystals()->itemText(i);
+        }
+        return texts;
+    }
+    void ChooseOscillator(const QString& text) {
+        const int index = Crystals()->findText(text);
+        QVERIFY2(index >= 0, qPrintable(text));
+        form.SelectOscillator(index);
+    }
+    void ChooseBus(const QString& text) {
+        const int index = Bus()->findText(text);
+        QVERIFY2(index >= 0, qPrintable(text));
+        form.SelectBus(index);
+    }
+    void ShowActive() {
+        form.show();
+        QApplication::setActiveWindow(&form);
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+    }
+};
+
+const QStringList kEmptyOutputs{"", "", "", "", "", "", ""};
+
+} // namespace
+
+class MainFormTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { dir_ = std::make_unique<k7test::ScratchDir>(); }
+    void cleanup() { dir_.reset(); }
+
+    void startState();
+    void layout_data();
+    void layout();
+    void oscillatorFillsBusList();
+    void notices_data();
+    void notices();
+    void busChoice_data();
+    void busChoice();
+    void notApplicableStaysRedAfterWarning();
+    void switchesClearEverything_data();
+    void switchesClearEverything();
+    void reselectingFamilyChangesNothing();
+    void arrowKeysSearchEveryEntryPassed();
+    void firstCharacterSearch();
+    void busTypeAhead();
+    void tabOrder();
+    void noDefaultButtonAndAbout();
+    void commaSeparator();
+
+private:
+    std::unique_ptr<k7test::ScratchDir> dir_;
+};
+
+void MainFormTest::startState() {
+    Window w;
+    w.ShowActive();
+    QCOMPARE(w.form.windowTitle(), QStringLiteral("K7RA Tirel Calculator ver. 1.03"));
+    QCOMPARE(w.Crystals()->count(), 49);
+    QCOMPARE(w.Crystals()->itemText(0), QStringLiteral("2.0000"));
+    QCOMPARE(w.Crystals()->itemText(48), QStringLiteral("50.0000"));
+    QCOMPARE(w.Crystals()->currentIndex(), -1);
+    QCOMPARE(w.Crystals()->currentText(), QString());
+    QCOMPARE(w.Bus()->count(), 0);
+    QCOMPARE(w.Outputs(), kEmptyOutputs);
+    QCOMPARE(k7test::ShownBackground(w.Fdiv()), kWhite);
+    QVERIFY(w.Get<QRadioButton>("RadioButtonK7RA")->isChecked());
+    QVERIFY(!w.Get<QRadioButton>("RadioButtonK7M")->isChecked());
+    QVERIFY(w.Get<QLabel>("ImageK7RA")->isVisible());
+    QVERIFY(!w.Get<QLabel>("ImageK7M")->isVisible());
+    QVERIFY(w.Get<QCheckBox>("IntegerCheckBox")->isChecked());
+    QCOMPARE(QApplication::focusWidget(), w.Crystals());
+    QVERIFY(w.presenter.Messages.empty());
+    for (auto* field : w.form.findChildren<QLineEdit*>()) {
+        QVERIFY2(!field->isEnabled(), qPrintable(field->objectName()));
+    }
+    // The picture is drawn from its top-left corner and cut to the frame.
+    auto* picture = w.Get<QLabel>("ImageK7RA");
+    QCOMPARE(picture->pixmap().size(), QSize(150, 143));
+    QCOMPARE(picture->size(), QSize(130, 120));
+    QVERIFY(!picture->hasScaledContents());
+}
+
+void MainFormTest::layout_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("rect"); // in the window's client area
+    QTest::addColumn<QString>("text");
+    auto row = [](const char* name, int x, int y, int w, int h, const char* text) {
+        QTest::newRow(name) << QString::fromLatin1(name) << QRect(x, y, w, h)
+                            << QString::fromLatin1(text);
+    };
+    row("GroupBox2", 8, 8, 188, 135, "Select Frequency");
+    row("GroupBox1", 202, 8, 132, 135, "Register settings");
+    row("GroupBox4", 8, 149, 151, 190, "Select MCU Family");
+    row("GroupBox3", 165, 149, 169, 190, "Statistics");
+    row("CBoxCrystals", 77, 24, 82, 21, "");
+    row("CBoxBus", 75, 110, 84, 21, "");
+    row("IntegerCheckBox", 27, 51, 113, 17, " Integer osc. only");
+    row("NewOscButton", 77, 71, 82, 25, "Add New Osc");
+    row("RadioButtonK7RA", 20, 162, 113, 27, "K7RA (RB, RC)");
+    row("RadioButtonK7M", 20, 185, 113, 17, "K7M (K7MV)");
+    row("BitBtn1", 259, 342, 75, 25, "About");
+    row("SynEdit", 261, 29, 41, 21, "");
+    row("RefEdit", 261, 68, 41, 21, "");
+    row("PostEdit", 261, 110, 41, 21, "");
+    row("FvcoEdit", 261, 165, 41, 21, "");
+    row("FrefEdit", 261, 206, 41, 21, "");
+    row("LockTimeEdit", 261, 249, 41, 21, "");
+    row("FdivEdit", 261, 289, 41, 21, "");
+    row("ImageK7RA", 11, 208, 130, 120, "");
+    row("ImageK7M", 11, 208, 130, 120, "");
+    row("Label17", 8, 345, 217, 16, "K7RA (RB, RC, M, MV) Tirel calculator ");
+}
+
+void MainFormTest::layout() {
+    QFETCH(QString, name);
+    QFETCH(QRect, rect);
+    QFETCH(QString, text);
+    Window w;
+    auto* widget = w.form.findChild<QWidget*>(name);
+    QVERIFY(widget != nullptr);
+    const QPoint topLeft = widget->mapTo(&w.form, QPoint(0, 0));
+    auto* label = qobject_cast<QLabel*>(widget);
+    if (label != nullptr && label->pixmap().isNull() && widget->width() > rect.width()) {
+        // A text label grows to its text when the fallback font is wider.
+        QCOMPARE(widget->width(), label->sizeHint().width());
+        rect.setWidth(widget->width());
+    }
+    QCOMPARE(QRect(topLeft, widget->size()), rect);
+    const QVariant shown = widget->property(widget->inherits("QGroupBox") ? "title" : "text");
+    if (!text.isEmpty() || shown.isValid()) {
+        QCOMPARE(shown.toString(), text);
+    }
+}
+
+void MainFormTest::oscillatorFillsBusList() {
+    Window w;
+    w.ChooseOscillator(QStringLiteral("4.0000"));
+    QCOMPARE(w.Bus()->count(), 1257);
+    QCOMPARE(w.Bus()->currentIndex(), -1);
+    QCOMPARE(w.Bus()->itemText(0), QStringLiteral("0.50000"));
+    QCOMPARE(w.Bus()->itemText(26), QStringLiteral("0.53333"));
+    QCOMPARE(w.Bus()->itemText(27), QStringLiteral("0.53333"));
+    QCOMPARE(w.Bus()->itemText(1256), QStringLiteral("50.00000"));
+    QCOMPARE(w.Outputs(), kEmptyOutputs);
+    QVERIFY(w.presenter.Messages.empty());
+    // A second choice leaves nothing of the first behind.
+    w.ChooseOscillator(QStringLiteral("12.0000"));
+    QCOMPARE(w.Bus()->count(), 2944);
+    QCOMPARE(w.Bus()->currentIndex(), -1);
+    QCOMPARE(w.Crystals()->currentText(), QStringLiteral("12.0000"));
+}
+
+void MainFormTest::notices_data() {
+    QTest::addColumn<bool>("k7m");
+    QTest::addColumn<bool>("integerOnly");
+    QTest::addColumn<QString>("oscillator");
+    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<int>("busCount"); // -1: not checked
+    QTest::newRow("K7M 1 MHz") << true << true << "1.0000" << QStringList{kNotice1} << 449;
+    QTest::newRow("K7RA 2 MHz") << false << true << "2.0000" << QStringList{kNotice2} << 878;
+    QTest::newRow("K7RA custom 16.0001") << false << false << "16.0001" << QStringList{kNotice2} << -1;
+    QTest::newRow("K7RA 16 MHz") << false << true << "16.0000" << QStringList{} << -1;
+}
+
+void MainFormTest::notices() {
+    QFETCH(bool, k7m);
+    QFETCH(bool, integerOnly);
+    QFETCH(QString, oscillator);
+    QFETCH(QStringList, expected);
+    QFETCH(int, busCount);
+    WriteCustomFile({16.0001f});
+    Window w;
+    if (k7m) {
+        QTest::mouseClick(w.Get<QRadioButton>("RadioButtonK7M"), Qt::LeftButton);
+    }
+    if (!integerOnly) {
+        QTest::mouseClick(w.Get<QCheckBox>("IntegerCheckBox"), Qt::LeftButton);
+    }
+    QList<bool> listEnabledDuringNotice;
+    QList<int> busCountDuringNotice;
+    w.presenter.OnShow = [&](const RecordingPresenter::Message&) {
+        listEnabledDuringNotice << w.Crystals()->isEnabled();
+        busCountDuringNotice << w.Bus()->count();
+    };
+    w.ChooseOscillator(oscillator);
+    QCOMPARE(w.presenter.Texts(), expected);
+    for (const auto& m : w.presenter.Messages) {
+        QCOMPARE(m.MessageKind, RecordingPresenter::Kind::Information);
+    }
+    QCOMPARE(listEnabledDuringNotice, QList<bool>(expected.size(), false));
+    QCOMPARE(busCountDuringNotice, QList<int>(expected.size(), 0));
+    QVERIFY(w.Crystals()->isEnabled());
+    if (busCount >= 0) {
+        QCOMPARE(w.Bus()->count(), busCount);
+    } else {
+        QVERIFY(w.Bus()->count() > 0);
+    }
+}
+
+void MainFormTest::busChoice_data() {
+    QTest::addColumn<QString>("oscillator");
+    QTest::addColumn<QString>("bus");
+    QTest::addColumn<QStringList>("outputs");
+    QTest::addColumn<QColor>("background");
+    QTest::addColumn<QString>("notice"); // shown on choosing the bus
+    QTest::newRow("white") << "12.0000" << "48.00000"
+                           << QStringList{"0xC3", "0x80", "0x00", "96.00", "12.00", "171.33", "0x0B"}
+                           << kWhite << QString();
+    QTest::newRow("red") << "2.2000" << "22.00000"
+                         << QStringList{"0x09", "0x40", "0x00", "44.00", "2.20", "266.36", "0x02"}
+                         << kRed
+                         << "Warning:\nCannot calculate proper FDIV value to fit into the allowed "
+                            "flash clock range for the selected Fosc\nSpecified: (0.8 - "
+                            "1.05)MHz\nCalculated: 0.73MHz";
+    QTest::newRow("N/A") << "4.0000" << "0.80000"
+                         << QStringList{"0x03", "0x40", "0x0A", "32.00", "4.00", "214.00", "N/A"}
+                         << kWhite << kNvmNote;
+}
+
+void MainFormTest::busChoice() {
+    QFETCH(QString, oscillator);
+    QFETCH(QString, bus);
+    QFETCH(QStringList, outputs);
+    QFETCH(QColor, background);
+    QFETCH(QString, notice);
+    Window w;
+    QTest::mouseClick(w.Get<QCheckBox>("IntegerCheckBox"), Qt::LeftButton); // full list
+    w.ChooseOscillator(oscillator);
+    w.presenter.Clear();
+
+    struct Seen {
+        QStringList outputs;
+        QColor background;
+        bool crystalsEnabled;
+        bool busEnabled;
+    };
+    std::vector<Seen> seen;
+    w.presenter.OnShow = [&](const RecordingPresenter::Message&) {
+        seen.push_back({w.Outputs(), k7test::ShownBackground(w.Fdiv()), w.Crystals()->isEnabled(),
+                        w.Bus()->isEnabled()});
+    };
+    w.ChooseBus(bus);
+    QCOMPARE(w.Outputs(), outputs);
+    QCOMPARE(k7test::ShownBackground(w.Fdiv()), background);
+    QVERIFY(w.Crystals()->isEnabled() && w.Bus()->isEnabled());
+    QCOMPARE(w.Bus()->currentText(), bus);
+    if (notice.isEmpty()) {
+        QVERIFY(w.presenter.Messages.empty());
+        return;
+    }
+    QCOMPARE(w.presenter.Texts(), QStringList{notice});
+    QCOMPARE(seen.size(), std::size_t{1});
+    QStringList before = outputs;
+    if (outputs.last() == QLatin1String("N/A")) {
+        // The note comes after every field, with both lists locked.
+        QCOMPARE(seen[0].outputs, outputs);
+        QVERIFY(!seen[0].crystalsEnabled);
+        QVERIFY(!seen[0].busEnabled);
+    } else {
+        // The warning comes before FDIV is written, on white.
+        before.last() = QString();
+        QCOMPARE(seen[0].outputs, before);
+        QCOMPARE(seen[0].background, kWhite);
+        QVERIFY(seen[0].crystalsEnabled && seen[0].busEnabled);
+    }
+}
+
+void MainFormTest::notApplicableStaysRedAfterWarning() {
+    Window w;
+    QTest::mouseClick(w.Get<QCheckBox>("IntegerCheckBox"), Qt::LeftButton);
+    w.ChooseOscillator(QStringLiteral("2.2000"));
+    w.ChooseBus(QStringLiteral("22.00000"));
+    QCOMPARE(k7test::ShownBackground(w.Fdiv()), kRed);
+    w.ChooseBus(QStringLiteral("0.80000"));
+    QCOMPARE(w.Fdiv()->text(), QStringLiteral("N/A"));
+    QCOMPARE(k7test::ShownBackground(w.Fdiv()), kRed);
+    // A bus clock from 1 MHz on makes it white again.
+    w.presenter.OnShow = nullptr;
+    w.ChooseBus(QStringLiteral("1.10000"));
+    QCOMPARE(k7test::ShownBackground(w.Fdiv()), kRed); // 2.2 MHz warns for every FDIV
+    QCOMPARE(w.presenter.Texts().last().left(8), QStringLiteral("Warning:"));
+}
+
+void MainFormTest::switchesClearEverything_data() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<int>("crystalCount");
+    QTest::addColumn<bool>("k7mPicture");
+    QTest::newRow("family K7M") << "RadioButtonK7M" << 103 << true;
+    QTest::newRow("integer-only ticked") << "IntegerCheckBox" << 49 << false;
+}
+
+void MainFormTest::switchesClearEverything() {
+    QFETCH(QString, control);
+    QFETCH(int, crystalCount);
+    QFETCH(bool, k7mPicture);
+    Window w;
+    QTest::mouseClick(w.Get<QCheckBox>("IntegerCheckBox"), Qt::LeftButton);
+    QCOMPARE(w.Crystals()->count(), 362);
+    w.ChooseOscillator(QStringLiteral("2.2000"));
+    w.ChooseBus(QStringLiteral("22.00000"));
+    QCOMPARE(k7test::ShownBackground(w.Fdiv()), kRed);
+    w.presenter.Clear();
+
+    QTest::mouseClick(w.form.findChild<QAbstractButton*>(control), Qt::LeftButton);
+    QCOMPARE(w.Crystals()->count(), crystalCount);
+    QCOMPARE(w.Crystals()->currentIndex(), -1);
+    QCOMPARE(w.Bus()->count(), 0);
+    QCOMPARE(w.Outputs(), kEmptyOutputs);
+    QCOMPARE(k7test::ShownBackground(w.Fdiv()), kWhite);
+    QCOMPARE(w.Get<QLabel>("ImageK7M")->isVisibleTo(&w.form), k7mPicture);
+    QCOMPARE(w.Get<QLabel>("ImageK7RA")->isVisibleTo(&w.form), !k7mPicture);
+    QVERIFY(w.presenter.Messages.empty());
+}
+
+void MainFormTest::reselectingFamilyChangesNothing() {
+    Window w;
+    w.ChooseOscillator(QStringLiteral("12.0000"));
+    w.ChooseBus(QStringLiteral("48.00000"));
+    const QStringList outputs = w.Outputs();
+    QTest::mouseClick(w.Get<QRadioButton>("RadioButtonK7RA"), Qt::LeftButton);
+    QCOMPARE(w.Crystals()->currentText(), QStringLiteral("12.0000"));
+    QCOMPARE(w.Bus()->currentText(), QStringLiteral("48.00000"));
+    QCOMPARE(w.Outputs(), outputs);
+    // Unticking and ticking again gives the same list, nothing selected.
+    const QStringList list = w.CrystalTexts();
+    QTest::mouseClick(w.Get<QCheckBox>("IntegerCheckBox"), Qt::LeftButton);
+    QTest::mouseClick(w.Get<QCheckBox>("IntegerCheckBox"), Qt::LeftButton);
+    QCOMPARE(w.CrystalTexts(), list);
+    QCOMPARE(w.Crystals()->currentIndex(), -1);
+}
+
+void MainFormTest::arrowKeysSearchEveryEntryPassed() {
+    Window w;
+    w.ShowActive();
+    QTest::keyClick(w.Crystals(), Qt::Key_Down);
+    QTest::keyClick(w.Crystals(), Qt::Key_Down);
+    QTest::keyClick(w.Crystals(), Qt::Key_Down);
+    // 2 and 3 MHz each ran their search with its notice; 4 MHz has none.
+    QCOMPARE(w.presenter.Texts(), (QStringList{kNotice2, kNotice2}));
+    QCOMPARE(w.Crystals()->currentText(), QStringLiteral("4.0000"));
+    QCOMPARE(w.form.State().OscFreq, 4.0f);
+    QCOMPARE(w.Bus()->count(), 1257);
+    // The notices did not take the keyboard away from the list.
+    QCOMPARE(QApplication::focusWidget(), w.Crystals());
+    QTest::keyClick(w.Crystals(), Qt::Key_Up);
+    QCOMPARE(w.form.State().OscFreq, 3.0f);
+}
+
+void MainFormTest::firstCharacterSearch() {
+    Window w;
+    w.ShowActive();
+    const QList<std::pair<char, QString>> steps{
+        {'1', "10.0000"}, {'1', "11.0000"}, {'5', "50.0000"}, {'5', "5.0000"}, {'4', "40.0000"},
+        {'4', "41.0000"}, {'2', "2.0000"}};
+    for (const auto& [key, expected] : steps) {
+        QTest::keyClick(w.Crystals(), key);
+        QCOMPARE(w.Crystals()->currentText(), expected);
+        // Every selection runs the search.
+        QCOMPARE(w.form.State().OscFreq, expected.toFloat());
+        QVERIFY(w.Bus()->count() > 0);
+    }
+}
+
+void MainFormTest::busTypeAhead() {
+    Window w;
+    w.ShowActive();
+    w.ChooseOscillator(QStringLiteral("4.0000"));
+    auto* view = qobject_cast<k7ui::TypeAheadListView*>(w.Bus()->view());
+    QVERIFY(view != nullptr);
+    qint64 now = 1000;
+    view->SetClock([&now] { return now; });
+    w.Bus()->setFocus();
+
+    QTest::keyClick(w.Bus(), '4');
+    QCOMPARE(w.Bus()->currentText(), QStringLiteral("4.00000"));
+    now += 499;
+    QTest::keyClick(w.Bus(), '8');
+    QCOMPARE(w.Bus()->currentText(), QStringLiteral("48.00000"));
+    // The setting the window keeps for 48 MHz at 4 MHz: SYNR 11, REFDV 0.
+    QCOMPARE(w.Outputs(),
+             (QStringList{"0xCB", "0x40", "0x00", "96.00", "4.00", "214.00", "0x03"}));
+    now += 500; // a pause starts a new prefix
+    QTest::keyClick(w.Bus(), '9');
+    QVERIFY2(w.Bus()->currentText().startsWith(QLatin1Char('9')), qPrintable(w.Bus()->currentText()));
+    QCOMPARE(view->Prefix(), QStringLiteral("9"));
+}
+
+void MainFormTest::tabOrder() {
+    Window w;
+    w.ShowActive();
+    auto cycle = [&] {
+        QStringList names;
+        for (int i = 0; i < 6; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            names << QApplication::focusWidget()->objectName();
+        }
+        return names;
+    };
+    QCOMPARE(cycle(), (QStringList{"CBoxBus", "NewOscButton", "RadioButtonK7RA", "BitBtn1",
+                                   "IntegerCheckBox", "CBoxCrystals"}));
+    QTest::mouseClick(w.Get<QRadioButton>("RadioButtonK7M"), Qt::LeftButton);
+    w.Crystals()->setFocus();
+    QCOMPARE(cycle(), (QStringList{"CBoxBus", "NewOscButton", "RadioButtonK7M", "BitBtn1",
+                                   "IntegerCheckBox", "CBoxCrystals"}));
+}
+
+void MainFormTest::noDefaultButtonAndAbout() {
+    Window w;
+    w.ShowActive();
+    for (int key : {Qt::Key_Return, Qt::Key_Escape}) {
+        QTest::keyClick(w.Crystals(), static_cast<Qt::Key>(key));
+    }
+    QVERIFY(w.presenter.Messages.empty());
+    QVERIFY(w.form.isVisible());
+
+    w.Get<QPushButton>("BitBtn1")->setFocus();
+    QTest::keyClick(w.Get<QPushButton>("BitBtn1"), Qt::Key_Return);
+    QCOMPARE(w.presenter.Messages.size(), std::size_t{1});
+    const QStringList lines = w.presenter.Messages[0].Text.split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 9);
+    QCOMPARE(lines[0], QStringLiteral("        K7RA Tirel Calculator ver. 1.03"));
+    QCOMPARE(lines[2], QStringLiteral("Suitable also for K7RB,RC and K7M,K7MV MCU family"));
+    QVERIFY(lines[3].contains(QLatin1String("2026")));
+    QCOMPARE(lines[5], QStringLiteral("This program is distributed 'AS IS' and without any warranty"));
+    QCOMPARE(lines[7], QStringLiteral("Questions or bug reports at:"));
+    QVERIFY(lines[1].isEmpty() && lines[4].isEmpty() && lines[6].isEmpty() && !lines[8].isEmpty());
+}
+
+void MainFormTest::commaSeparator() {
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    struct Restore {
+        ~Restore() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+    } restore;
+    Window w;
+    QCOMPARE(w.form.DecimalSeparator(), ',');
+    QCOMPARE(w.Crystals()->itemText(0), QStringLiteral("2,0000"));
+    w.ChooseOscillator(QStringLiteral("4,0000"));
+    QCOMPARE(w.Bus()->count(), 1257);
+    QCOMPARE(w.Bus()->itemText(0), QStringLiteral("0,50000"));
+    w.ChooseBus(QStringLiteral("48,00000"));
+    QCOMPARE(w.Outputs(), (QStringList{"0xCB", "0x40", "0x00", "96,00", "4,00", "214,00", "0x03"}));
+
+    k7ui::TNewOscForm dialog(w.form.State(), w.presenter, w.form.DecimalSeparator(), &w.form);
+    w.form.SetNewOscForm(&dialog);
+    auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("NewOscEdit"));
+    QString typed;
+    const bool ran = k7test::RunWhileModal(
+        &dialog, [&] { QTest::mouseClick(w.Get<QPushButton>("NewOscButton"), Qt::LeftButton); },
+        [&] {
+            QTest::keyClicks(edit, QStringLiteral("12.288"));
+            typed = edit->text();
+            QTest::keyClick(edit, Qt::Key_Return);
+        });
+    QVERIFY(ran);
+    QCOMPARE(typed, QStringLiteral("12,288"));
+    QCOMPARE(w.form.State().NewOscValue, 12.288f);
+    QCOMPARE(w.presenter.Texts().last(), QStringLiteral("Frequency allready exists in the list"));
+}
+
+K7_UI_TEST_MAIN(MainFormTest)
+#include "tst_mainform.moc"

@@ -1,0 +1,86 @@
+#pragma once
+// Shared pieces of the window tests: the application object with the error
+// guard, a fresh working directory per test case (the custom oscillator file
+// lives there), and a way to act inside a modal loop without ever hanging.
+
+#include "app_frame.h"
+
+#include <QApplication>
+#include <QColor>
+#include <QDir>
+#include <QImage>
+#include <QLineEdit>
+#include <QLocale>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+namespace k7test {
+
+// Makes a new empty directory the working directory until destroyed.
+class ScratchDir {
+public:
+    ScratchDir() : previous_(QDir::currentPath()) { QDir::setCurrent(dir_.path()); }
+    ~ScratchDir() { QDir::setCurrent(previous_); }
+    QString FilePath(const QString& name) const { return dir_.filePath(name); }
+
+private:
+    QTemporaryDir dir_;
+    QString previous_;
+};
+
+// The background a field really shows, read from its rendering: inside the
+// right end, where short texts never reach.
+inline QColor ShownBackground(QLineEdit* field) {
+    const QImage image = field->grab().toImage();
+    return image.pixelColor(image.width() - 5, image.height() / 2);
+}
+
+// Calls `open`, which is expected to enter a modal loop, and runs `steps`
+// once `modal` is the active modal widget. Whatever `steps` leaves open is
+// closed, so a failing test cannot hang. Returns whether `steps` ran.
+inline bool RunWhileModal(QWidget* modal, const std::function<void()>& open,
+                          const std::function<void()>& steps) {
+    bool ran = false;
+    int tries = 0;
+    QTimer poll;
+    poll.setInterval(0);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (QApplication::activeModalWidget() == modal && modal->isVisible()) {
+            poll.stop();
+            ran = true;
+            steps();
+        } else if (++tries > 10000) {
+            poll.stop();
+        }
+        if (!poll.isActive()) {
+            // Leave no loop behind: close the modal widget and anything on it.
+            while (QWidget* w = QApplication::activeModalWidget()) {
+                w->close();
+                if (QApplication::activeModalWidget() == w) {
+                    w->hide();
+                }
+            }
+        }
+    });
+    poll.start();
+    open();
+    poll.stop();
+    return ran;
+}
+
+} // namespace k7test
+
+// Like QTEST_MAIN, with the calculator's application object and a fixed
+// locale, so the tests do not depend on the machine's settings.
+#define K7_UI_TEST_MAIN(TestClass)                                                        \
+    int main(int argc, char** argv) {                                                     \
+        k7ui::K7Application app(argc, argv);                                              \
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));           \
+        TestClass tc;                                                                     \
+        QTEST_SET_MAIN_SOURCE_PATH                                                        \
+        return QTest::qExec(&tc, argc, argv);                                             \
+    }

@@ -96,10 +96,14 @@ bool TNewOscForm::focusNextPrevChild(bool next) {
 void TNewOscForm::keyPressEvent(QKeyEvent* event) {
     // Escape presses Cancel, which runs its step; QDialog would only reject.
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
         ui->BitBtn2->click();
         return;
     }
     QDialog::keyPressEvent(event);
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept(); // it pressed OK
+    }
 }
 
 bool TNewOscForm::eventFilter(QObject* watched, QEvent* event) {

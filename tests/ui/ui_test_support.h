@@ -40,7 +40,7 @@ inline QColor ShownBackground(QLineEdit* field) {
 }
 
 // Calls `open`, which is expected to enter a modal loop, and runs `steps`
-// once `modal` is the active modal widget. Whatever `steps` leaves open is
+// once `modal` is the active modal widget and has the keyboard. Whatever `steps` leaves open is
 // closed, so a failing test cannot hang. Returns whether `steps` ran.
 inline bool RunWhileModal(QWidget* modal, const std::function<void()>& open,
                           const std::function<void()>& steps) {
@@ -49,7 +49,8 @@ inline bool RunWhileModal(QWidget* modal, const std::function<void()>& open,
     QTimer poll;
     poll.setInterval(0);
     QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (QApplication::activeModalWidget() == modal && modal->isVisible()) {
+        if (QApplication::activeModalWidget() == modal && modal->isVisible() &&
+            QApplication::activeWindow() == modal) {
             poll.stop();
             ran = true;
             steps();
@@ -70,6 +71,11 @@ inline bool RunWhileModal(QWidget* modal, const std::function<void()>& open,
     open();
     poll.stop();
     return ran;
+}
+
+inline QString FocusName() {
+    QWidget* w = QApplication::focusWidget();
+    return w != nullptr ? w->objectName() : QStringLiteral("(none)");
 }
 
 } // namespace k7test

@@ -1,0 +1,347 @@
+// The add-oscillator dialog, opened modally from the main window.
+
+#include "K7ra_pll.h"
+#include "Unit1.h"
+#include "message_presenter.h"
+#include "ui_test_support.h"
+
+#include "custom_store.h"
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFile>
+#include <QGuiApplication>
+#include <QPushButton>
+
+#include <cmath>
+#include <cstring>
+
+using k7ui::RecordingPresenter;
+
+namespace {
+
+const QString kAdded = QStringLiteral(
+    "New crystal freq. has been added to the end of list.\nRestart the application, please!");
+const QString kExists = QStringLiteral("Frequency allready exists in the list");
+const QString kOutOfRange = QStringLiteral("Frequency out of range (2..50MHz)");
+
+QString CustomFile() { return QString::fromLatin1(k7::kCustomFileName.data()); }
+
+QByteArray CustomFileBytes() {
+    QFile file(CustomFile());
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QByteArray FloatBytes(float v) {
+    QByteArray bytes(4, '\0');
+    std::memcpy(bytes.data(), &v, 4);
+    return bytes;
+}
+
+// The two windows as start-up builds them.
+struct Windows {
+    RecordingPresenter presenter;
+    k7ui::TMainForm form{presenter};
+    k7ui::TNewOscForm dialog{form.State(), presenter, form.DecimalSeparator(), &form};
+
+    Windows() {
+        form.SetNewOscForm(&dialog);
+        form.show();
+    }
+    QLineEdit* Edit() { return dialog.findChild<QLineEdit*>(QStringLiteral("NewOscEdit")); }
+    QPushButton* Ok() { return dialog.findChild<QPushButton*>(QStringLiteral("BitBtn1")); }
+    QPushButton* Cancel() { return dialog.findChild<QPushButton*>(QStringLiteral("BitBtn2")); }
+    float Value() const { return form.State().NewOscValue; }
+
+    // Presses "Add New Osc" and runs `steps` inside the dialog's modal loop.
+    bool Open(const std::function<void()>& steps) {
+        return k7test::RunWhileModal(
+            &dialog,
+            [this] {
+                QTest::mouseClick(form.findChild<QPushButton*>(QStringLiteral("NewOscButton")),
+                                  Qt::LeftButton);
+            },
+            steps);
+    }
+};
+
+} // namespace
+
+class NewOscFormTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { dir_ = std::make_unique<k7test::ScratchDir>(); }
+    void cleanup() { dir_.reset(); }
+
+    void createdHiddenAndDisabled();
+    void typingFilter_data();
+    void typingFilter();
+    void fieldExit_data();
+    void fieldExit();
+    void conversionErrorKeepsDialogAndFocus_data();
+    void conversionErrorKeepsDialogAndFocus();
+    void enterConvertsFieldFirst();
+    void escapeKeepsText();
+    void closeBoxRunsNoStep();
+    void acceptedAddAppendsUntilRestart();
+    void failedAppendKeepsDialogOpen();
+
+private:
+    std::unique_ptr<k7test::ScratchDir> dir_;
+};
+
+void NewOscFormTest::createdHiddenAndDisabled() {
+    Windows w;
+    QVERIFY(!w.dialog.isVisible());
+    QVERIFY(!w.dialog.isEnabled());
+    QCOMPARE(w.Edit()->text(), QStringLiteral("0"));
+    QCOMPARE(w.dialog.windowTitle(), QStringLiteral("Add New Oscillator "));
+    QCOMPARE(w.dialog.size(), QSize(187, 83));
+    QCOMPARE(w.Edit()->maxLength(), 9);
+    QVERIFY(w.Ok()->isDefault());
+}
+
+void NewOscFormTest::typingFilter_data() {
+    QTest::addColumn<QTestEventList>("keys");
+    QTest::addColumn<QString>("expected");
+    QTestEventList eight;
+    eight.addKeyClicks(QStringLiteral("8"));
+    QTest::newRow("replaces the selected 0") << eight << "8";
+    QTestEventList junk;
+    junk.addKeyClicks(QStringLiteral("a1 +-e2xE"));
+    QTest::newRow("letters, blanks, signs dropped") << junk << "12";
+    QTestEventList comma;
+    comma.addKeyClicks(QStringLiteral("1,5"));
+    QTest::newRow("comma becomes the separator") << comma << "1.5";
+    QTestEventList twoSeps;
+    twoSeps.addKeyClicks(QStringLiteral("1.2,3"));
+    QTest::newRow("separators are not limited") << twoSeps << "1.2.3";
+    QTestEventList tooLong;
+    tooLong.addKeyClicks(QStringLiteral("12345678901"));
+    QTest::newRow("nine characters at most") << tooLong << "123456789";
+    QTestEventList backspace;
+    backspace.addKeyClicks(QStringLiteral("123"));
+    backspace.addKeyClick(Qt::Key_Backspace);
+    backspace.addKeyClick(Qt::Key_Left);
+    backspace.addKeyClick(Qt::Key_Delete);
+    QTest::newRow("editing keys work") << backspace << "1";
+    QTestEventList paste;
+    paste.addKeyClicks(QStringLiteral("4"));
+    paste.addKeyClick(Qt::Key_V, Qt::ControlModifier);
+    QTest::newRow("clipboard keys dropped") << paste << "4";
+}
+
+void NewOscFormTest::typingFilter() {
+    QFETCH(QTestEventList, keys);
+    QFETCH(QString, expected);
+    QGuiApplication::clipboard()->setText(QStringLiteral("77"));
+    Windows w;
+    QString shown;
+    QVERIFY(w.Open([&] {
+        keys.simulate(w.Edit());
+        shown = w.Edit()->text();
+        QTest::keyClick(w.Edit(), Qt::Key_Escape);
+    }));
+    QCOMPARE(shown, expected);
+    QVERIFY(w.presenter.Messages.empty());
+}
+
+void NewOscFormTest::fieldExit_data() {
+    QTest::addColumn<QString>("text"); // put there other than by typing
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<float>("value");
+    QTest::addColumn<QString>("error");
+    const float inf = std::numeric_limits<float>::infinity();
+    QTest::newRow("plain") << "12.5" << "12.5" << 12.5f << QString();
+    QTest::newRow("trailing separator") << "5." << "5." << 5.0f << QString();
+    QTest::newRow("leading separator") << ".5" << ".5" << 0.5f << QString();
+    QTest::newRow("lone separator") << "." << "." << 0.0f << QString();
+    QTest::newRow("empty") << "" << "0" << 0.0f << QString();
+    QTest::newRow("pasted sign, exponent, blanks") << " -2e1 " << " -2e1 " << -20.0f << QString();
+    QTest::newRow("beyond single precision") << "1e39" << "1e39" << inf << QString();
+    QTest::newRow("two separators") << "1.2.3" << "1.2.3" << 7.0f
+                                    << "'1.2.3' is not a valid floating point value.";
+    QTest::newRow("separators alone") << ".." << ".." << 7.0f
+                                      << "'..' is not a valid floating point value.";
+    QTest::newRow("beyond the extended range") << "1e5000" << "1e5000" << 7.0f
+                                               << "'1e5000' is not a valid floating point value.";
+}
+
+void NewOscFormTest::fieldExit() {
+    QFETCH(QString, text);
+    QFETCH(QString, after);
+    QFETCH(float, value);
+    QFETCH(QString, error);
+    Windows w;
+    w.form.State().NewOscValue = 7.0f; // kept when the conversion fails
+    QString focusAfterTab;
+    QVERIFY(w.Open([&] {
+        w.Edit()->setText(text);
+        QTest::keyClick(w.Edit(), Qt::Key_Tab);
+        focusAfterTab = k7test::FocusName();
+        QTest::keyClick(&w.dialog, Qt::Key_Escape);
+    }));
+    QCOMPARE(w.Edit()->text(), after);
+    QCOMPARE(w.Value(), value);
+    if (error.isEmpty()) {
+        QVERIFY(w.presenter.Messages.empty());
+        QCOMPARE(focusAfterTab, QStringLiteral("BitBtn1"));
+    } else {
+        QCOMPARE(w.presenter.Texts(), QStringList{error});
+        QCOMPARE(w.presenter.Messages[0].MessageKind, RecordingPresenter::Kind::Error);
+        QCOMPARE(focusAfterTab, QStringLiteral("NewOscEdit"));
+    }
+}
+
+void NewOscFormTest::conversionErrorKeepsDialogAndFocus_data() {
+    QTest::addColumn<QString>("button");
+    QTest::newRow("click on OK") << "BitBtn1";
+    QTest::newRow("click on Cancel") << "BitBtn2";
+}
+
+void NewOscFormTest::conversionErrorKeepsDialogAndFocus() {
+    QFETCH(QString, button);
+    Windows w;
+    bool stillOpen = false;
+    bool buttonDown = true;
+    QString focus;
+    QVERIFY(w.Open([&] {
+        QTest::keyClicks(w.Edit(), QStringLiteral("1.2.3"));
+        auto* target = w.dialog.findChild<QPushButton*>(button);
+        QTest::mouseClick(target, Qt::LeftButton);
+        QCoreApplication::processEvents(); // the error box comes once the click is over
+        stillOpen = w.dialog.isVisible();
+        buttonDown = target->isDown();
+        focus = k7test::FocusName();
+    }));
+    QVERIFY(stillOpen);
+    QVERIFY(!buttonDown);
+    QCOMPARE(focus, QStringLiteral("NewOscEdit"));
+    QCOMPARE(w.presenter.Texts(), QStringList{"'1.2.3' is not a valid floating point value."});
+    QCOMPARE(w.Edit()->text(), QStringLiteral("1.2.3"));
+    QVERIFY(!QFile::exists(CustomFile())); // the add rule did not run
+}
+
+void NewOscFormTest::enterConvertsFieldFirst() {
+    Windows w;
+    // First opening: the field has never been left.
+    QVERIFY(w.Open([&] {
+        QTest::keyClicks(w.Edit(), QStringLiteral("3"));
+        QTest::keyClick(w.Edit(), Qt::Key_Return);
+    }));
+    QCOMPARE(w.presenter.Texts(), QStringList{kAdded});
+    QCOMPARE(CustomFileBytes(), FloatBytes(3.0f));
+    QVERIFY(!w.dialog.isVisible());
+
+    // A later opening must not add the value of the earlier one again.
+    w.presenter.Clear();
+    QVERIFY(w.Open([&] {
+        QTest::mouseClick(w.Edit(), Qt::LeftButton);
+        w.Edit()->selectAll();
+        QTest::keyClicks(w.Edit(), QStringLiteral("8"));
+        QTest::keyClick(w.Edit(), Qt::Key_Return);
+    }));
+    QCOMPARE(w.presenter.Texts(), QStringList{kExists});
+    QCOMPARE(CustomFileBytes(), FloatBytes(3.0f));
+
+    // A field that does not convert stops Enter before the add rule.
+    w.presenter.Clear();
+    bool stillOpen = false;
+    QVERIFY(w.Open([&] {
+        w.Edit()->selectAll();
+        QTest::keyClicks(w.Edit(), QStringLiteral("4..4"));
+        QTest::keyClick(w.Edit(), Qt::Key_Return);
+        stillOpen = w.dialog.isVisible();
+    }));
+    QVERIFY(stillOpen);
+    QCOMPARE(w.presenter.Texts(), QStringList{"'4..4' is not a valid floating point value."});
+    QCOMPARE(CustomFileBytes(), FloatBytes(3.0f));
+}
+
+void NewOscFormTest::escapeKeepsText() {
+    Windows w;
+    QVERIFY(w.Open([&] {
+        QTest::keyClicks(w.Edit(), QStringLiteral("12"));
+        QTest::keyClick(w.Edit(), Qt::Key_Escape);
+    }));
+    QVERIFY(!w.dialog.isVisible());
+    QVERIFY(!w.dialog.isEnabled()); // the Cancel step ran
+    QCOMPARE(w.dialog.result(), int(QDialog::Rejected));
+    QCOMPARE(w.Value(), 0.0f); // not converted
+    QVERIFY(w.presenter.Messages.empty());
+    QString textAtReopen;
+    QVERIFY(w.Open([&] {
+        textAtReopen = w.Edit()->text();
+        QTest::mouseClick(w.Cancel(), Qt::LeftButton);
+    }));
+    QCOMPARE(textAtReopen, QStringLiteral("12"));
+    QCOMPARE(w.Value(), 12.0f); // the click on Cancel left the field
+}
+
+void NewOscFormTest::closeBoxRunsNoStep() {
+    Windows w;
+    QVERIFY(w.Open([&] {
+        QTest::keyClicks(w.Edit(), QStringLiteral("25"));
+        w.dialog.close(); // what the title bar's close box does
+    }));
+    QVERIFY(!w.dialog.isVisible());
+    QVERIFY(w.dialog.isEnabled()); // no Cancel step
+    QCOMPARE(w.dialog.result(), int(QDialog::Rejected));
+    QCOMPARE(w.Value(), 0.0f);
+    QVERIFY(w.presenter.Messages.empty());
+    QVERIFY(!QFile::exists(CustomFile()));
+}
+
+void NewOscFormTest::acceptedAddAppendsUntilRestart() {
+    QStringList fullList;
+    {
+        Windows w;
+        QVERIFY(w.Open([&] {
+            QTest::keyClicks(w.Edit(), QStringLiteral("3"));
+            QTest::mouseClick(w.Ok(), Qt::LeftButton);
+        }));
+        QCOMPARE(w.presenter.Texts(), QStringList{kAdded});
+        QCOMPARE(CustomFileBytes(), FloatBytes(3.0f));
+        QVERIFY(!w.dialog.isVisible());
+        QVERIFY(!w.dialog.isEnabled());
+        QVERIFY(w.form.isEnabled());
+        // Not offered before a restart, whatever the window does.
+        auto* integer = w.form.findChild<QCheckBox*>(QStringLiteral("IntegerCheckBox"));
+        QTest::mouseClick(integer, Qt::LeftButton);
+        auto* crystals = w.form.findChild<QComboBox*>(QStringLiteral("CBoxCrystals"));
+        QCOMPARE(crystals->count(), 362);
+        QCOMPARE(crystals->findText(QStringLiteral("3.0000")), -1);
+    }
+    Windows restarted;
+    QTest::mouseClick(restarted.form.findChild<QCheckBox*>(QStringLiteral("IntegerCheckBox")),
+                      Qt::LeftButton);
+    auto* crystals = restarted.form.findChild<QComboBox*>(QStringLiteral("CBoxCrystals"));
+    QCOMPARE(crystals->count(), 363);
+    QCOMPARE(crystals->itemText(362), QStringLiteral("3.0000"));
+}
+
+void NewOscFormTest::failedAppendKeepsDialogOpen() {
+    // A directory where the file should be: loading skips it, appending fails.
+    QVERIFY(QDir().mkdir(CustomFile()));
+    Windows w;
+    bool stillOpen = false;
+    QString text;
+    QVERIFY(w.Open([&] {
+        QTest::keyClicks(w.Edit(), QStringLiteral("3.5"));
+        QTest::mouseClick(w.Ok(), Qt::LeftButton);
+        stillOpen = w.dialog.isVisible();
+        text = w.Edit()->text();
+    }));
+    QVERIFY(stillOpen);
+    QCOMPARE(text, QStringLiteral("3.5"));
+    QCOMPARE(w.presenter.Messages.size(), std::size_t{1});
+    QCOMPARE(w.presenter.Messages[0].MessageKind, RecordingPresenter::Kind::Information);
+    const QString message = w.presenter.Messages[0].Text;
+    QVERIFY2(!message.isEmpty() && message != kAdded, qPrintable(message));
+    QVERIFY2(message.contains(CustomFile()), qPrintable(message));
+}
+
+K7_UI_TEST_MAIN(NewOscFormTest)
+#include "tst_newoscform.moc"

@@ -11,7 +11,6 @@
 #include <cmath>
 #include <limits>
 #include <ostream>
-#include <regex>
 #include <string_view>
 #include <vector>
 
@@ -27,13 +26,9 @@ McuFamily ParseFamily(const std::string& name) {
     throw UsageError("unknown family '" + name + "' (use K7RA, K7RB, K7RC, K7M or K7MV)");
 }
 
-// The number syntax TextToSingle accepts. Needed only to tell a number too
-// large for the extended format (which the conversion refuses as well) from
-// text that is no number at all.
-bool IsDecimalSyntax(const std::string& text) {
-    static const std::regex syntax(R"(^ *[+-]?([0-9]+\.?[0-9]*|\.[0-9]*)([eE][+-]?[0-9]+)? *$)");
-    return std::regex_match(text, syntax);
-}
+// A number too large for the extended format fails the conversion as text
+// that is no number does; the syntax check tells the two apart.
+bool IsDecimalSyntax(const std::string& text) { return k7::IsDecimalSyntax(text, kSep); }
 
 bool IsNegativeText(const std::string& text) {
     const auto first = text.find_first_not_of(' ');

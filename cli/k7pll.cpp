@@ -11,9 +11,11 @@
 namespace k7::cli {
 namespace {
 
-// Errors are one line on stderr, whatever the parser's message looks like.
+// Errors are one line on stderr, whatever the parser's message looks like and
+// whatever control characters an echoed argument carries.
 std::string OneLine(std::string message) {
-    std::replace(message.begin(), message.end(), '\n', ' ');
+    std::replace_if(
+        message.begin(), message.end(), [](unsigned char c) { return c < 0x20 || c == 0x7F; }, ' ');
     while (!message.empty() && message.back() == ' ') {
         message.pop_back();
     }
@@ -109,8 +111,10 @@ int RunK7pll(const std::vector<std::string>& args, std::ostream& out, std::ostre
             return app.exit(e, out, err); // --help
         }
         if (app.get_subcommands().empty() && !args.empty() && !args.front().starts_with('-')) {
-            err << "k7pll: unknown subcommand '" << args.front()
-                << "' (use oscillators, buses, registers or add)\n";
+            err << "k7pll: "
+                << OneLine("unknown subcommand '" + args.front() +
+                           "' (use oscillators, buses, registers or add)")
+                << '\n';
             return 2;
         }
         err << "k7pll: " << OneLine(e.what()) << '\n';

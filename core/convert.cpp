@@ -153,6 +153,10 @@ std::optional<float> TextToSingle(std::string_view text, char sep) {
     return static_cast<float>(c->value);
 }
 
+bool IsDecimalSyntax(std::string_view text, char sep) {
+    return Canonicalise(text, sep).has_value();
+}
+
 std::string InvalidFloatMessage(std::string_view text) {
     return "'" + std::string(text) + "' is not a valid floating point value";
 }

@@ -19,6 +19,10 @@ std::optional<long double> TextToExtended(std::string_view text, char sep);
 // (or zero, when too small).
 std::optional<float> TextToSingle(std::string_view text, char sep);
 
+// Whether the text has the syntax above, whatever its magnitude: tells a
+// number too large for the extended format from text that is no number.
+bool IsDecimalSyntax(std::string_view text, char sep);
+
 // The conversion error's message: "'1.2.3' is not a valid floating point value".
 std::string InvalidFloatMessage(std::string_view text);
 

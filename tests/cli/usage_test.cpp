@@ -47,7 +47,14 @@ INSTANTIATE_TEST_SUITE_P(
         std::vector<std::string>{"buses", "--family", "K7RA", "--osc", "4", "16"},
         std::vector<std::string>{"buses", "--family", "K7RA", "--osc", "4", "--bus", "1"},
         std::vector<std::string>{"registers", "--family", "K7RA", "--osc", "4", "--all",
-                                 "--all-settings"}));
+                                 "--all-settings"},
+        // Hostile arguments: line breaks echoed in the message, unknown
+        // options, very long texts.
+        std::vector<std::string>{"s\n"}, std::vector<std::string>{"buses\r\n", "x"},
+        std::vector<std::string>{"buses", "--family", "K7RA\nK7M", "--osc", "4"},
+        std::vector<std::string>{"buses", "--bogus\n", "--family", "K7RA", "--osc", "4"},
+        std::vector<std::string>{"buses", "--family", "K7RA", "--osc", std::string(100000, '9')},
+        std::vector<std::string>{"buses", "--family", std::string(100000, 'K'), "--osc", "4"}));
 
 TEST(CliUsage, HelpOnEverySubcommandExitsZero) {
     for (const auto& args : std::vector<std::vector<std::string>>{{"--help"},

@@ -13,9 +13,9 @@ status=0
 for exe in build-fuzz/fuzz/fuzz_*; do
   [ -x "$exe" ] || continue
   name=$(basename "$exe")
-  seeds=fuzz/corpus/${name#fuzz_}
-  work=build-fuzz/corpus/$name
-  findings=build-fuzz/findings/$name
+  seeds=$PWD/fuzz/corpus/${name#fuzz_}
+  work=$PWD/build-fuzz/corpus/$name
+  findings=$PWD/build-fuzz/findings/$name
   mkdir -p "$work" "$findings"
   echo "== $name: ${seconds}s"
   # Scratch files go to memory-backed storage when there is some.

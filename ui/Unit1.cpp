@@ -169,9 +169,11 @@ bool TNewOscForm::NewOscEditKeyPress(QKeyEvent* event) {
         resending_ = true;
         QCoreApplication::sendEvent(ui->NewOscEdit, &replaced);
         resending_ = false;
+        event->setAccepted(replaced.isAccepted());
         return true;
     }
-    return true; // dropped
+    event->accept(); // dropped
+    return true;
 }
 
 void TNewOscForm::BitBtn1Click() {

@@ -10,6 +10,10 @@ source scripts/deps.sh clang libclang-rt-14-dev
 cmake --preset fuzz >/dev/null
 cmake --build build-fuzz
 status=0
+# Scratch files go to memory-backed storage when there is some.
+base=/dev/shm; [ -w "$base" ] || base=${TMPDIR:-/tmp}
+scratch=$(mktemp -d "$base/k7fuzz.XXXXXX")
+trap 'rm -rf "$scratch"' EXIT
 for exe in build-fuzz/fuzz/fuzz_*; do
   [ -x "$exe" ] || continue
   name=$(basename "$exe")
@@ -18,9 +22,7 @@ for exe in build-fuzz/fuzz/fuzz_*; do
   findings=$PWD/build-fuzz/findings/$name
   mkdir -p "$work" "$findings"
   echo "== $name: ${seconds}s"
-  # Scratch files go to memory-backed storage when there is some.
-  tmp=/dev/shm; [ -w "$tmp" ] || tmp=${TMPDIR:-/tmp}
-  if ! TMPDIR=$tmp "$exe" -max_total_time="$seconds" -print_final_stats=1 \
+  if ! TMPDIR=$scratch "$exe" -max_total_time="$seconds" -print_final_stats=1 \
       -artifact_prefix="$findings/" "$work" "$seeds" >"$findings/log" 2>&1; then
     status=1
     tail -40 "$findings/log"

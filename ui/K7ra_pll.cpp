@@ -231,15 +231,12 @@ void TMainForm::FamilySwitch(k7::McuFamily family) {
 }
 
 void TMainForm::RadioButtonK7RAClick(bool checked) {
-    // Only the selected button is a tab stop, as in a radio group.
-    ui->RadioButtonK7RA->setFocusPolicy(checked ? Qt::StrongFocus : Qt::ClickFocus);
     if (checked) {
         FamilySwitch(k7::kK7RA);
     }
 }
 
 void TMainForm::RadioButtonK7MClick(bool checked) {
-    ui->RadioButtonK7M->setFocusPolicy(checked ? Qt::StrongFocus : Qt::ClickFocus);
     if (checked) {
         FamilySwitch(k7::kK7M);
     }

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -36,9 +37,19 @@ public:
 
 namespace k7bench {
 void AddRatio(Ratio r) { Ratios().push_back(std::move(r)); }
+
+StartupProbe& Probe() {
+    static StartupProbe probe = nullptr;
+    return probe;
+}
+void SetStartupProbe(StartupProbe probe) { Probe() = probe; }
 } // namespace k7bench
 
 int main(int argc, char** argv) {
+    constexpr std::string_view kProbe = "--startup-probe=";
+    if (argc == 2 && std::string_view(argv[1]).starts_with(kProbe) && k7bench::Probe() != nullptr) {
+        return k7bench::Probe()(argv[1] + kProbe.size());
+    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;
@@ -60,6 +71,7 @@ int main(int argc, char** argv) {
         std::printf("%-58s %8.3fms %8.3fms %8.1fx%s\n", r.label.c_str(), slow->second * 1e3,
                     fast->second * 1e3, x, r.target > 0 && x < r.target ? "  BELOW TARGET" : "");
     }
+    std::fflush(stdout);
     benchmark::Shutdown();
     return 0;
 }

@@ -14,4 +14,8 @@ struct Ratio {
 
 void AddRatio(Ratio r);
 
+// A program run with --startup-probe=KIND calls this instead of benchmarking.
+using StartupProbe = int (*)(const char* kind);
+void SetStartupProbe(StartupProbe probe);
+
 } // namespace k7bench

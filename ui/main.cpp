@@ -5,7 +5,6 @@
 #include "app_frame.h"
 #include "message_presenter.h"
 
-#include <QIcon>
 
 #include <cstdio>
 #include <exception>

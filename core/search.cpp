@@ -116,8 +116,7 @@ void SearchSolutionsInto(const FamilyProfile& profile, float oscFreq, SearchResu
         return;
     }
 
-    std::vector<PllSolution> scratch;
-    SortByBusClock(sol, scratch);
+    SortByBusClock(sol, out.Scratch);
 
     // Bus clocks are compared as stored: two settings whose clocks are equal
     // mathematically but rounded apart are two choices.

@@ -1,8 +1,17 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test.
+# Builds everything and runs every test: the normal build, the same suite
+# under AddressSanitizer and UndefinedBehaviorSanitizer, and a short run of
+# each fuzz target.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-source scripts/deps.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DK7_BUILD_TESTS=ON -DK7_BUILD_BENCH=ON -DK7_WERROR=ON
+source scripts/deps.sh clang libclang-rt-14-dev
+
+cmake --preset default
 cmake --build build
-ctest --test-dir build --output-on-failure
+ctest --preset default
+
+cmake --preset asan
+cmake --build build-asan
+ctest --preset asan
+
+scripts/fuzz.sh "${K7_FUZZ_SECONDS:-20}"

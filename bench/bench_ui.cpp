@@ -74,6 +74,19 @@ private:
     QString previous_;
 };
 
+// The start-up steps of the calculator, up to the main window shown.
+struct Calculator {
+    explicit Calculator(k7ui::MessagePresenter& presenter)
+        : main(presenter), dialog(main.State(), presenter, main.DecimalSeparator(), &main) {
+        main.SetNewOscForm(&dialog);
+        main.move(100, 100);
+        main.show();
+        QApplication::processEvents();
+    }
+    k7ui::TMainForm main;
+    k7ui::TNewOscForm dialog;
+};
+
 // A whole process start: the application object, the window shown and its
 // first events handled, then exit. The benchmark program runs itself in probe
 // mode so that both kinds of start share everything but the window.
@@ -91,12 +104,7 @@ int StartupProbe(const char* kind) {
     }
     k7ui::RecordingPresenter presenter;
     app.SetPresenter(&presenter);
-    k7ui::TMainForm main(presenter);
-    k7ui::TNewOscForm dialog(main.State(), presenter, main.DecimalSeparator(), &main);
-    main.SetNewOscForm(&dialog);
-    main.move(100, 100);
-    main.show();
-    QApplication::processEvents();
+    const Calculator calculator(presenter);
     return 0;
 }
 
@@ -127,12 +135,7 @@ void StartUp(benchmark::State& st) {
     const WorkingDirectory wd(st.range(0));
     k7ui::RecordingPresenter presenter;
     for (auto _ : st) {
-        k7ui::TMainForm main(presenter);
-        k7ui::TNewOscForm dialog(main.State(), presenter, main.DecimalSeparator(), &main);
-        main.SetNewOscForm(&dialog);
-        main.move(100, 100);
-        main.show();
-        QApplication::processEvents();
+        const Calculator calculator(presenter);
     }
 }
 

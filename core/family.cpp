@@ -7,32 +7,37 @@
 
 namespace k7 {
 
+namespace {
+
+// The limits each family loads; PostdivMax is not among them.
+struct FamilyLimits {
+    float OscMin, OscMax, BusMin, BusMax, VcoMin, VcoMax, RefMin, RefMax;
+    std::uint8_t RefdvMax;
+};
+
+constexpr FamilyLimits kK7raLimits{2.0f, 50.0f, 0.5f, 50.0f, 32.0f, 120.0f, 1.0f, 40.0f, 63};
+constexpr FamilyLimits kK7mLimits{4.0f, 16.0f, 0.5f, 32.0f, 32.0f, 64.0f, 1.0f, 40.0f, 15};
+
+} // namespace
+
 FamilyProfile InitialProfile() {
-    return {2.0f, 50.0f, 0.5f, 50.0f, 32.0f, 120.0f, 1.0f, 40.0f, 63, 31, kK7RA};
+    FamilyProfile p{};
+    p.PostdivMax = 31;
+    SelectFamily(p, kK7RA);
+    return p;
 }
 
 void SelectFamily(FamilyProfile& profile, McuFamily family) {
-    if (family == kK7RA) {
-        profile.OscMin = 2.0f;
-        profile.OscMax = 50.0f;
-        profile.BusMin = 0.5f;
-        profile.BusMax = 50.0f;
-        profile.VcoMin = 32.0f;
-        profile.VcoMax = 120.0f;
-        profile.RefMin = 1.0f;
-        profile.RefMax = 40.0f;
-        profile.RefdvMax = 63;
-    } else {
-        profile.OscMin = 4.0f;
-        profile.OscMax = 16.0f;
-        profile.BusMin = 0.5f;
-        profile.BusMax = 32.0f;
-        profile.VcoMin = 32.0f;
-        profile.VcoMax = 64.0f;
-        profile.RefMin = 1.0f;
-        profile.RefMax = 40.0f;
-        profile.RefdvMax = 15;
-    }
+    const FamilyLimits& l = family == kK7RA ? kK7raLimits : kK7mLimits;
+    profile.OscMin = l.OscMin;
+    profile.OscMax = l.OscMax;
+    profile.BusMin = l.BusMin;
+    profile.BusMax = l.BusMax;
+    profile.VcoMin = l.VcoMin;
+    profile.VcoMax = l.VcoMax;
+    profile.RefMin = l.RefMin;
+    profile.RefMax = l.RefMax;
+    profile.RefdvMax = l.RefdvMax;
     profile.McuFamily = family;
 }
 

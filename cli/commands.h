@@ -1,5 +1,5 @@
 #pragma once
-// The four subcommands over already parsed options.
+// The subcommands over already parsed options.
 
 #include "table.h"
 
@@ -37,6 +37,26 @@ struct RegistersOptions {
     std::optional<long long> index;
     bool all = false;
     Format format = Format::Text;
+    bool cHeader = false; // --format c: one choice as C #defines instead of a table
+};
+
+struct TargetOptions {
+    std::string family;
+    std::string bus;
+    std::string oscillators; // standard, custom, integer, all, or a list of texts
+    std::optional<std::string> tolerancePpm;
+    std::optional<long long> limit;
+    std::string customFile;
+    Format format = Format::Text;
+};
+
+struct AlternativesOptions {
+    std::string family;
+    std::string osc;
+    std::optional<std::string> bus;
+    std::optional<long long> index;
+    std::optional<std::string> prefer; // low-vco, high-vco or high-ref
+    Format format = Format::Text;
 };
 
 struct AddOptions {
@@ -49,5 +69,7 @@ int RunOscillators(const OscillatorsOptions& options, std::ostream& out);
 int RunBuses(const BusesOptions& options, std::ostream& out, std::ostream& err);
 int RunRegisters(const RegistersOptions& options, std::ostream& out, std::ostream& err);
 int RunAdd(const AddOptions& options, std::ostream& out, std::ostream& err);
+int RunTarget(const TargetOptions& options, std::ostream& out, std::ostream& err);
+int RunAlternatives(const AlternativesOptions& options, std::ostream& out, std::ostream& err);
 
 } // namespace k7::cli

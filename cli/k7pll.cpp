@@ -75,7 +75,83 @@ int RunK7pll(const std::vector<std::string>& args, std::ostream& out, std::ostre
     registers->add_option("--index", reg.index, "Position in the bus list, from 1");
     registers->add_flag("--all", reg.all, "Every bus choice");
     std::string regFormat = "text";
-    AddFormatOption(*registers, regFormat);
+    registers
+        ->add_option("--format", regFormat,
+                     "text (for people), tsv or json (for scripts), or c: #defines for firmware")
+        ->check(CLI::IsMember({"text", "tsv", "json", "c"}))
+        ->capture_default_str();
+    registers->footer(
+        "--format c writes K7_PLL_SYNR, K7_PLL_REFDV and K7_PLL_POSTDIV (the register bytes as "
+        "the window shows them, range fields merged) and K7_PLL_FDIV, after a comment with the "
+        "family, oscillator, bus clock, VCO, reference, lock time and any FDIV warning. Below a "
+        "bus clock of 1 MHz there is no FDIV: no K7_PLL_FDIV, and the comment carries the NVM "
+        "note. It takes one choice (--bus or --index); --all is refused, since one set of names "
+        "can hold only one setting.");
+
+    TargetOptions tgt;
+    tgt.oscillators = "all";
+    tgt.customFile = defaultCustomFile;
+    auto* target = app.add_subcommand(
+        "target", "Find the oscillators that come nearest to a wanted bus clock");
+    AddFamilyOption(*target, tgt.family);
+    target->add_option("--bus", tgt.bus, "Wanted bus clock in MHz (decimal point '.')")
+        ->required();
+    target
+        ->add_option("--oscillators", tgt.oscillators,
+                     "Candidates: standard (the built-in table), custom (the custom file), "
+                     "integer (whole megahertz), all, or a comma-separated list such as "
+                     "4,8,12.288")
+        ->capture_default_str();
+    target->add_option("--tolerance-ppm", tgt.tolerancePpm,
+                       "Only candidates whose error is at most this many ppm (0: exact hits)");
+    target->add_option("--limit", tgt.limit, "At most this many rows, the best");
+    target->add_option("--custom-file", tgt.customFile, "File of user oscillators")
+        ->capture_default_str();
+    std::string tgtFormat = "text";
+    AddFormatOption(*target, tgtFormat);
+    target->footer(
+        "Each candidate is searched at its oscillator-list text, as the window searches it, and "
+        "only inside the family's oscillator range; list items are searched at the "
+        "single-precision value nearest to the text, inside the range or not. Candidates "
+        "without any setting are skipped; a frequency met twice is listed once, under its "
+        "first text. The order of all: the table (K7M's internal reference, 1 MHz, first), the "
+        "custom file, whole megahertz.\n"
+        "For each candidate the bus choice whose single-precision clock is nearest to the "
+        "single-precision value of --bus is taken; of two at the same distance the lower. "
+        "error = achieved - wanted, in double from the two single-precision clocks; error_hz "
+        "is that difference in Hz, error_ppm the difference divided by the wanted clock, times "
+        "1e6 (text and tsv show three decimals, json the unrounded value). Rows go by absolute "
+        "error, exact hits first, equal errors in candidate order. index is the position in "
+        "the bus list (registers --index); fvco and fref are the window's texts.\n"
+        "Exit status 1 when no candidate lies within --tolerance-ppm (the nearest is named on "
+        "stderr), 2 for bad input or no candidates.");
+
+    AlternativesOptions alt;
+    auto* alternatives = app.add_subcommand(
+        "alternatives", "Every setting that gives one bus clock, with its margins to the limits");
+    AddFamilyOption(*alternatives, alt.family);
+    alternatives
+        ->add_option("--osc", alt.osc, "Oscillator frequency in MHz (decimal point '.')")
+        ->required();
+    alternatives->add_option("--bus", alt.bus,
+                             "Bus clock in MHz: the exact single-precision clock, else the "
+                             "bus-list text");
+    alternatives->add_option("--index", alt.index, "Position in the bus list, from 1");
+    alternatives
+        ->add_option("--prefer", alt.prefer,
+                     "Order by low-vco, high-vco or high-ref (a higher reference also locks "
+                     "sooner) and mark the best")
+        ->check(CLI::IsMember({"low-vco", "high-vco", "high-ref"}));
+    std::string altFormat = "text";
+    AddFormatOption(*alternatives, altFormat);
+    alternatives->footer(
+        "Rows come in the window's order (SYNR, then REFDV ascending); mark says kept for the "
+        "setting the window shows and best for the first by --prefer, whose ties keep the "
+        "window's order. vco_margin and ref_margin: the distance from the VCO (reference) "
+        "frequency to its nearer family limit, as a percentage of that frequency, i.e. how far "
+        "the oscillator may drift before the setting leaves its limits; two decimals in text "
+        "and tsv. The K7M internal reference (1 MHz) has no reference limit: n/a (null in "
+        "json).");
 
     AddOptions add;
     add.customFile = defaultCustomFile;
@@ -93,6 +169,9 @@ int RunK7pll(const std::vector<std::string>& args, std::ostream& out, std::ostre
         app.parse(reversed);
         bus.format = FormatFromName(busFormat);
         reg.format = FormatFromName(regFormat);
+        reg.cHeader = regFormat == "c";
+        tgt.format = FormatFromName(tgtFormat);
+        alt.format = FormatFromName(altFormat);
         if (adder->parsed()) {
             auto extras = adder->remaining();
             std::erase(extras, "--");
@@ -113,7 +192,7 @@ int RunK7pll(const std::vector<std::string>& args, std::ostream& out, std::ostre
         if (app.get_subcommands().empty() && !args.empty() && !args.front().starts_with('-')) {
             err << "k7pll: "
                 << OneLine("unknown subcommand '" + args.front() +
-                           "' (use oscillators, buses, registers or add)")
+                           "' (use oscillators, buses, registers, target, alternatives or add)")
                 << '\n';
             return 2;
         }
@@ -133,6 +212,12 @@ int RunK7pll(const std::vector<std::string>& args, std::ostream& out, std::ostre
         }
         if (registers->parsed()) {
             return RunRegisters(reg, out, err);
+        }
+        if (target->parsed()) {
+            return RunTarget(tgt, out, err);
+        }
+        if (alternatives->parsed()) {
+            return RunAlternatives(alt, out, err);
         }
         return RunAdd(add, out, err);
     } catch (const UsageError& e) {

@@ -11,10 +11,35 @@
 namespace k7::cli {
 namespace {
 
-// Float as the number type so that a clock is written with the digits of
-// the single-precision value, not with those of its widened double.
 using Json = nlohmann::basic_json<nlohmann::ordered_map, std::vector, std::string, bool,
-                                  std::int64_t, std::uint64_t, float>;
+                                  std::int64_t, std::uint64_t, double>;
+
+// A clock is written with the shortest digits of the single-precision value,
+// not with those of its widened double (0.1, not 0.10000000149011612): the
+// double nearest to those digits prints them again.
+double JsonClock(float value) {
+    std::array<char, 48> buf{};
+    const auto res = std::to_chars(buf.data(), buf.data() + buf.size(), value);
+    double shortest = 0.0;
+    std::from_chars(buf.data(), res.ptr, shortest);
+    return shortest;
+}
+
+Json JsonValue(const Cell& cell) {
+    if (const auto* s = std::get_if<std::string>(&cell)) {
+        return *s;
+    }
+    if (const auto* i = std::get_if<long long>(&cell)) {
+        return static_cast<std::int64_t>(*i);
+    }
+    if (const auto* f = std::get_if<float>(&cell)) {
+        return JsonClock(*f);
+    }
+    if (const auto* x = std::get_if<Fixed>(&cell)) {
+        return x->value;
+    }
+    return nullptr;
+}
 
 std::string IntegerText(long long value) {
     std::array<char, 24> buf{};
@@ -29,7 +54,13 @@ std::string CellText(const Cell& cell) {
     if (const auto* i = std::get_if<long long>(&cell)) {
         return IntegerText(*i);
     }
-    return ClockText(std::get<float>(cell));
+    if (const auto* f = std::get_if<float>(&cell)) {
+        return ClockText(*f);
+    }
+    if (const auto* x = std::get_if<Fixed>(&cell)) {
+        return FixedText(x->value, x->decimals);
+    }
+    return "n/a";
 }
 
 // A tsv field is one line; the notices are the only texts with line breaks.
@@ -69,7 +100,7 @@ void WriteJson(const Table& table, std::ostream& out) {
     for (const auto& row : table.rows) {
         Json object = Json::object();
         for (std::size_t c = 0; c < row.size(); ++c) {
-            std::visit([&](const auto& v) { object[table.columns[c]] = v; }, row[c]);
+            object[table.columns[c]] = JsonValue(row[c]);
         }
         rows.push_back(std::move(object));
     }
@@ -113,6 +144,8 @@ void WriteText(const Table& table, std::ostream& out) {
             line.append(widths[c] - lines[l][c].size(), ' ');
             line += lines[l][c];
         }
+        // An empty last cell would leave the padding behind.
+        line.erase(line.find_last_not_of(' ') + 1);
         out << line << '\n';
         if (l == 0 || !table.noteColumn) {
             continue;
@@ -137,6 +170,17 @@ std::string ClockText(float value) {
     const auto res =
         std::to_chars(buf.data(), buf.data() + buf.size(), value, std::chars_format::general, 9);
     return std::string(buf.data(), res.ptr);
+}
+
+std::string FixedText(double value, int decimals) {
+    std::array<char, 400> buf{};
+    const auto res = std::to_chars(buf.data(), buf.data() + buf.size(), value,
+                                   std::chars_format::fixed, decimals);
+    std::string text(buf.data(), res.ptr);
+    if (text.front() == '-' && text.find_first_not_of("-0.") == std::string::npos) {
+        text.erase(0, 1);
+    }
+    return text;
 }
 
 void WriteTable(const Table& table, Format format, std::ostream& out) {

@@ -12,14 +12,25 @@ namespace k7::cli {
 
 enum class Format { Text, Tsv, Json };
 
-// A display text, an integer field, or a single-precision clock.
-using Cell = std::variant<std::string, long long, float>;
+// A number of the tool's own, not a window text: written with `decimals`
+// fixed decimals in text and tsv, unrounded in json.
+struct Fixed {
+    double value;
+    int decimals;
+};
+
+// A figure that does not apply: "n/a" in text and tsv, null in json.
+struct NotApplicable {};
+
+// A display text, an integer field, a single-precision clock, or a figure.
+using Cell = std::variant<std::string, long long, float, Fixed, NotApplicable>;
 
 struct Table {
     std::vector<std::string> columns;
     std::vector<std::vector<Cell>> rows;
-    // The bus-list position (from 1) of each row; shown in the text format
-    // only, because scripts get the position from the row order.
+    // The position (from 1) of each row, in the bus list or whatever order
+    // the command names; shown in the text format only, because scripts get
+    // it from the row order.
     std::vector<std::size_t> positions;
     // A column that the text format prints under its row instead of beside
     // it, one indented line per line of the text.
@@ -29,6 +40,10 @@ struct Table {
 // The float as printf "%.9g" prints it in the C locale: enough digits to
 // read back the same single-precision value.
 std::string ClockText(float value);
+
+// The value with exactly `decimals` fixed decimals in the C locale, never
+// "-0.00".
+std::string FixedText(double value, int decimals);
 
 void WriteTable(const Table& table, Format format, std::ostream& out);
 

@@ -52,6 +52,30 @@ inline std::vector<std::string> Words(const std::string& line) {
     return words;
 }
 
+// The tab-separated fields of a tsv line, empty ones included.
+inline std::vector<std::string> Fields(const std::string& line) {
+    std::vector<std::string> fields;
+    std::size_t begin = 0;
+    for (;;) {
+        const auto end = line.find('\t', begin);
+        fields.push_back(line.substr(begin, end - begin));
+        if (end == std::string::npos) {
+            return fields;
+        }
+        begin = end + 1;
+    }
+}
+
+// Rows of a tsv output after its header, each split into fields.
+inline std::vector<std::vector<std::string>> TsvRows(const std::string& text) {
+    std::vector<std::vector<std::string>> rows;
+    const auto lines = Lines(text);
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        rows.push_back(Fields(lines[i]));
+    }
+    return rows;
+}
+
 inline std::string Join(const std::vector<std::string>& args) {
     std::string joined;
     for (const auto& a : args) {

@@ -61,6 +61,8 @@ TEST(CliUsage, HelpOnEverySubcommandExitsZero) {
                                                                   {"oscillators", "--help"},
                                                                   {"buses", "--help"},
                                                                   {"registers", "-h"},
+                                                                  {"target", "--help"},
+                                                                  {"alternatives", "--help"},
                                                                   {"add", "--help"}}) {
         const auto r = K7pll(args);
         EXPECT_EQ(r.status, 0) << Join(args);

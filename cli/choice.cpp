@@ -1,0 +1,142 @@
+#include "choice.h"
+
+#include "commands.h"
+#include "convert.h"
+#include "table.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <ostream>
+
+namespace k7::cli {
+namespace {
+
+std::string DescribeChoice(const std::vector<PllSolution>& choices,
+                           const std::vector<std::string>& texts, std::size_t i) {
+    return "#" + std::to_string(i + 1) + " " + texts[i] + " (" + ClockText(choices[i].Fbus) +
+           " MHz)";
+}
+
+std::string JoinChoices(const std::vector<PllSolution>& choices,
+                        const std::vector<std::string>& texts,
+                        const std::vector<std::size_t>& which) {
+    std::string joined;
+    for (std::size_t k = 0; k < which.size(); ++k) {
+        joined += (k == 0 ? "" : ", ") + DescribeChoice(choices, texts, which[k]);
+    }
+    return joined;
+}
+
+} // namespace
+
+McuFamily ParseFamily(const std::string& name) {
+    if (const auto family = FamilyFromName(name)) {
+        return *family;
+    }
+    throw UsageError("unknown family '" + name + "' (use K7RA, K7RB, K7RC, K7M or K7MV)");
+}
+
+// A number too large for the extended format fails the conversion as text
+// that is no number does; the syntax check tells the two apart.
+bool IsDecimalSyntax(const std::string& text) { return k7::IsDecimalSyntax(text, kSep); }
+
+bool IsNegativeText(const std::string& text) {
+    const auto first = text.find_first_not_of(' ');
+    return first != std::string::npos && text[first] == '-';
+}
+
+// A frequency text is the frequency, as a list text is in the window: the
+// nearest single-precision value, which must be a usable clock.
+float ParseFrequency(const std::string& text, std::string_view option) {
+    const std::string name(option);
+    const auto value = TextToSingle(text, kSep);
+    if (!value) {
+        if (IsDecimalSyntax(text)) {
+            throw UsageError(name + " " + text +
+                             " is out of range: the frequency must be positive "
+                             "and finite in single precision");
+        }
+        throw UsageError(name + " '" + text + "' is not a decimal number");
+    }
+    if (!(*value > 0.0f) || std::isinf(*value)) {
+        throw UsageError(name + " " + text + " reads as " + ClockText(*value) +
+                         " in single precision: the frequency must be positive and finite");
+    }
+    return *value;
+}
+
+OscillatorChoice ChooseOscillator(const std::string& familyName, const std::string& oscText) {
+    OscillatorChoice choice{};
+    choice.family = ParseFamily(familyName);
+    choice.osc = ParseFrequency(oscText, "--osc");
+    choice.search = SearchSolutions(ProfileFor(choice.family), choice.osc);
+    return choice;
+}
+
+void WriteNotices(const OscillatorChoice& choice, std::ostream& err) {
+    for (const auto notice : OscillatorNotices(choice.family, choice.osc)) {
+        err << notice << '\n';
+    }
+}
+
+// The clock equal to the single-precision value of the text decides; only
+// when no clock is, the bus-list text, since several choices can share one.
+std::size_t SelectByBus(const std::vector<PllSolution>& choices,
+                        const std::vector<std::string>& texts, const std::string& text) {
+    const auto value = TextToSingle(text, kSep);
+    if (!value && !IsDecimalSyntax(text)) {
+        throw UsageError("--bus '" + text + "' is not a decimal number");
+    }
+    if (choices.empty()) {
+        throw UsageError("--bus " + text + ": this oscillator has no bus choices");
+    }
+    if (value) {
+        const auto it = std::find_if(choices.begin(), choices.end(),
+                                     [&](const PllSolution& c) { return c.Fbus == *value; });
+        if (it != choices.end()) {
+            return static_cast<std::size_t>(it - choices.begin());
+        }
+    }
+    std::vector<std::size_t> byText;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        if (texts[i] == text) {
+            byText.push_back(i);
+        }
+    }
+    if (byText.size() == 1) {
+        return byText.front();
+    }
+    if (byText.size() > 1) {
+        throw UsageError("--bus " + text + " is ambiguous: " + JoinChoices(choices, texts, byText) +
+                         "; give the clock with more digits or use --index");
+    }
+    // The choices are ascending by clock: name the neighbours of the value.
+    const float target = value ? *value
+                               : (IsNegativeText(text) ? -std::numeric_limits<float>::infinity()
+                                                       : std::numeric_limits<float>::infinity());
+    const auto above = static_cast<std::size_t>(
+        std::lower_bound(choices.begin(), choices.end(), target,
+                         [](const PllSolution& c, float v) { return c.Fbus < v; }) -
+        choices.begin());
+    std::vector<std::size_t> nearest;
+    if (above > 0) {
+        nearest.push_back(above - 1);
+    }
+    if (above < choices.size()) {
+        nearest.push_back(above);
+    }
+    throw UsageError("--bus " + text +
+                     " matches no bus choice; nearest: " + JoinChoices(choices, texts, nearest));
+}
+
+std::size_t SelectByIndex(std::size_t count, long long index) {
+    if (index < 1 || static_cast<unsigned long long>(index) > count) {
+        throw UsageError("--index " + std::to_string(index) + " is out of range: " +
+                         (count == 0 ? std::string("the bus list is empty")
+                                     : "the bus list has positions 1 to " + std::to_string(count)));
+    }
+    return static_cast<std::size_t>(index - 1);
+}
+
+} // namespace k7::cli

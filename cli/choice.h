@@ -1,0 +1,50 @@
+#pragma once
+// What the subcommands share: reading a family and a frequency text, the
+// oscillator choice with its notices, and picking one of its bus choices.
+
+#include "family.h"
+#include "search.h"
+
+#include <cstddef>
+#include <iosfwd>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace k7::cli {
+
+// The tool's decimal point, whatever the locale.
+inline constexpr char kSep = '.';
+
+McuFamily ParseFamily(const std::string& name);
+
+// Text with the number syntax, however large its value.
+bool IsDecimalSyntax(const std::string& text);
+bool IsNegativeText(const std::string& text);
+
+// A frequency text as the nearest single-precision value, which must be
+// positive and finite; `option` names the text in the error.
+float ParseFrequency(const std::string& text, std::string_view option);
+
+struct OscillatorChoice {
+    McuFamily family;
+    float osc;
+    SearchResult search;
+};
+
+// The family, the oscillator text and the search for it.
+OscillatorChoice ChooseOscillator(const std::string& familyName, const std::string& oscText);
+
+// The notices of the oscillator choice, each on its own line(s).
+void WriteNotices(const OscillatorChoice& choice, std::ostream& err);
+
+// The bus choice that `--bus TEXT` names: the one whose clock equals the
+// single-precision value of the text, else the one choice with that bus-list
+// text. `texts` are the bus-list texts of `choices`.
+std::size_t SelectByBus(const std::vector<PllSolution>& choices,
+                        const std::vector<std::string>& texts, const std::string& text);
+
+// `--index N`, a position in the bus list from 1.
+std::size_t SelectByIndex(std::size_t count, long long index);
+
+} // namespace k7::cli

@@ -173,10 +173,12 @@ int RunTarget(const TargetOptions& options, std::ostream& out, std::ostream& err
     // that are printed, not for every choice of every search.
     std::vector<Hit> hits;
     hits.reserve(candidates.size());
+    std::string skipped; // list items without settings, named once on stderr
     SearchResult search;
     for (std::size_t c = 0; c < candidates.size(); ++c) {
         SearchSolutionsInto(profile, candidates[c].osc, search);
         if (search.BusChoices.empty()) {
+            skipped += (skipped.empty() ? "" : ", ") + candidates[c].text;
             continue;
         }
         const auto k = NearestChoice(search.BusChoices, wanted);
@@ -187,6 +189,9 @@ int RunTarget(const TargetOptions& options, std::ostream& out, std::ostream& err
         throw UsageError("none of the " + std::to_string(candidates.size()) +
                          " candidate oscillators has a valid " + std::string(FamilyName(family)) +
                          " setting");
+    }
+    if (!skipped.empty()) {
+        err << "k7pll: no valid " << FamilyName(family) << " setting, skipped: " << skipped << '\n';
     }
     std::stable_sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) {
         return std::abs(a.error) < std::abs(b.error);

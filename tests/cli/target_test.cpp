@@ -182,6 +182,18 @@ TEST(CliTarget, ToleranceAndLimitCutTheSameRanking) {
     }
 }
 
+TEST(CliTarget, ListItemsWithoutSettingsAreSkippedAndNamed) {
+    // K7RA has no setting for 1 MHz (the K7M internal reference), nor for
+    // 0.5 MHz, whose reference stays below 1 MHz.
+    const auto r =
+        Target({"--family", "K7RA", "--bus", "48.5", "--oscillators", "1, 4 ,0.5"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto rows = TsvRows(r.out);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0][kOsc], "4");
+    EXPECT_EQ(r.err, "k7pll: no valid K7RA setting, skipped: 1, 0.5\n");
+}
+
 TEST(CliTarget, NothingWithinTheToleranceIsStatusOneNamingTheNearest) {
     const auto r = Target(
         {"--family", "K7RA", "--bus", "24.1", "--oscillators", "4,8", "--tolerance-ppm", "10"});

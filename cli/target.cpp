@@ -173,7 +173,9 @@ int RunTarget(const TargetOptions& options, std::ostream& out, std::ostream& err
     // that are printed, not for every choice of every search.
     std::vector<Hit> hits;
     hits.reserve(candidates.size());
-    std::string skipped; // list items without settings, named once on stderr
+    // Only list items can lack settings: the list ranges keep to frequencies
+    // that have them. They are named once, on stderr.
+    std::string skipped;
     SearchResult search;
     for (std::size_t c = 0; c < candidates.size(); ++c) {
         SearchSolutionsInto(profile, candidates[c].osc, search);

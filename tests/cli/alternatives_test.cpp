@@ -185,36 +185,24 @@ TEST(CliAlternativesJson, MarginsAreNumbersAndNullWhereNoLimitApplies) {
     EXPECT_EQ(ra[0].at("mark"), "kept");
 }
 
-struct AlternativesError {
-    std::vector<std::string> args;
-    std::string named;
-};
-
-class CliAlternativesError : public ::testing::TestWithParam<AlternativesError> {};
+class CliAlternativesError : public ::testing::TestWithParam<ErrorCase> {};
 
 TEST_P(CliAlternativesError, ExitsTwoWithOneLine) {
-    auto args = GetParam().args;
-    args.insert(args.begin(), "alternatives");
-    const auto r = K7pll(args);
-    EXPECT_EQ(r.status, 2) << Join(args);
-    EXPECT_EQ(r.out, "");
-    const auto lines = Lines(r.err);
-    ASSERT_EQ(lines.size(), 1u) << r.err;
-    EXPECT_NE(lines[0].find(GetParam().named), std::string::npos) << lines[0];
+    ExpectOneLineError("alternatives", GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cli, CliAlternativesError,
     ::testing::Values(
-        AlternativesError{{"--family", "K7RA", "--osc", "4"}, "exactly one of --bus and --index"},
-        AlternativesError{{"--family", "K7RA", "--osc", "4", "--bus", "48", "--index", "3"},
+        ErrorCase{{"--family", "K7RA", "--osc", "4"}, "exactly one of --bus and --index"},
+        ErrorCase{{"--family", "K7RA", "--osc", "4", "--bus", "48", "--index", "3"},
                           "exactly one"},
-        AlternativesError{{"--family", "K7RA", "--osc", "4", "--bus", "0.5005"},
+        ErrorCase{{"--family", "K7RA", "--osc", "4", "--bus", "0.5005"},
                           "nearest: #1 0.50000"},
-        AlternativesError{{"--family", "K7RA", "--osc", "4", "--bus", "0.53333"}, "ambiguous"},
-        AlternativesError{{"--family", "K7RA", "--osc", "4", "--index", "1258"}, "1 to 1257"},
-        AlternativesError{{"--family", "K7RA", "--osc", "1", "--index", "1"}, "empty"},
-        AlternativesError{{"--family", "K7RA", "--osc", "4", "--bus", "48", "--prefer", "fast"},
+        ErrorCase{{"--family", "K7RA", "--osc", "4", "--bus", "0.53333"}, "ambiguous"},
+        ErrorCase{{"--family", "K7RA", "--osc", "4", "--index", "1258"}, "1 to 1257"},
+        ErrorCase{{"--family", "K7RA", "--osc", "1", "--index", "1"}, "empty"},
+        ErrorCase{{"--family", "K7RA", "--osc", "4", "--bus", "48", "--prefer", "fast"},
                           "--prefer"}));
 
 } // namespace

@@ -84,6 +84,24 @@ inline std::string Join(const std::vector<std::string>& args) {
     return joined;
 }
 
+// A bad subcommand line: exit 2, nothing on stdout, one line on stderr that
+// mentions `named`.
+struct ErrorCase {
+    std::vector<std::string> args;
+    std::string named;
+};
+
+inline void ExpectOneLineError(const std::string& subcommand, const ErrorCase& c) {
+    auto args = c.args;
+    args.insert(args.begin(), subcommand);
+    const auto r = K7pll(args);
+    EXPECT_EQ(r.status, 2) << Join(args);
+    EXPECT_EQ(r.out, "");
+    const auto lines = Lines(r.err);
+    ASSERT_EQ(lines.size(), 1u) << r.err;
+    EXPECT_NE(lines[0].find(c.named), std::string::npos) << lines[0];
+}
+
 inline constexpr const char* kNotice1 = "1MHz valid for K7M Internal Reference (PEI mode) only!\n "
                                         "Use 4-16MHz crystal osc. in PEE mode.\n";
 inline constexpr const char* kNotice2 =

@@ -263,45 +263,33 @@ TEST_F(CliTargetCustom, CustomValuesInRangeAndTheUnionWithoutRepeats) {
     EXPECT_NE(none.err.find("no candidate oscillators"), std::string::npos) << none.err;
 }
 
-struct TargetError {
-    std::vector<std::string> args;
-    std::string named; // what the one error line must mention
-};
-
-class CliTargetError : public ::testing::TestWithParam<TargetError> {};
+class CliTargetError : public ::testing::TestWithParam<ErrorCase> {};
 
 TEST_P(CliTargetError, ExitsTwoWithOneLine) {
-    auto args = GetParam().args;
-    args.insert(args.begin(), "target");
-    const auto r = K7pll(args);
-    EXPECT_EQ(r.status, 2) << Join(args);
-    EXPECT_EQ(r.out, "");
-    const auto lines = Lines(r.err);
-    ASSERT_EQ(lines.size(), 1u) << r.err;
-    EXPECT_NE(lines[0].find(GetParam().named), std::string::npos) << lines[0];
+    ExpectOneLineError("target", GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cli, CliTargetError,
     ::testing::Values(
-        TargetError{{"--family", "K7RA", "--bus", "24", "--oscillators", ""}, "is empty"},
-        TargetError{{"--family", "K7RA", "--bus", "24", "--oscillators", " "}, "is empty"},
-        TargetError{{"--family", "K7RA", "--bus", "24", "--oscillators", "4,,8"}, "item ''"},
-        TargetError{{"--family", "K7RA", "--bus", "24", "--oscillators", "4,"}, "item ''"},
-        TargetError{{"--family", "K7RA", "--bus", "24", "--oscillators", "4,abc"}, "'abc'"},
-        TargetError{{"--family", "K7RA", "--bus", "24", "--oscillators", "4,0"}, "positive"},
-        TargetError{{"--family", "K7RA", "--bus", "24", "--oscillators", "1"},
+        ErrorCase{{"--family", "K7RA", "--bus", "24", "--oscillators", ""}, "is empty"},
+        ErrorCase{{"--family", "K7RA", "--bus", "24", "--oscillators", " "}, "is empty"},
+        ErrorCase{{"--family", "K7RA", "--bus", "24", "--oscillators", "4,,8"}, "item ''"},
+        ErrorCase{{"--family", "K7RA", "--bus", "24", "--oscillators", "4,"}, "item ''"},
+        ErrorCase{{"--family", "K7RA", "--bus", "24", "--oscillators", "4,abc"}, "'abc'"},
+        ErrorCase{{"--family", "K7RA", "--bus", "24", "--oscillators", "4,0"}, "positive"},
+        ErrorCase{{"--family", "K7RA", "--bus", "24", "--oscillators", "1"},
                     "none of the 1 candidate oscillators"},
-        TargetError{{"--family", "K7RA", "--bus", "fast"}, "--bus 'fast'"},
-        TargetError{{"--family", "K7RA", "--bus", "60"}, "outside the K7RA bus range 0.5 to 50"},
-        TargetError{{"--family", "K7RA", "--bus", "0.4"}, "outside the K7RA bus range"},
-        TargetError{{"--family", "K7M", "--bus", "33"}, "outside the K7M bus range 0.5 to 32"},
-        TargetError{{"--family", "K7RA", "--bus", "24", "--tolerance-ppm", "-1"}, "negative"},
-        TargetError{{"--family", "K7RA", "--bus", "24", "--tolerance-ppm", "nan"},
+        ErrorCase{{"--family", "K7RA", "--bus", "fast"}, "--bus 'fast'"},
+        ErrorCase{{"--family", "K7RA", "--bus", "60"}, "outside the K7RA bus range 0.5 to 50"},
+        ErrorCase{{"--family", "K7RA", "--bus", "0.4"}, "outside the K7RA bus range"},
+        ErrorCase{{"--family", "K7M", "--bus", "33"}, "outside the K7M bus range 0.5 to 32"},
+        ErrorCase{{"--family", "K7RA", "--bus", "24", "--tolerance-ppm", "-1"}, "negative"},
+        ErrorCase{{"--family", "K7RA", "--bus", "24", "--tolerance-ppm", "nan"},
                     "--tolerance-ppm 'nan'"},
-        TargetError{{"--family", "K7RA", "--bus", "24", "--limit", "0"}, "at least 1"},
-        TargetError{{"--family", "K7X", "--bus", "24"}, "unknown family"},
-        TargetError{{"--family", "K7RA"}, "--bus"}));
+        ErrorCase{{"--family", "K7RA", "--bus", "24", "--limit", "0"}, "at least 1"},
+        ErrorCase{{"--family", "K7X", "--bus", "24"}, "unknown family"},
+        ErrorCase{{"--family", "K7RA"}, "--bus"}));
 
 } // namespace
 } // namespace k7::cli::test

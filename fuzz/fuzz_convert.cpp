@@ -54,6 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto single = k7::TextToSingle(text, sep);
     const auto extended = k7::TextToExtended(text, sep);
     Check(single.has_value() == extended.has_value(), "single and extended agree on errors");
+    Check(!single || k7::IsDecimalSyntax(text, sep), "what converts has the number syntax");
 
     if (size >= 5) {
         float x;

@@ -6,6 +6,7 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <optional>
 #include <ostream>
 
 namespace k7::cli {
@@ -32,6 +33,22 @@ void AddFormatOption(CLI::App& sub, std::string& format) {
         ->capture_default_str();
 }
 
+void AddOscOption(CLI::App& sub, std::string& osc) {
+    sub.add_option("--osc", osc, "Oscillator frequency in MHz (decimal point '.')")->required();
+}
+
+// --bus or --index: which bus choice, as registers and alternatives take it.
+void AddChoiceOptions(CLI::App& sub, std::optional<std::string>& bus,
+                      std::optional<long long>& index) {
+    sub.add_option("--bus", bus,
+                   "Bus clock in MHz: the exact single-precision clock, else the bus-list text");
+    sub.add_option("--index", index, "Position in the bus list, from 1");
+}
+
+void AddCustomFileOption(CLI::App& sub, std::string& file) {
+    sub.add_option("--custom-file", file, "File of user oscillators")->capture_default_str();
+}
+
 Format FormatFromName(const std::string& name) {
     return name == "tsv" ? Format::Tsv : name == "json" ? Format::Json : Format::Text;
 }
@@ -50,14 +67,12 @@ int RunK7pll(const std::vector<std::string>& args, std::ostream& out, std::ostre
         app.add_subcommand("oscillators", "List the oscillator frequencies offered");
     AddFamilyOption(*oscillators, osc.family);
     oscillators->add_flag("--integer-only", osc.integerOnly, "Whole megahertz values only");
-    oscillators->add_option("--custom-file", osc.customFile, "File of user oscillators")
-        ->capture_default_str();
+    AddCustomFileOption(*oscillators, osc.customFile);
 
     BusesOptions bus;
     auto* buses = app.add_subcommand("buses", "List the bus clocks an oscillator can give");
     AddFamilyOption(*buses, bus.family);
-    buses->add_option("--osc", bus.osc, "Oscillator frequency in MHz (decimal point '.')")
-        ->required();
+    AddOscOption(*buses, bus.osc);
     buses->add_flag("--all-settings", bus.allSettings,
                     "Every valid setting, not only the one kept per bus clock");
     std::string busFormat = "text";
@@ -67,12 +82,8 @@ int RunK7pll(const std::vector<std::string>& args, std::ostream& out, std::ostre
     auto* registers =
         app.add_subcommand("registers", "Register values and statistics of bus choices");
     AddFamilyOption(*registers, reg.family);
-    registers->add_option("--osc", reg.osc, "Oscillator frequency in MHz (decimal point '.')")
-        ->required();
-    registers->add_option("--bus", reg.bus,
-                          "Bus clock in MHz: the exact single-precision clock, else the "
-                          "bus-list text");
-    registers->add_option("--index", reg.index, "Position in the bus list, from 1");
+    AddOscOption(*registers, reg.osc);
+    AddChoiceOptions(*registers, reg.bus, reg.index);
     registers->add_flag("--all", reg.all, "Every bus choice");
     std::string regFormat = "text";
     registers
@@ -105,8 +116,7 @@ int RunK7pll(const std::vector<std::string>& args, std::ostream& out, std::ostre
     target->add_option("--tolerance-ppm", tgt.tolerancePpm,
                        "Only candidates whose error is at most this many ppm (0: exact hits)");
     target->add_option("--limit", tgt.limit, "At most this many rows, the best");
-    target->add_option("--custom-file", tgt.customFile, "File of user oscillators")
-        ->capture_default_str();
+    AddCustomFileOption(*target, tgt.customFile);
     std::string tgtFormat = "text";
     AddFormatOption(*target, tgtFormat);
     target->footer(
@@ -130,13 +140,8 @@ int RunK7pll(const std::vector<std::string>& args, std::ostream& out, std::ostre
     auto* alternatives = app.add_subcommand(
         "alternatives", "Every setting that gives one bus clock, with its margins to the limits");
     AddFamilyOption(*alternatives, alt.family);
-    alternatives
-        ->add_option("--osc", alt.osc, "Oscillator frequency in MHz (decimal point '.')")
-        ->required();
-    alternatives->add_option("--bus", alt.bus,
-                             "Bus clock in MHz: the exact single-precision clock, else the "
-                             "bus-list text");
-    alternatives->add_option("--index", alt.index, "Position in the bus list, from 1");
+    AddOscOption(*alternatives, alt.osc);
+    AddChoiceOptions(*alternatives, alt.bus, alt.index);
     alternatives
         ->add_option("--prefer", alt.prefer,
                      "Order by low-vco, high-vco or high-ref (a higher reference also locks "
@@ -157,8 +162,7 @@ int RunK7pll(const std::vector<std::string>& args, std::ostream& out, std::ostre
     add.customFile = defaultCustomFile;
     auto* adder = app.add_subcommand("add", "Add a user oscillator frequency (2 to 50 MHz)");
     adder->add_option("MHZ", add.mhz, "Frequency in MHz (decimal point '.')");
-    adder->add_option("--custom-file", add.customFile, "File of user oscillators")
-        ->capture_default_str();
+    AddCustomFileOption(*adder, add.customFile);
     // A negative such as "-.5" looks like an option to the parser; it is
     // still a frequency for the add rule to refuse.
     adder->allow_extras();

@@ -14,14 +14,18 @@ namespace {
 constexpr std::array<double, 10> kNegPowersOfTen = {1e0, 1e-1, 1e-2, 1e-3, 1e-4,
                                                     1e-5, 1e-6, 1e-7, 1e-8, 1e-9};
 
+Extended Step(int places) { return kNegPowersOfTen.at(static_cast<std::size_t>(places)); }
+
+// The whole number of steps of 10^-places nearest to v, ties to even.
 // std::rint rounds in the current mode, which the calculator never changes
 // from round-to-nearest-even; unlike nearbyint it does not save and restore
 // the floating-point environment, which made it the bulk of a bus list's cost.
-double RoundToPlaces(double v, int places) {
-    const Extended f = kNegPowersOfTen.at(static_cast<std::size_t>(places));
-    const Extended n = std::rint(static_cast<Extended>(v) / f);
-    return static_cast<double>(n * f);
+Extended RoundedUnits(double v, int places) {
+    return std::rint(static_cast<Extended>(v) / Step(places));
 }
+
+// Those units back as the double the digits are written from.
+double UnitsToDouble(Extended n, int places) { return static_cast<double>(n * Step(places)); }
 
 // Appends the decimal digits of an unsigned integer, at least minDigits of them.
 void AppendUnsigned(std::string& out, unsigned long long n, int minDigits) {
@@ -139,7 +143,7 @@ std::string FormatRoundedByDigits(double v, int places, int decimals, char sep) 
     if (!std::isfinite(v)) {
         return NonFiniteText(v);
     }
-    return CutDigits(RoundToPlaces(v, places), decimals, sep);
+    return CutDigits(UnitsToDouble(RoundedUnits(v, places), places), decimals, sep);
 }
 } // namespace detail
 
@@ -147,8 +151,7 @@ std::string FormatRounded(double v, int places, int decimals, char sep) {
     if (!std::isfinite(v)) {
         return NonFiniteText(v);
     }
-    const Extended f = kNegPowersOfTen.at(static_cast<std::size_t>(places));
-    const Extended n = std::rint(static_cast<Extended>(v) / f);
+    const Extended n = RoundedUnits(v, places);
     // Fast path. The double d = n * f lies within a few units of 10^-16
     // (relative) of n * 10^-places, far inside one unit of the first dropped
     // digit for the magnitudes below, so its 18-digit string cuts to the same
@@ -167,7 +170,7 @@ std::string FormatRounded(double v, int places, int decimals, char sep) {
             return FixedFromUnits(negative, units, decimals, sep);
         }
     }
-    return CutDigits(static_cast<double>(n * f), decimals, sep);
+    return CutDigits(UnitsToDouble(n, places), decimals, sep);
 }
 
 std::string HexByteText(std::uint8_t b) {

@@ -72,8 +72,10 @@ void LiteralChoice(benchmark::State& st, Point p) {
 const bool kRegistered = [] {
     for (const auto& p : kPoints) {
         const std::string n = p.name;
-        benchmark::RegisterBenchmark(("search/" + n).c_str(), Search, p)->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark(("choice/" + n).c_str(), Choice, p)->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("search/" + n).c_str(), Search, p)
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("choice/" + n).c_str(), Choice, p)
+            ->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark(("literal_search/" + n).c_str(), LiteralSearch, p)
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("literal_choice/" + n).c_str(), LiteralChoice, p)

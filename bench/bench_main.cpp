@@ -24,8 +24,8 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const auto& r : runs) {
             if (r.run_type == Run::RT_Iteration && !r.error_occurred) {
-                seconds[r.benchmark_name()] = r.GetAdjustedRealTime() /
-                                              benchmark::GetTimeUnitMultiplier(r.time_unit);
+                seconds[r.benchmark_name()] =
+                    r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
             }
         }
         ConsoleReporter::ReportRuns(runs);
@@ -36,13 +36,17 @@ public:
 } // namespace
 
 namespace k7bench {
-void AddRatio(Ratio r) { Ratios().push_back(std::move(r)); }
+void AddRatio(Ratio r) {
+    Ratios().push_back(std::move(r));
+}
 
 StartupProbe& Probe() {
     static StartupProbe probe = nullptr;
     return probe;
 }
-void SetStartupProbe(StartupProbe probe) { Probe() = probe; }
+void SetStartupProbe(StartupProbe probe) {
+    Probe() = probe;
+}
 } // namespace k7bench
 
 int main(int argc, char** argv) {

@@ -35,13 +35,14 @@ std::vector<float> StandardK7ra() {
 
 void PerCrystal(benchmark::State& st, std::size_t crystals) {
     st.counters["crystals"] = double(crystals);
-    st.counters["per_crystal"] = benchmark::Counter(
-        double(crystals), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    st.counters["per_crystal"] =
+        benchmark::Counter(double(crystals), benchmark::Counter::kIsIterationInvariantRate |
+                                                 benchmark::Counter::kInvert);
 }
 
 // The whole command in-process: parsing, candidates, searches, ranking, rows.
 void Target(benchmark::State& st) {
-    const std::vector<std::string> args{"target", "--family", "K7RA", "--bus", "24",
+    const std::vector<std::string> args{"target",        "--family", "K7RA",     "--bus", "24",
                                         "--oscillators", "standard", "--format", "tsv"};
     for (auto _ : st) {
         std::ostringstream out;

@@ -10,10 +10,10 @@
 #include "ratios.h"
 
 #include <QApplication>
-#include <QProcess>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QWidget>
 
@@ -190,7 +190,8 @@ const bool kRegistered = [] {
     k7bench::AddRatio({"oscillator choice in the window vs literal search, K7RA/50",
                        "ui/literal_search/K7RA/50", "ui/choose_oscillator/K7RA/50", 5.0});
     k7bench::AddRatio({"process start: empty window vs calculator (at least 0.5x)",
-                       "ui/process/empty_window/real_time", "ui/process/calculator/real_time", 0.5});
+                       "ui/process/empty_window/real_time", "ui/process/calculator/real_time",
+                       0.5});
     return true;
 }();
 

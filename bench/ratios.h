@@ -9,7 +9,7 @@ struct Ratio {
     std::string label;
     std::string slow; // benchmark names as reported
     std::string fast;
-    double target;    // the speed-up asked for, 0 when none
+    double target; // the speed-up asked for, 0 when none
 };
 
 void AddRatio(Ratio r);

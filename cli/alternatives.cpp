@@ -42,9 +42,9 @@ int RunAlternatives(const AlternativesOptions& options, std::ostream& out, std::
     // Settings of one clock are adjacent and already in the window's order,
     // whose first is the one the window keeps.
     const auto& all = choice.search.Solutions;
-    const auto [first, last] =
-        std::equal_range(all.begin(), all.end(), choices[k],
-                         [](const PllSolution& a, const PllSolution& b) { return a.Fbus < b.Fbus; });
+    const auto [first, last] = std::equal_range(
+        all.begin(), all.end(), choices[k],
+        [](const PllSolution& a, const PllSolution& b) { return a.Fbus < b.Fbus; });
     std::vector<Alternative> alternatives;
     for (auto it = first; it != last; ++it) {
         alternatives.push_back({*it, EvaluateSetting(choice.family, choice.osc, *it, kSep)});
@@ -71,9 +71,9 @@ int RunAlternatives(const AlternativesOptions& options, std::ostream& out, std::
     // The internal reference has no reference divider and no reference limit.
     const bool internalReference = choice.family == kK7M && choice.osc == 1.0f;
     Table table;
-    table.columns = {"bus",  "synr", "refdv",     "postdiv",   "syn",        "ref",
-                     "post", "fvco", "fref",      "lock",      "vco_range",  "ref_range",
-                     "vco_margin", "ref_margin", "mark"};
+    table.columns = {"bus",       "synr",      "refdv",      "postdiv",    "syn",
+                     "ref",       "post",      "fvco",       "fref",       "lock",
+                     "vco_range", "ref_range", "vco_margin", "ref_margin", "mark"};
     for (std::size_t r = 0; r < order.size(); ++r) {
         const auto i = order[r];
         const auto& s = alternatives[i].setting;
@@ -84,8 +84,8 @@ int RunAlternatives(const AlternativesOptions& options, std::ostream& out, std::
         }
         table.rows.push_back(
             {texts[k], static_cast<long long>(s.Synr), static_cast<long long>(s.Refdv),
-             static_cast<long long>(s.Postdiv), rs.View.SynText, rs.View.RefText,
-             rs.View.PostText, rs.View.FvcoText, rs.View.FrefText, rs.View.LockTimeText,
+             static_cast<long long>(s.Postdiv), rs.View.SynText, rs.View.RefText, rs.View.PostText,
+             rs.View.FvcoText, rs.View.FrefText, rs.View.LockTimeText,
              HexByteText(VcoRangeField(rs.VcoFreq)), HexByteText(RefRangeField(rs.RefFreq)),
              Fixed{MarginPercent(rs.VcoFreq, profile.VcoMin, profile.VcoMax), 2},
              internalReference

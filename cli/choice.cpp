@@ -39,7 +39,9 @@ McuFamily ParseFamily(const std::string& name) {
 
 // A number too large for the extended format fails the conversion as text
 // that is no number does; the syntax check tells the two apart.
-bool IsDecimalSyntax(const std::string& text) { return k7::IsDecimalSyntax(text, kSep); }
+bool IsDecimalSyntax(const std::string& text) {
+    return k7::IsDecimalSyntax(text, kSep);
+}
 
 bool IsNegativeText(const std::string& text) {
     const auto first = text.find_first_not_of(' ');

@@ -105,8 +105,7 @@ int RunK7pll(const std::vector<std::string>& args, std::ostream& out, std::ostre
     auto* target = app.add_subcommand(
         "target", "Find the oscillators that come nearest to a wanted bus clock");
     AddFamilyOption(*target, tgt.family);
-    target->add_option("--bus", tgt.bus, "Wanted bus clock in MHz (decimal point '.')")
-        ->required();
+    target->add_option("--bus", tgt.bus, "Wanted bus clock in MHz (decimal point '.')")->required();
     target
         ->add_option("--oscillators", tgt.oscillators,
                      "Candidates: standard (the built-in table), custom (the custom file), "
@@ -124,7 +123,8 @@ int RunK7pll(const std::vector<std::string>& args, std::ostream& out, std::ostre
         "only inside the family's oscillator range; list items are searched at the "
         "single-precision value nearest to the text, inside the range or not. Candidates "
         "without any setting are skipped (list items so skipped are named on stderr); a "
-        "frequency met twice is listed once, under its first text. The order of all: the table (K7M's internal reference, 1 MHz, first), the "
+        "frequency met twice is listed once, under its first text. The order of all: the table "
+        "(K7M's internal reference, 1 MHz, first), the "
         "custom file, whole megahertz.\n"
         "For each candidate the bus choice whose single-precision clock is nearest to the "
         "single-precision value of --bus is taken; of two at the same distance the lower. "

@@ -87,8 +87,8 @@ std::vector<Candidate> Candidates(McuFamily family, const TargetOptions& options
         if (which == "custom" || which == "all") {
             // The user's values follow the table's in the full list.
             const auto custom = LoadCustomOscillators(options.customFile);
-            candidates.AddListed(FillCrystalList(profile, false, custom, kSep),
-                                 standard.size(), "custom");
+            candidates.AddListed(FillCrystalList(profile, false, custom, kSep), standard.size(),
+                                 "custom");
             if (which == "custom" && candidates.Get().empty()) {
                 throw UsageError("no candidate oscillators: " + options.customFile +
                                  " holds no frequency in the " + std::string(FamilyName(family)) +
@@ -146,7 +146,9 @@ std::size_t NearestChoice(const std::vector<PllSolution>& choices, float wanted)
     return over < below ? above : above - 1;
 }
 
-double Ppm(double errorMhz, float wanted) { return errorMhz / wanted * 1e6; }
+double Ppm(double errorMhz, float wanted) {
+    return errorMhz / wanted * 1e6;
+}
 
 } // namespace
 
@@ -200,7 +202,8 @@ int RunTarget(const TargetOptions& options, std::ostream& out, std::ostream& err
     });
     const Hit nearest = hits.front();
     if (tolerance) {
-        std::erase_if(hits, [&](const Hit& h) { return std::abs(Ppm(h.error, wanted)) > *tolerance; });
+        std::erase_if(hits,
+                      [&](const Hit& h) { return std::abs(Ppm(h.error, wanted)) > *tolerance; });
     }
     if (options.limit && hits.size() > static_cast<unsigned long long>(*options.limit)) {
         hits.resize(static_cast<std::size_t>(*options.limit));
@@ -213,13 +216,12 @@ int RunTarget(const TargetOptions& options, std::ostream& out, std::ostream& err
         const auto& h = hits[r];
         const auto& c = candidates[h.candidate];
         auto view = EvaluateSetting(family, c.osc, h.setting, kSep).View;
-        table.rows.push_back({c.text, std::string(c.source), BusChoiceText(h.setting.Fbus, kSep),
-                              static_cast<long long>(h.position + 1),
-                              static_cast<long long>(h.setting.Synr),
-                              static_cast<long long>(h.setting.Refdv),
-                              static_cast<long long>(h.setting.Postdiv), h.setting.Fbus,
-                              Fixed{h.error * 1e6, 3}, Fixed{Ppm(h.error, wanted), 3},
-                              std::move(view.FvcoText), std::move(view.FrefText)});
+        table.rows.push_back(
+            {c.text, std::string(c.source), BusChoiceText(h.setting.Fbus, kSep),
+             static_cast<long long>(h.position + 1), static_cast<long long>(h.setting.Synr),
+             static_cast<long long>(h.setting.Refdv), static_cast<long long>(h.setting.Postdiv),
+             h.setting.Fbus, Fixed{h.error * 1e6, 3}, Fixed{Ppm(h.error, wanted), 3},
+             std::move(view.FvcoText), std::move(view.FrefText)});
         table.positions.push_back(r + 1);
     }
     WriteTable(table, options.format, out);

@@ -10,8 +10,8 @@ namespace k7 {
 namespace {
 
 struct Canonical {
-    std::string text;   // "-123.456e-7", for std::from_chars
-    long long leadExp;  // decimal exponent of the leading significant digit
+    std::string text;  // "-123.456e-7", for std::from_chars
+    long long leadExp; // decimal exponent of the leading significant digit
     bool isZero;
 };
 

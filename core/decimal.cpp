@@ -11,10 +11,12 @@ namespace k7 {
 namespace {
 
 // The doubles nearest to 10^-p, as decimal literals give them.
-constexpr std::array<double, 10> kNegPowersOfTen = {1e0, 1e-1, 1e-2, 1e-3, 1e-4,
+constexpr std::array<double, 10> kNegPowersOfTen = {1e0,  1e-1, 1e-2, 1e-3, 1e-4,
                                                     1e-5, 1e-6, 1e-7, 1e-8, 1e-9};
 
-Extended Step(int places) { return kNegPowersOfTen.at(static_cast<std::size_t>(places)); }
+Extended Step(int places) {
+    return kNegPowersOfTen.at(static_cast<std::size_t>(places));
+}
 
 // The whole number of steps of 10^-places nearest to v, ties to even.
 // std::rint rounds in the current mode, which the calculator never changes
@@ -25,7 +27,9 @@ Extended RoundedUnits(double v, int places) {
 }
 
 // Those units back as the double the digits are written from.
-double UnitsToDouble(Extended n, int places) { return static_cast<double>(n * Step(places)); }
+double UnitsToDouble(Extended n, int places) {
+    return static_cast<double>(n * Step(places));
+}
 
 // Appends the decimal digits of an unsigned integer, at least minDigits of them.
 void AppendUnsigned(std::string& out, unsigned long long n, int minDigits) {

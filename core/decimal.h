@@ -15,7 +15,9 @@ namespace k7 {
 std::string FormatRounded(double v, int places, int decimals, char sep);
 
 // Statistics and the FDIV warning value: two places, "0.00".
-inline std::string TwoDecimalText(double v, char sep) { return FormatRounded(v, 2, 2, sep); }
+inline std::string TwoDecimalText(double v, char sep) {
+    return FormatRounded(v, 2, 2, sep);
+}
 
 // "0x" and exactly two upper-case hexadecimal digits.
 std::string HexByteText(std::uint8_t b);

@@ -20,6 +20,8 @@ static_assert(std::numeric_limits<float>::is_iec559 && std::numeric_limits<doubl
               "k7pll needs IEEE 754 float and double");
 
 // Rounds an extended intermediate once to the stored single-precision value.
-inline float ToSingle(Extended x) { return static_cast<float>(x); }
+inline float ToSingle(Extended x) {
+    return static_cast<float>(x);
+}
 
 } // namespace k7

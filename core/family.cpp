@@ -60,6 +60,8 @@ std::optional<McuFamily> FamilyFromName(std::string_view name) {
     return std::nullopt;
 }
 
-std::string_view FamilyName(McuFamily family) { return family == kK7RA ? "K7RA" : "K7M"; }
+std::string_view FamilyName(McuFamily family) {
+    return family == kK7RA ? "K7RA" : "K7M";
+}
 
 } // namespace k7

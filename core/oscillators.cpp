@@ -8,6 +8,7 @@ namespace k7 {
 
 // The built-in crystal frequencies in MHz, in the order the list shows them
 // (not sorted), closed by 0.
+// clang-format off
 const std::array<float, kStandardCrystalCount> StandardCrystals = {
     2.0f, 2.2f, 2.4576f, 2.666f, 3.6864f, 4.0f, 4.8384f, 4.9152f,
     4.999f, 5.0f, 5.0688f, 5.12f, 5.5f, 5.76f, 6.0f, 6.144f,
@@ -56,8 +57,11 @@ const std::array<float, kStandardCrystalCount> StandardCrystals = {
     47.925f, 47.9808f, 48.0f, 48.54f, 49.152f, 49.4f, 49.408f, 49.5f,
     49.7664f, 50.0f, 0.0f,
 };
+// clang-format on
 
-std::string OscillatorText(double value, char sep) { return FormatRounded(value, 5, 4, sep); }
+std::string OscillatorText(double value, char sep) {
+    return FormatRounded(value, 5, 4, sep);
+}
 
 std::vector<std::string> FillCrystalList(const FamilyProfile& profile, bool integerOnly,
                                          std::span<const float, kCustomOscillatorCount> custom,

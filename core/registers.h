@@ -31,13 +31,13 @@ struct RegisterSettingsView {
 
 // The values behind the view, for callers that need numbers as well as texts.
 struct RegisterSettings {
-    std::uint8_t SynrByte; // SYNR with the VCO-range field in bits 7..6
+    std::uint8_t SynrByte;  // SYNR with the VCO-range field in bits 7..6
     std::uint8_t RefdvByte; // REFDV with the reference-range field in bits 7..6
     std::uint8_t PostdivByte;
-    float VcoFreq;  // MHz
-    float RefFreq;  // MHz
+    float VcoFreq;   // MHz
+    float RefFreq;   // MHz
     double LockTime; // microseconds
-    bool HasFdiv;   // false below a bus clock of 1 MHz
+    bool HasFdiv;    // false below a bus clock of 1 MHz
     std::uint8_t Fdiv;
     RegisterSettingsView View;
 };

@@ -23,7 +23,9 @@ inline float BusClock(McuFamily family, float vco, unsigned postdiv) {
     return vco / static_cast<float>((postdiv + 1) * 2);
 }
 
-inline bool Outside(float v, float lo, float hi) { return v > hi || v < lo; }
+inline bool Outside(float v, float lo, float hi) {
+    return v > hi || v < lo;
+}
 
 // Ascending order of floats as unsigned keys (negatives reversed below zero).
 inline std::uint32_t SortKey(float f) {
@@ -83,8 +85,8 @@ void SearchSolutionsInto(const FamilyProfile& profile, float oscFreq, SearchResu
                     const float fbus = ToSingle(static_cast<Extended>(vco) /
                                                 (static_cast<Extended>(p + 1) * 2.0L));
                     if (!Outside(fbus, profile.BusMin, profile.BusMax)) {
-                        sol.push_back({static_cast<std::uint8_t>(s), 0,
-                                       static_cast<std::uint8_t>(p), fbus});
+                        sol.push_back(
+                            {static_cast<std::uint8_t>(s), 0, static_cast<std::uint8_t>(p), fbus});
                     }
                 }
             }
@@ -134,7 +136,9 @@ SearchResult SearchSolutions(const FamilyProfile& profile, float oscFreq) {
     return r;
 }
 
-std::string BusChoiceText(float fbus, char sep) { return FormatRounded(fbus, 6, 5, sep); }
+std::string BusChoiceText(float fbus, char sep) {
+    return FormatRounded(fbus, 6, 5, sep);
+}
 
 std::vector<std::string> BusChoiceTexts(const std::vector<PllSolution>& choices, char sep) {
     std::vector<std::string> texts;

@@ -47,7 +47,8 @@ std::string BusChoiceText(float fbus, char sep);
 std::vector<std::string> BusChoiceTexts(const std::vector<PllSolution>& choices, char sep);
 
 inline constexpr std::string_view kNoticeInternalReference =
-    "1MHz valid for K7M Internal Reference (PEI mode) only!\n Use 4-16MHz crystal osc. in PEE mode.";
+    "1MHz valid for K7M Internal Reference (PEI mode) only!\n Use 4-16MHz crystal osc. in PEE "
+    "mode.";
 inline constexpr std::string_view kNoticeOscillatorRange =
     "NOTE:\nPlease keep the following frequency ranges:\n\nLCP-Pierce: 4 - 16MHz\nFS-Pierce:  2 - "
     "40MHz\nExt. clock:  2 - 50MHz(RA), 40MHz(RC)";

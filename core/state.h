@@ -43,8 +43,7 @@ struct OscillatorChoice {
 
 // Reads the oscillator list text, runs the search for it and keeps the result
 // in the state. Returns nothing when the text is not a number.
-std::optional<OscillatorChoice> OscillatorChosen(CalcState& state, std::string_view text,
-                                                 char sep);
+std::optional<OscillatorChoice> OscillatorChosen(CalcState& state, std::string_view text, char sep);
 
 // Evaluates BusChoices[index] of the last search and remembers VcoFreq,
 // RefFreq and, from 1 MHz on, FdivValue.

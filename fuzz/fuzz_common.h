@@ -22,8 +22,8 @@ inline void Check(bool ok, const char* what) {
 // One scratch file per process, in the system's temporary directory.
 inline const std::filesystem::path& ScratchFile() {
     static const std::filesystem::path p = [] {
-        auto dir = std::filesystem::temp_directory_path() /
-                   ("k7fuzz-" + std::to_string(::getpid()));
+        auto dir =
+            std::filesystem::temp_directory_path() / ("k7fuzz-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
         return dir / "myosc.cfg";
     }();
@@ -48,6 +48,8 @@ inline float LittleEndianFloat(const std::uint8_t* b) {
     return f;
 }
 
-inline bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+inline bool SameBits(float a, float b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
 
 } // namespace k7fuzz

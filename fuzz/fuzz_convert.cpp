@@ -22,7 +22,9 @@ void Check(bool ok, const char* what) {
 
 // An independent reading of a text with '.' as separator: strtof in the C
 // locale (the fuzzer never calls setlocale).
-float ReadWithStrtof(const std::string& s) { return std::strtof(s.c_str(), nullptr); }
+float ReadWithStrtof(const std::string& s) {
+    return std::strtof(s.c_str(), nullptr);
+}
 
 void RoundTrip(const std::string& text, char sep) {
     const auto v = k7::TextToSingle(text, sep);

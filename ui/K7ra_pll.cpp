@@ -17,7 +17,9 @@
 #include <filesystem>
 
 // Q_INIT_RESOURCE has to be used outside any namespace.
-static void InitK7uiResources() { Q_INIT_RESOURCE(k7ui); }
+static void InitK7uiResources() {
+    Q_INIT_RESOURCE(k7ui);
+}
 
 namespace k7ui {
 
@@ -71,7 +73,8 @@ QString AboutText() {
         QString(),
         QStringLiteral("Questions or bug reports at:"),
         QStringLiteral("the project's issue tracker"),
-    }.join(QLatin1Char('\n'));
+    }
+        .join(QLatin1Char('\n'));
 }
 
 TMainForm::TMainForm(MessagePresenter& presenter, QWidget* parent)
@@ -116,7 +119,9 @@ TMainForm::TMainForm(MessagePresenter& presenter, QWidget* parent)
     ui->CBoxCrystals->setFocus();
 }
 
-TMainForm::~TMainForm() { delete ui; }
+TMainForm::~TMainForm() {
+    delete ui;
+}
 
 void TMainForm::SelectOscillator(int index) {
     ui->CBoxCrystals->setCurrentIndex(index);
@@ -195,8 +200,7 @@ void TMainForm::CBoxBusChange(int index) {
     if (index < 0 || static_cast<std::size_t>(index) >= state_.Search.BusChoiceCount()) {
         return;
     }
-    const auto view =
-        k7::ComputeRegisterSettings(state_, static_cast<std::size_t>(index), sep_);
+    const auto view = k7::ComputeRegisterSettings(state_, static_cast<std::size_t>(index), sep_);
     auto q = [](const std::string& s) {
         return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size()));
     };
@@ -254,6 +258,8 @@ void TMainForm::NewOscButtonClick() {
     }
 }
 
-void TMainForm::BitBtn1Click() { presenter_.Information(AboutText()); }
+void TMainForm::BitBtn1Click() {
+    presenter_.Information(AboutText());
+}
 
 } // namespace k7ui

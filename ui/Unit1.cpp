@@ -16,10 +16,10 @@
 
 namespace k7ui {
 
-TNewOscForm::TNewOscForm(k7::CalcState& state, MessagePresenter& presenter,
-                         char decimalSeparator, QWidget* mainWindow)
-    : QDialog(mainWindow, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                              Qt::WindowCloseButtonHint),
+TNewOscForm::TNewOscForm(k7::CalcState& state, MessagePresenter& presenter, char decimalSeparator,
+                         QWidget* mainWindow)
+    : QDialog(mainWindow,
+              Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       ui(new Ui::TNewOscForm), state_(state), presenter_(presenter), mainWindow_(mainWindow),
       sep_(decimalSeparator) {
     ui->setupUi(this);
@@ -72,7 +72,8 @@ bool TNewOscForm::ConvertField(QString* failedText) {
 }
 
 void TNewOscForm::ReportConversionError(const QString& text) {
-    presenter_.Error(ErrorBoxText(QString::fromStdString(k7::InvalidFloatMessage(text.toStdString()))));
+    presenter_.Error(
+        ErrorBoxText(QString::fromStdString(k7::InvalidFloatMessage(text.toStdString()))));
     ui->NewOscEdit->setFocus();
 }
 
@@ -114,7 +115,8 @@ bool TNewOscForm::eventFilter(QObject* watched, QEvent* event) {
         if (event->type() == QEvent::FocusOut) {
             const auto reason = static_cast<QFocusEvent*>(event)->reason();
             QWidget* next = QApplication::focusWidget();
-            const bool toOwnControl = next != nullptr && next != ui->NewOscEdit && isAncestorOf(next);
+            const bool toOwnControl =
+                next != nullptr && next != ui->NewOscEdit && isAncestorOf(next);
             // Tab has converted already (focusNextPrevChild).
             if (toOwnControl && reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason) {
                 QString failed;

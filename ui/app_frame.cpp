@@ -65,7 +65,8 @@ std::optional<std::string> MissingDisplayMessage(int argc, char** argv) {
         }
     }
     const char* invoked = argc > 0 && argv[0] != nullptr ? argv[0] : "k7calc";
-    std::string line = "k7calc: no display found; set DISPLAY or run it under xvfb-run (e.g. xvfb-run -a ";
+    std::string line =
+        "k7calc: no display found; set DISPLAY or run it under xvfb-run (e.g. xvfb-run -a ";
     line += invoked;
     line += ")";
     return line;

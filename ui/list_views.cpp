@@ -9,7 +9,9 @@ namespace k7ui {
 namespace {
 
 // Thousands of rows of one height: without this the popup measures each.
-void SetUpView(QListView& view) { view.setUniformItemSizes(true); }
+void SetUpView(QListView& view) {
+    view.setUniformItemSizes(true);
+}
 
 QString RowText(const QAbstractItemModel& model, int row, const QModelIndex& root) {
     return model.index(row, 0, root).data(Qt::DisplayRole).toString();
@@ -17,7 +19,9 @@ QString RowText(const QAbstractItemModel& model, int row, const QModelIndex& roo
 
 } // namespace
 
-FirstCharListView::FirstCharListView(QWidget* parent) : QListView(parent) { SetUpView(*this); }
+FirstCharListView::FirstCharListView(QWidget* parent) : QListView(parent) {
+    SetUpView(*this);
+}
 
 void FirstCharListView::keyboardSearch(const QString& search) {
     if (search.isEmpty() || model() == nullptr) {

@@ -5,7 +5,6 @@
 #include "app_frame.h"
 #include "message_presenter.h"
 
-
 #include <cstdio>
 #include <exception>
 

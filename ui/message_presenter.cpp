@@ -5,7 +5,9 @@
 
 namespace k7ui {
 
-QString AppTitle() { return QStringLiteral("K7RA_Tirel_Calc"); }
+QString AppTitle() {
+    return QStringLiteral("K7RA_Tirel_Calc");
+}
 
 namespace {
 
@@ -34,9 +36,13 @@ void ShowBox(QMessageBox::Icon icon, const QString& text) {
 
 } // namespace
 
-void BoxPresenter::Information(const QString& text) { ShowBox(QMessageBox::NoIcon, text); }
+void BoxPresenter::Information(const QString& text) {
+    ShowBox(QMessageBox::NoIcon, text);
+}
 
-void BoxPresenter::Error(const QString& text) { ShowBox(QMessageBox::Critical, text); }
+void BoxPresenter::Error(const QString& text) {
+    ShowBox(QMessageBox::Critical, text);
+}
 
 QStringList RecordingPresenter::Texts() const {
     QStringList texts;

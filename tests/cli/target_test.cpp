@@ -31,13 +31,16 @@ Outcome Target(std::vector<std::string> args) {
     return K7pll(args);
 }
 
-double Number(const std::string& text) { return std::strtod(text.c_str(), nullptr); }
+double Number(const std::string& text) {
+    return std::strtod(text.c_str(), nullptr);
+}
 
 // The distinct frequencies of the K7RA table as the window lists them.
 std::vector<std::pair<std::string, float>> StandardK7ra() {
     std::vector<std::pair<std::string, float>> list;
     std::set<float> seen;
-    for (const auto& text : FillCrystalList(ProfileFor(kK7RA), false, CustomOscillatorTable{}, '.')) {
+    for (const auto& text :
+         FillCrystalList(ProfileFor(kK7RA), false, CustomOscillatorTable{}, '.')) {
         const float osc = *TextToSingle(text, '.');
         if (seen.insert(osc).second) {
             list.emplace_back(text, osc);
@@ -146,8 +149,9 @@ INSTANTIATE_TEST_SUITE_P(
         // 48.6 is 48.599998474... in single precision.
         BetweenCase{"48.6",
                     "4\tlist\t49.00000\t1255\t48\t3\t0\t49\t400001.526\t8230.484\t98.00\t1.00"},
-        BetweenCase{"48.4999",
-                    "4\tlist\t48.00000\t1254\t11\t0\t0\t48\t-499900.818\t-10307.254\t96.00\t4.00"}));
+        BetweenCase{
+            "48.4999",
+            "4\tlist\t48.00000\t1254\t11\t0\t0\t48\t-499900.818\t-10307.254\t96.00\t4.00"}));
 
 TEST(CliTarget, ToleranceAndLimitCutTheSameRanking) {
     const auto all = Target({"--family", "K7RA", "--bus", "24", "--oscillators", "standard"});
@@ -162,15 +166,13 @@ TEST(CliTarget, ToleranceAndLimitCutTheSameRanking) {
         std::vector<std::string> extra;
         std::size_t rows;
     };
-    for (const auto& c : {Case{{"--tolerance-ppm", "0"}, exact},
-                          Case{{"--tolerance-ppm", "0.079"}, exact},
-                          Case{{"--tolerance-ppm", "0.08"}, exact + 1},
-                          Case{{"--tolerance-ppm", "1"}, exact + 4},
-                          Case{{"--limit", "5"}, 5},
-                          Case{{"--tolerance-ppm", "1", "--limit", "1000"}, exact + 4},
-                          Case{{"--tolerance-ppm", "1", "--limit", "3"}, 3}}) {
-        std::vector<std::string> args{"--family", "K7RA", "--bus", "24", "--oscillators",
-                                      "standard"};
+    for (const auto& c :
+         {Case{{"--tolerance-ppm", "0"}, exact}, Case{{"--tolerance-ppm", "0.079"}, exact},
+          Case{{"--tolerance-ppm", "0.08"}, exact + 1}, Case{{"--tolerance-ppm", "1"}, exact + 4},
+          Case{{"--limit", "5"}, 5}, Case{{"--tolerance-ppm", "1", "--limit", "1000"}, exact + 4},
+          Case{{"--tolerance-ppm", "1", "--limit", "3"}, 3}}) {
+        std::vector<std::string> args{"--family", "K7RA",          "--bus",
+                                      "24",       "--oscillators", "standard"};
         args.insert(args.end(), c.extra.begin(), c.extra.end());
         std::string expected;
         for (std::size_t i = 0; i <= c.rows; ++i) {
@@ -185,8 +187,7 @@ TEST(CliTarget, ToleranceAndLimitCutTheSameRanking) {
 TEST(CliTarget, ListItemsWithoutSettingsAreSkippedAndNamed) {
     // K7RA has no setting for 1 MHz (the K7M internal reference), nor for
     // 0.5 MHz, whose reference stays below 1 MHz.
-    const auto r =
-        Target({"--family", "K7RA", "--bus", "48.5", "--oscillators", "1, 4 ,0.5"});
+    const auto r = Target({"--family", "K7RA", "--bus", "48.5", "--oscillators", "1, 4 ,0.5"});
     ASSERT_EQ(r.status, 0) << r.err;
     const auto rows = TsvRows(r.out);
     ASSERT_EQ(rows.size(), 1u);
@@ -223,8 +224,8 @@ using CliTargetCustom = TempDirTest;
 TEST_F(CliTargetCustom, CustomValuesInRangeAndTheUnionWithoutRepeats) {
     // 3 and 20.5 lie outside the K7M range; 4 is also a table crystal.
     const auto file = WriteFloats(PathOf("mine.cfg"), {3.0f, 12.75f, 4.0f, 20.5f});
-    const auto custom = Target({"--family", "K7M", "--bus", "16", "--oscillators", "custom",
-                                "--custom-file", file});
+    const auto custom = Target(
+        {"--family", "K7M", "--bus", "16", "--oscillators", "custom", "--custom-file", file});
     ASSERT_EQ(custom.status, 0) << custom.err;
     const auto rows = TsvRows(custom.out);
     ASSERT_EQ(rows.size(), 2u) << custom.out;
@@ -279,14 +280,14 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{{"--family", "K7RA", "--bus", "24", "--oscillators", "4,abc"}, "'abc'"},
         ErrorCase{{"--family", "K7RA", "--bus", "24", "--oscillators", "4,0"}, "positive"},
         ErrorCase{{"--family", "K7RA", "--bus", "24", "--oscillators", "1"},
-                    "none of the 1 candidate oscillators"},
+                  "none of the 1 candidate oscillators"},
         ErrorCase{{"--family", "K7RA", "--bus", "fast"}, "--bus 'fast'"},
         ErrorCase{{"--family", "K7RA", "--bus", "60"}, "outside the K7RA bus range 0.5 to 50"},
         ErrorCase{{"--family", "K7RA", "--bus", "0.4"}, "outside the K7RA bus range"},
         ErrorCase{{"--family", "K7M", "--bus", "33"}, "outside the K7M bus range 0.5 to 32"},
         ErrorCase{{"--family", "K7RA", "--bus", "24", "--tolerance-ppm", "-1"}, "negative"},
         ErrorCase{{"--family", "K7RA", "--bus", "24", "--tolerance-ppm", "nan"},
-                    "--tolerance-ppm 'nan'"},
+                  "--tolerance-ppm 'nan'"},
         ErrorCase{{"--family", "K7RA", "--bus", "24", "--limit", "0"}, "at least 1"},
         ErrorCase{{"--family", "K7X", "--bus", "24"}, "unknown family"},
         ErrorCase{{"--family", "K7RA"}, "--bus"}));

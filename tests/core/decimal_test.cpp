@@ -55,9 +55,7 @@ TEST(Decimal, DisplayRule) {
 TEST(Decimal, FastPathMatchesDigitString) {
     std::mt19937 rng(20261216);
     std::uniform_int_distribution<std::uint32_t> bits(0x30000000u, 0x4A000000u); // ~5e-10 .. 2e6
-    const struct {
-        int places, decimals;
-    } rules[] = {{2, 2}, {5, 4}, {6, 5}};
+    const struct { int places, decimals; } rules[] = {{2, 2}, {5, 4}, {6, 5}};
     for (int i = 0; i < 300000; ++i) {
         float f = std::bit_cast<float>(bits(rng));
         if (i % 2 != 0) {

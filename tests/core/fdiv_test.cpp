@@ -11,12 +11,12 @@ TEST(Fdiv, FromOscillator) {
         int fdiv;
         const char* calculated; // nullptr: no warning
     } cases[] = {
-        {1.0f, 0x00, nullptr},    {1.6f, 0x01, nullptr},   {2.0f, 0x01, nullptr},
-        {2.1f, 0x01, nullptr},    {2.2f, 0x02, "0.73"},    {2.3999998569f, 0x02, "0.80"},
-        {2.4f, 0x02, nullptr},    {3.15f, 0x02, "1.05"},   {3.16f, 0x02, "1.05"},
-        {3.2f, 0x03, nullptr},    {4.0f, 0x03, nullptr},   {16.8f, 0x0F, nullptr},
-        {46.2f, 0x2C, nullptr},   {50.0f, 0x2F, nullptr},  {50.4f, 0x00, nullptr},
-        {1.5f, 0x00, nullptr},    {60.0f, 0x00, nullptr},
+        {1.0f, 0x00, nullptr},  {1.6f, 0x01, nullptr},  {2.0f, 0x01, nullptr},
+        {2.1f, 0x01, nullptr},  {2.2f, 0x02, "0.73"},   {2.3999998569f, 0x02, "0.80"},
+        {2.4f, 0x02, nullptr},  {3.15f, 0x02, "1.05"},  {3.16f, 0x02, "1.05"},
+        {3.2f, 0x03, nullptr},  {4.0f, 0x03, nullptr},  {16.8f, 0x0F, nullptr},
+        {46.2f, 0x2C, nullptr}, {50.0f, 0x2F, nullptr}, {50.4f, 0x00, nullptr},
+        {1.5f, 0x00, nullptr},  {60.0f, 0x00, nullptr},
     };
     for (const auto& c : cases) {
         const auto r = FdivFromOscillator(c.x, '.');
@@ -39,7 +39,7 @@ TEST(Fdiv, FromBusClock) {
     struct {
         float x;
         int fdiv;
-    } cases[] = {{1.0f, 0x00}, {1.6f, 0x01}, {2.6f, 0x01},  {8.6f, 0x08},  {16.6f, 0x10},
+    } cases[] = {{1.0f, 0x00},  {1.6f, 0x01},  {2.6f, 0x01},  {8.6f, 0x08}, {16.6f, 0x10},
                  {32.0f, 0x1F}, {32.6f, 0x1F}, {32.7f, 0x00}, {0.5f, 0x00}, {1.3f, 0x00}};
     for (const auto& c : cases) {
         EXPECT_EQ(FdivFromBusClock(c.x), c.fdiv) << c.x;

@@ -51,7 +51,9 @@ TEST(Oscillators, FullModeTableOrder) {
     ASSERT_EQ(ra.size(), 362u);
     EXPECT_EQ(Slice(ra, 0, 5), (Texts{"2.0000", "2.2000", "2.4576", "2.6660", "3.6864"}));
     EXPECT_EQ(Slice(ra, 359, 3), (Texts{"49.5000", "49.7664", "50.0000"}));
-    const auto pos = [&](const std::string& t) { return std::find(ra.begin(), ra.end(), t) - ra.begin(); };
+    const auto pos = [&](const std::string& t) {
+        return std::find(ra.begin(), ra.end(), t) - ra.begin();
+    };
     EXPECT_LT(pos("14.9110"), pos("14.9105"));
     EXPECT_LT(pos("19.9885"), pos("19.9000"));
     EXPECT_LT(pos("20.0880"), pos("20.0166"));
@@ -72,10 +74,8 @@ TEST(Oscillators, CustomScan) {
         std::vector<float> custom;
         Texts added;
     } cases[] = {
-        {kK7RA, {12.75f, 0.0f, 7.25f}, {"12.7500"}},
-        {kK7M, {20.5f, 6.5f}, {"6.5000"}},
-        {kK7RA, {2.03125f, -3.0f, 5.0f}, {"2.0313"}},
-        {kK7RA, {19.44755f}, {"19.4476"}},
+        {kK7RA, {12.75f, 0.0f, 7.25f}, {"12.7500"}},         {kK7M, {20.5f, 6.5f}, {"6.5000"}},
+        {kK7RA, {2.03125f, -3.0f, 5.0f}, {"2.0313"}},        {kK7RA, {19.44755f}, {"19.4476"}},
         {kK7RA, {inf, 1e-40f, 3.0f, nan, 4.0f}, {"3.0000"}},
     };
     for (const auto& c : cases) {

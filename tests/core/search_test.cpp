@@ -22,8 +22,8 @@ struct SearchCase {
     float osc;
     std::size_t settings;
     std::optional<std::size_t> choices; // where the worked example gives it
-    std::vector<Row> first; // positions 1, 2, ...
-    std::vector<Row> last;  // ..., last-1, last
+    std::vector<Row> first;             // positions 1, 2, ...
+    std::vector<Row> last;              // ..., last-1, last
 };
 
 void PrintTo(const SearchCase& c, std::ostream* os) {
@@ -58,19 +58,33 @@ TEST_P(SearchExamples, CountsAndEnds) {
 INSTANTIATE_TEST_SUITE_P(
     Worked, SearchExamples,
     testing::Values(
-        SearchCase{kK7RA, 4.0f, 3306, 1257,
-                   {{"0.50000", 3, 0, 16}, {"0.50575", 21, 2, 29}, {"0.50667", 18, 2, 25},
-                    {"0.50794", 15, 2, 21}, {"0.50980", 12, 2, 17}},
-                   {{"48.00000", 11, 0, 0}, {"49.00000", 48, 3, 0}, {"49.33333", 36, 2, 0},
+        SearchCase{kK7RA,
+                   4.0f,
+                   3306,
+                   1257,
+                   {{"0.50000", 3, 0, 16},
+                    {"0.50575", 21, 2, 29},
+                    {"0.50667", 18, 2, 25},
+                    {"0.50794", 15, 2, 21},
+                    {"0.50980", 12, 2, 17}},
+                   {{"48.00000", 11, 0, 0},
+                    {"49.00000", 48, 3, 0},
+                    {"49.33333", 36, 2, 0},
                     {"50.00000", 24, 1, 0}}},
         SearchCase{kK7RA, 2.0f, 1977, 878, {{"0.50000", 7, 0, 16}}, {{"50.00000", 24, 0, 0}}},
         SearchCase{kK7RA, 12.0f, 8552, 2944, {}, {}},
         SearchCase{kK7RA, 16.0f, 11078, std::nullopt, {}, {}},
         SearchCase{kK7RA, 1.0f, 0, 0, {}, {}},
-        SearchCase{kK7M, 1.0f, 544, 449,
+        SearchCase{kK7M,
+                   1.0f,
+                   544,
+                   449,
                    {{"0.50000", 15, 0, 31}, {"0.51613", 15, 0, 30}, {"0.53125", 16, 0, 31}},
                    {{"31.00000", 30, 0, 0}, {"32.00000", 31, 0, 0}}},
-        SearchCase{kK7M, 8.0f, 2560, 1088,
+        SearchCase{kK7M,
+                   8.0f,
+                   2560,
+                   1088,
                    {{"0.50000", 1, 0, 31}, {"0.51613", 1, 0, 30}, {"0.53125", 16, 7, 31}},
                    {{"31.00000", 30, 7, 0}, {"32.00000", 3, 0, 0}}},
         SearchCase{kK7M, 16.0f, 4864, 1836, {{"0.50000", 0, 0, 31}}, {{"32.00000", 1, 0, 0}}},
@@ -136,9 +150,9 @@ TEST(Search, EverySettingInsideTheLimitsAndInOrder) {
             EXPECT_LT(s.Synr, fam == kK7RA ? 60 : 32);
             if (i > 0) {
                 const auto& p = r.Solutions[i - 1];
-                const bool ordered =
-                    p.Fbus < s.Fbus ||
-                    (p.Fbus == s.Fbus && (p.Synr < s.Synr || (p.Synr == s.Synr && p.Refdv < s.Refdv)));
+                const bool ordered = p.Fbus < s.Fbus ||
+                                     (p.Fbus == s.Fbus &&
+                                      (p.Synr < s.Synr || (p.Synr == s.Synr && p.Refdv < s.Refdv)));
                 EXPECT_TRUE(ordered) << "at " << i;
             }
         }
@@ -185,9 +199,9 @@ TEST(Search, NoticesInOrder) {
         float osc;
         V notices;
     } cases[] = {
-        {kK7RA, 1.0f, {n1, n2}}, {kK7M, 1.0f, {n1}},      {kK7RA, 2.0f, {n2}},
-        {kK7RA, 4.0f, {}},       {kK7RA, 16.0f, {}},      {kK7RA, 3.9999f, {n2}},
-        {kK7RA, 16.0001f, {n2}}, {kK7M, 2.0f, {}},        {kK7M, 50.0f, {}},
+        {kK7RA, 1.0f, {n1, n2}}, {kK7M, 1.0f, {n1}}, {kK7RA, 2.0f, {n2}},
+        {kK7RA, 4.0f, {}},       {kK7RA, 16.0f, {}}, {kK7RA, 3.9999f, {n2}},
+        {kK7RA, 16.0001f, {n2}}, {kK7M, 2.0f, {}},   {kK7M, 50.0f, {}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(OscillatorNotices(c.fam, c.osc), c.notices) << int(c.fam) << " " << c.osc;

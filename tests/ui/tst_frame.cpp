@@ -34,7 +34,9 @@ protected:
     }
 };
 
-k7ui::K7Application& App() { return *static_cast<k7ui::K7Application*>(qApp); }
+k7ui::K7Application& App() {
+    return *static_cast<k7ui::K7Application*>(qApp);
+}
 
 struct BoxSeen {
     QString title;
@@ -92,14 +94,22 @@ void FrameTest::errorBoxText_data() {
     QTest::addColumn<QString>("shown");
     QTest::newRow("letter") << "'1.2.3' is not a valid floating point value"
                             << "'1.2.3' is not a valid floating point value.";
-    QTest::newRow("full stop") << "Done." << "Done.";
-    QTest::newRow("digit") << "code 7" << "code 7.";
-    QTest::newRow("slash sorts after the stop") << "path a/" << "path a/.";
-    QTest::newRow("hyphen sorts before it") << "range 2-" << "range 2-";
-    QTest::newRow("comma") << "one," << "one,";
-    QTest::newRow("blank") << "trailing " << "trailing ";
-    QTest::newRow("exclamation") << "Stop!" << "Stop!";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("full stop") << "Done."
+                               << "Done.";
+    QTest::newRow("digit") << "code 7"
+                           << "code 7.";
+    QTest::newRow("slash sorts after the stop") << "path a/"
+                                                << "path a/.";
+    QTest::newRow("hyphen sorts before it") << "range 2-"
+                                            << "range 2-";
+    QTest::newRow("comma") << "one,"
+                           << "one,";
+    QTest::newRow("blank") << "trailing "
+                           << "trailing ";
+    QTest::newRow("exclamation") << "Stop!"
+                                 << "Stop!";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void FrameTest::errorBoxText() {
@@ -168,8 +178,9 @@ void FrameTest::realBoxes() {
     QCOMPARE(seen.text, text);
     QCOMPARE(int(seen.icon), icon);
     QCOMPARE(seen.buttons, QStringList{"OK"});
-    QVERIFY2(seen.centreOffset.manhattanLength() <= 2,
-             qPrintable(QStringLiteral("%1,%2").arg(seen.centreOffset.x()).arg(seen.centreOffset.y())));
+    QVERIFY2(
+        seen.centreOffset.manhattanLength() <= 2,
+        qPrintable(QStringLiteral("%1,%2").arg(seen.centreOffset.x()).arg(seen.centreOffset.y())));
 }
 
 K7_UI_TEST_MAIN(FrameTest)

@@ -7,8 +7,8 @@
 #include "ui_test_support.h"
 
 #include "custom_store.h"
-#include "search.h"
 #include "registers.h"
+#include "search.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -25,11 +25,13 @@ using k7ui::TMainForm;
 
 namespace {
 
-const QString kNotice1 = QString::fromLatin1(k7::kNoticeInternalReference.data(),
-                                             static_cast<qsizetype>(k7::kNoticeInternalReference.size()));
-const QString kNotice2 = QString::fromLatin1(k7::kNoticeOscillatorRange.data(),
-                                             static_cast<qsizetype>(k7::kNoticeOscillatorRange.size()));
-const QString kNvmNote = QString::fromLatin1(k7::kNvmNote.data(), static_cast<qsizetype>(k7::kNvmNote.size()));
+const QString kNotice1 =
+    QString::fromLatin1(k7::kNoticeInternalReference.data(),
+                        static_cast<qsizetype>(k7::kNoticeInternalReference.size()));
+const QString kNotice2 = QString::fromLatin1(
+    k7::kNoticeOscillatorRange.data(), static_cast<qsizetype>(k7::kNoticeOscillatorRange.size()));
+const QString kNvmNote =
+    QString::fromLatin1(k7::kNvmNote.data(), static_cast<qsizetype>(k7::kNvmNote.size()));
 const QColor kWhite(255, 255, 255);
 const QColor kRed(255, 0, 0);
 
@@ -231,7 +233,8 @@ void MainFormTest::notices_data() {
     QTest::addColumn<int>("busCount"); // -1: not checked
     QTest::newRow("K7M 1 MHz") << true << true << "1.0000" << QStringList{kNotice1} << 449;
     QTest::newRow("K7RA 2 MHz") << false << true << "2.0000" << QStringList{kNotice2} << 878;
-    QTest::newRow("K7RA custom 16.0001") << false << false << "16.0001" << QStringList{kNotice2} << -1;
+    QTest::newRow("K7RA custom 16.0001")
+        << false << false << "16.0001" << QStringList{kNotice2} << -1;
     QTest::newRow("K7RA 16 MHz") << false << true << "16.0000" << QStringList{} << -1;
 }
 
@@ -276,16 +279,19 @@ void MainFormTest::busChoice_data() {
     QTest::addColumn<QStringList>("outputs");
     QTest::addColumn<QColor>("background");
     QTest::addColumn<QString>("notice"); // shown on choosing the bus
-    QTest::newRow("white") << "12.0000" << "48.00000"
-                           << QStringList{"0xC3", "0x80", "0x00", "96.00", "12.00", "171.33", "0x0B"}
+    QTest::newRow("white") << "12.0000"
+                           << "48.00000" << QStringList{"0xC3",  "0x80",   "0x00", "96.00",
+                                                        "12.00", "171.33", "0x0B"}
                            << kWhite << QString();
-    QTest::newRow("red") << "2.2000" << "22.00000"
+    QTest::newRow("red") << "2.2000"
+                         << "22.00000"
                          << QStringList{"0x09", "0x40", "0x00", "44.00", "2.20", "266.36", "0x02"}
                          << kRed
                          << "Warning:\nCannot calculate proper FDIV value to fit into the allowed "
                             "flash clock range for the selected Fosc\nSpecified: (0.8 - "
                             "1.05)MHz\nCalculated: 0.73MHz";
-    QTest::newRow("N/A") << "4.0000" << "0.80000"
+    QTest::newRow("N/A") << "4.0000"
+                         << "0.80000"
                          << QStringList{"0x03", "0x40", "0x0A", "32.00", "4.00", "214.00", "N/A"}
                          << kWhite << kNvmNote;
 }
@@ -423,8 +429,8 @@ void MainFormTest::firstCharacterSearch() {
     Window w;
     w.ShowActive();
     const QList<std::pair<char, QString>> steps{
-        {'1', "10.0000"}, {'1', "11.0000"}, {'5', "50.0000"}, {'5', "5.0000"}, {'4', "40.0000"},
-        {'4', "41.0000"}, {'2', "2.0000"}};
+        {'1', "10.0000"}, {'1', "11.0000"}, {'5', "50.0000"}, {'5', "5.0000"},
+        {'4', "40.0000"}, {'4', "41.0000"}, {'2', "2.0000"}};
     for (const auto& [key, expected] : steps) {
         QTest::keyClick(w.Crystals(), key);
         QCOMPARE(w.Crystals()->currentText(), expected);
@@ -450,11 +456,11 @@ void MainFormTest::busTypeAhead() {
     QTest::keyClick(w.Bus(), '8');
     QCOMPARE(w.Bus()->currentText(), QStringLiteral("48.00000"));
     // The setting the window keeps for 48 MHz at 4 MHz: SYNR 11, REFDV 0.
-    QCOMPARE(w.Outputs(),
-             (QStringList{"0xCB", "0x40", "0x00", "96.00", "4.00", "214.00", "0x03"}));
+    QCOMPARE(w.Outputs(), (QStringList{"0xCB", "0x40", "0x00", "96.00", "4.00", "214.00", "0x03"}));
     now += 500; // a pause starts a new prefix
     QTest::keyClick(w.Bus(), '9');
-    QVERIFY2(w.Bus()->currentText().startsWith(QLatin1Char('9')), qPrintable(w.Bus()->currentText()));
+    QVERIFY2(w.Bus()->currentText().startsWith(QLatin1Char('9')),
+             qPrintable(w.Bus()->currentText()));
     QCOMPARE(view->Prefix(), QStringLiteral("9"));
 }
 
@@ -494,7 +500,8 @@ void MainFormTest::noDefaultButtonAndAbout() {
     QCOMPARE(lines[0], QStringLiteral("        K7RA Tirel Calculator ver. 1.03"));
     QCOMPARE(lines[2], QStringLiteral("Suitable also for K7RB,RC and K7M,K7MV MCU family"));
     QVERIFY(lines[3].contains(QLatin1String("2026")));
-    QCOMPARE(lines[5], QStringLiteral("This program is distributed 'AS IS' and without any warranty"));
+    QCOMPARE(lines[5],
+             QStringLiteral("This program is distributed 'AS IS' and without any warranty"));
     QCOMPARE(lines[7], QStringLiteral("Questions or bug reports at:"));
     QVERIFY(lines[1].isEmpty() && lines[4].isEmpty() && lines[6].isEmpty() && !lines[8].isEmpty());
 }

@@ -26,7 +26,9 @@ const QString kAdded = QStringLiteral(
 const QString kExists = QStringLiteral("Frequency allready exists in the list");
 const QString kOutOfRange = QStringLiteral("Frequency out of range (2..50MHz)");
 
-QString CustomFile() { return QString::fromLatin1(k7::kCustomFileName.data()); }
+QString CustomFile() {
+    return QString::fromLatin1(k7::kCustomFileName.data());
+}
 
 QByteArray CustomFileBytes() {
     QFile file(CustomFile());
@@ -154,19 +156,29 @@ void NewOscFormTest::fieldExit_data() {
     QTest::addColumn<float>("value");
     QTest::addColumn<QString>("error");
     const float inf = std::numeric_limits<float>::infinity();
-    QTest::newRow("plain") << "12.5" << "12.5" << 12.5f << QString();
-    QTest::newRow("trailing separator") << "5." << "5." << 5.0f << QString();
-    QTest::newRow("leading separator") << ".5" << ".5" << 0.5f << QString();
-    QTest::newRow("lone separator") << "." << "." << 0.0f << QString();
-    QTest::newRow("empty") << "" << "0" << 0.0f << QString();
-    QTest::newRow("pasted sign, exponent, blanks") << " -2e1 " << " -2e1 " << -20.0f << QString();
-    QTest::newRow("beyond single precision") << "1e39" << "1e39" << inf << QString();
-    QTest::newRow("two separators") << "1.2.3" << "1.2.3" << 7.0f
-                                    << "'1.2.3' is not a valid floating point value.";
-    QTest::newRow("separators alone") << ".." << ".." << 7.0f
-                                      << "'..' is not a valid floating point value.";
-    QTest::newRow("beyond the extended range") << "1e5000" << "1e5000" << 7.0f
-                                               << "'1e5000' is not a valid floating point value.";
+    QTest::newRow("plain") << "12.5"
+                           << "12.5" << 12.5f << QString();
+    QTest::newRow("trailing separator") << "5."
+                                        << "5." << 5.0f << QString();
+    QTest::newRow("leading separator") << ".5"
+                                       << ".5" << 0.5f << QString();
+    QTest::newRow("lone separator") << "."
+                                    << "." << 0.0f << QString();
+    QTest::newRow("empty") << ""
+                           << "0" << 0.0f << QString();
+    QTest::newRow("pasted sign, exponent, blanks") << " -2e1 "
+                                                   << " -2e1 " << -20.0f << QString();
+    QTest::newRow("beyond single precision") << "1e39"
+                                             << "1e39" << inf << QString();
+    QTest::newRow("two separators")
+        << "1.2.3"
+        << "1.2.3" << 7.0f << "'1.2.3' is not a valid floating point value.";
+    QTest::newRow("separators alone")
+        << ".."
+        << ".." << 7.0f << "'..' is not a valid floating point value.";
+    QTest::newRow("beyond the extended range")
+        << "1e5000"
+        << "1e5000" << 7.0f << "'1e5000' is not a valid floating point value.";
 }
 
 void NewOscFormTest::fieldExit() {

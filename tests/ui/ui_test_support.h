@@ -82,11 +82,11 @@ inline QString FocusName() {
 
 // Like QTEST_MAIN, with the calculator's application object and a fixed
 // locale, so the tests do not depend on the machine's settings.
-#define K7_UI_TEST_MAIN(TestClass)                                                        \
-    int main(int argc, char** argv) {                                                     \
-        k7ui::K7Application app(argc, argv);                                              \
-        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));           \
-        TestClass tc;                                                                     \
-        QTEST_SET_MAIN_SOURCE_PATH                                                        \
-        return QTest::qExec(&tc, argc, argv);                                             \
+#define K7_UI_TEST_MAIN(TestClass)                                                                 \
+    int main(int argc, char** argv) {                                                              \
+        k7ui::K7Application app(argc, argv);                                                       \
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));                     \
+        TestClass tc;                                                                              \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                 \
+        return QTest::qExec(&tc, argc, argv);                                                      \
     }

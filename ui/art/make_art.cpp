@@ -138,7 +138,8 @@ QImage DrawPackage(const Package& pkg) {
     small.setPixelSize(8);
     p.setFont(small);
     p.setPen(QColor(190, 192, 198));
-    p.drawText(QRectF(top.left(), top.top() + 42, top.width(), 12), Qt::AlignCenter, pkg.secondLine);
+    p.drawText(QRectF(top.left(), top.top() + 42, top.width(), 12), Qt::AlignCenter,
+               pkg.secondLine);
     p.drawText(QRectF(top.left(), top.top() + 53, top.width(), 12), Qt::AlignCenter,
                QStringLiteral("2648 QAA"));
     p.end();
@@ -223,7 +224,8 @@ QImage DrawCancel() {
     QImage img = NewGlyph();
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
-    for (const auto& [pen, width] : {std::pair{QColor(120, 0, 0), 3.4}, {QColor(220, 40, 40), 2.0}}) {
+    for (const auto& [pen, width] :
+         {std::pair{QColor(120, 0, 0), 3.4}, {QColor(220, 40, 40), 2.0}}) {
         p.setPen(QPen(pen, width, Qt::SolidLine, Qt::RoundCap));
         p.drawLine(QPointF(3.5, 3.5), QPointF(12.5, 12.5));
         p.drawLine(QPointF(12.5, 3.5), QPointF(3.5, 12.5));
@@ -251,12 +253,12 @@ int main(int argc, char** argv) {
     }
     const QDir dir(QString::fromLocal8Bit(argv[1]));
     bool ok = true;
-    ok &= Save(DrawPackage({QStringLiteral("K7RA"), QStringLiteral("PLL MCU"), 12,
-                            QRectF(24, 18, 82, 82)}),
+    ok &= Save(DrawPackage(
+                   {QStringLiteral("K7RA"), QStringLiteral("PLL MCU"), 12, QRectF(24, 18, 82, 82)}),
                dir, QStringLiteral("k7ra.png"));
-    ok &= Save(DrawPackage({QStringLiteral("K7M"), QStringLiteral("PLL MCU"), 8,
-                            QRectF(28, 22, 74, 74)}),
-               dir, QStringLiteral("k7m.png"));
+    ok &= Save(
+        DrawPackage({QStringLiteral("K7M"), QStringLiteral("PLL MCU"), 8, QRectF(28, 22, 74, 74)}),
+        dir, QStringLiteral("k7m.png"));
     for (int size : {16, 32, 48}) {
         ok &= Save(DrawIcon(size), dir, QStringLiteral("k7calc%1.png").arg(size));
     }

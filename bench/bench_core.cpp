@@ -1,8 +1,8 @@
 // The search and the whole oscillator choice, beside the literal model.
 
-#include "literal_search.h"
+#include "k7/core/search.h"
+#include "k7/reference/literal_search.h"
 #include "ratios.h"
-#include "search.h"
 
 #include <benchmark/benchmark.h>
 

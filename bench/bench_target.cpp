@@ -1,11 +1,11 @@
 // `k7pll target` over the K7RA standard table, beside the searches it is
 // made of: per crystal it should cost what one search costs.
 
-#include "convert.h"
-#include "k7pll.h"
-#include "oscillators.h"
+#include "k7/cli/k7pll.h"
+#include "k7/core/convert.h"
+#include "k7/core/oscillators.h"
+#include "k7/core/search.h"
 #include "ratios.h"
-#include "search.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,11 +2,11 @@
 // and choosing the K7RA 50 MHz oscillator until the bus list holds its 11607
 // entries, beside an empty Qt window and the literal search.
 
-#include "K7ra_pll.h"
-#include "Unit1.h"
-#include "app_frame.h"
-#include "literal_search.h"
-#include "message_presenter.h"
+#include "k7/reference/literal_search.h"
+#include "k7/ui/K7ra_pll.h"
+#include "k7/ui/Unit1.h"
+#include "k7/ui/app_frame.h"
+#include "k7/ui/message_presenter.h"
 #include "ratios.h"
 
 #include <QApplication>

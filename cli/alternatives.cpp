@@ -1,10 +1,10 @@
 // `alternatives`: every setting that gives one bus clock, not only the one
 // the window keeps, with how close each runs to the family's limits.
 
-#include "choice.h"
-#include "commands.h"
-#include "decimal.h"
-#include "registers.h"
+#include "k7/cli/choice.h"
+#include "k7/cli/commands.h"
+#include "k7/core/decimal.h"
+#include "k7/core/registers.h"
 
 #include <algorithm>
 #include <numeric>

@@ -1,9 +1,9 @@
-#include "c_header.h"
+#include "k7/cli/c_header.h"
 
-#include "convert.h"
-#include "oscillators.h"
-#include "registers.h"
-#include "table.h"
+#include "k7/cli/table.h"
+#include "k7/core/convert.h"
+#include "k7/core/oscillators.h"
+#include "k7/core/registers.h"
 
 #include <algorithm>
 #include <ostream>

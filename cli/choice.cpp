@@ -1,8 +1,8 @@
-#include "choice.h"
+#include "k7/cli/choice.h"
 
-#include "commands.h"
-#include "convert.h"
-#include "table.h"
+#include "k7/cli/commands.h"
+#include "k7/cli/table.h"
+#include "k7/core/convert.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,13 +1,13 @@
-#include "commands.h"
+#include "k7/cli/commands.h"
 
-#include "c_header.h"
-#include "choice.h"
-#include "convert.h"
-#include "custom_store.h"
-#include "family.h"
-#include "oscillators.h"
-#include "registers.h"
-#include "search.h"
+#include "k7/cli/c_header.h"
+#include "k7/cli/choice.h"
+#include "k7/core/convert.h"
+#include "k7/core/family.h"
+#include "k7/core/oscillators.h"
+#include "k7/core/registers.h"
+#include "k7/core/search.h"
+#include "k7/store/custom_store.h"
 
 #include <algorithm>
 #include <limits>

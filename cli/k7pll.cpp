@@ -1,7 +1,7 @@
-#include "k7pll.h"
+#include "k7/cli/k7pll.h"
 
-#include "commands.h"
-#include "custom_store.h"
+#include "k7/cli/commands.h"
+#include "k7/store/custom_store.h"
 
 #include <CLI/CLI.hpp>
 

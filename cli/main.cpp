@@ -1,4 +1,4 @@
-#include "k7pll.h"
+#include "k7/cli/k7pll.h"
 
 #include <exception>
 #include <iostream>

@@ -1,4 +1,4 @@
-#include "table.h"
+#include "k7/cli/table.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,12 +1,12 @@
 // `target`: for a wanted bus clock, the nearest bus choice of every candidate
 // oscillator, best first.
 
-#include "choice.h"
-#include "commands.h"
-#include "convert.h"
-#include "custom_store.h"
-#include "oscillators.h"
-#include "registers.h"
+#include "k7/cli/choice.h"
+#include "k7/cli/commands.h"
+#include "k7/core/convert.h"
+#include "k7/core/oscillators.h"
+#include "k7/core/registers.h"
+#include "k7/store/custom_store.h"
 
 #include <algorithm>
 #include <cmath>

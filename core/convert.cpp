@@ -1,6 +1,6 @@
-#include "convert.h"
+#include "k7/core/convert.h"
 
-#include "extended.h"
+#include "k7/core/extended.h"
 
 #include <charconv>
 #include <cmath>

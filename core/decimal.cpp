@@ -1,6 +1,6 @@
-#include "decimal.h"
+#include "k7/core/decimal.h"
 
-#include "extended.h"
+#include "k7/core/extended.h"
 
 #include <array>
 #include <charconv>

@@ -1,4 +1,4 @@
-#include "family.h"
+#include "k7/core/family.h"
 
 #include <algorithm>
 #include <array>

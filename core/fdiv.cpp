@@ -1,7 +1,7 @@
-#include "fdiv.h"
+#include "k7/core/fdiv.h"
 
-#include "decimal.h"
-#include "extended.h"
+#include "k7/core/decimal.h"
+#include "k7/core/extended.h"
 
 #include <array>
 

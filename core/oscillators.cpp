@@ -1,6 +1,6 @@
-#include "oscillators.h"
+#include "k7/core/oscillators.h"
 
-#include "decimal.h"
+#include "k7/core/decimal.h"
 
 #include <cmath>
 

@@ -1,8 +1,8 @@
-#include "registers.h"
+#include "k7/core/registers.h"
 
-#include "decimal.h"
-#include "extended.h"
-#include "fdiv.h"
+#include "k7/core/decimal.h"
+#include "k7/core/extended.h"
+#include "k7/core/fdiv.h"
 
 namespace k7 {
 

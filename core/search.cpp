@@ -1,7 +1,7 @@
-#include "search.h"
+#include "k7/core/search.h"
 
-#include "decimal.h"
-#include "extended.h"
+#include "k7/core/decimal.h"
+#include "k7/core/extended.h"
 
 #include <array>
 #include <bit>

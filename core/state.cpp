@@ -1,6 +1,6 @@
-#include "state.h"
+#include "k7/core/state.h"
 
-#include "convert.h"
+#include "k7/core/convert.h"
 
 namespace k7 {
 

@@ -2,8 +2,8 @@
 // back exactly as the file's last value, a rejected one changes nothing, and
 // the file never loses its 4-byte alignment.
 
-#include "custom_store.h"
 #include "fuzz_common.h"
+#include "k7/store/custom_store.h"
 
 using namespace k7fuzz;
 

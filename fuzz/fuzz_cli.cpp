@@ -2,7 +2,7 @@
 // clear error line with exit status 2; never a crash.
 
 #include "fuzz_common.h"
-#include "k7pll.h"
+#include "k7/cli/k7pll.h"
 
 #include <sstream>
 #include <string>

@@ -2,9 +2,9 @@
 // the conversion error, never a crash; and a list text the program makes from
 // a value reads back as the single nearest to the decimal that text shows.
 
-#include "convert.h"
-#include "oscillators.h"
-#include "search.h"
+#include "k7/core/convert.h"
+#include "k7/core/oscillators.h"
+#include "k7/core/search.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -2,10 +2,10 @@
 // the position-mod-100 rule, and the oscillator list built from it never
 // fails, whatever the values (NaN, infinities, negatives, zeros, subnormals).
 
-#include "convert.h"
-#include "custom_store.h"
 #include "fuzz_common.h"
-#include "oscillators.h"
+#include "k7/core/convert.h"
+#include "k7/core/oscillators.h"
+#include "k7/store/custom_store.h"
 
 using namespace k7fuzz;
 

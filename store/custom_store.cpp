@@ -1,4 +1,4 @@
-#include "custom_store.h"
+#include "k7/store/custom_store.h"
 
 #include <algorithm>
 #include <array>

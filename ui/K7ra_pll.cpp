@@ -1,11 +1,11 @@
-#include "K7ra_pll.h"
+#include "k7/ui/K7ra_pll.h"
 
-#include "Unit1.h"
-#include "list_views.h"
-#include "message_presenter.h"
+#include "k7/ui/Unit1.h"
+#include "k7/ui/list_views.h"
+#include "k7/ui/message_presenter.h"
 #include "ui_K7ra_pll.h"
 
-#include "custom_store.h"
+#include "k7/store/custom_store.h"
 
 #include <QApplication>
 #include <QColor>

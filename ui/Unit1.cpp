@@ -1,10 +1,10 @@
-#include "Unit1.h"
+#include "k7/ui/Unit1.h"
 
-#include "message_presenter.h"
+#include "k7/ui/message_presenter.h"
 #include "ui_Unit1.h"
 
-#include "convert.h"
-#include "custom_store.h"
+#include "k7/core/convert.h"
+#include "k7/store/custom_store.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>

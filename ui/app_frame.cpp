@@ -1,6 +1,6 @@
-#include "app_frame.h"
+#include "k7/ui/app_frame.h"
 
-#include "message_presenter.h"
+#include "k7/ui/message_presenter.h"
 
 #include <QIcon>
 

@@ -1,4 +1,4 @@
-#include "list_views.h"
+#include "k7/ui/list_views.h"
 
 #include <QElapsedTimer>
 

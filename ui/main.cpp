@@ -1,9 +1,9 @@
 // The calculator's entry point.
 
-#include "K7ra_pll.h"
-#include "Unit1.h"
-#include "app_frame.h"
-#include "message_presenter.h"
+#include "k7/ui/K7ra_pll.h"
+#include "k7/ui/Unit1.h"
+#include "k7/ui/app_frame.h"
+#include "k7/ui/message_presenter.h"
 
 #include <cstdio>
 #include <exception>

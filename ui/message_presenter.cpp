@@ -1,4 +1,4 @@
-#include "message_presenter.h"
+#include "k7/ui/message_presenter.h"
 
 #include <QMessageBox>
 #include <QScreen>

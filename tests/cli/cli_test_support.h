@@ -1,7 +1,7 @@
 #pragma once
 // Runs k7pll in-process and splits what it printed into lines.
 
-#include "k7pll.h"
+#include "k7/cli/k7pll.h"
 
 #include <gtest/gtest.h>
 

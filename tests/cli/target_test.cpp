@@ -1,8 +1,8 @@
 #include "cli_test_support.h"
 
-#include "convert.h"
-#include "oscillators.h"
-#include "search.h"
+#include "k7/core/convert.h"
+#include "k7/core/oscillators.h"
+#include "k7/core/search.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "convert.h"
+#include "k7/core/convert.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "decimal.h"
+#include "k7/core/decimal.h"
 
 #include <gtest/gtest.h>
 

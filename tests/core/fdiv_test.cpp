@@ -1,4 +1,4 @@
-#include "fdiv.h"
+#include "k7/core/fdiv.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "oscillators.h"
-#include "state.h"
+#include "k7/core/oscillators.h"
+#include "k7/core/state.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "registers.h"
-#include "state.h"
+#include "k7/core/registers.h"
+#include "k7/core/state.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "literal_search.h"
-#include "oscillators.h"
-#include "search.h"
+#include "k7/core/oscillators.h"
+#include "k7/core/search.h"
+#include "k7/reference/literal_search.h"
 
 #include <gtest/gtest.h>
 

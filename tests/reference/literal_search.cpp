@@ -1,6 +1,6 @@
-#include "literal_search.h"
+#include "k7/reference/literal_search.h"
 
-#include "extended.h"
+#include "k7/core/extended.h"
 
 #include <cmath>
 #include <cstdio>

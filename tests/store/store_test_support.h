@@ -2,7 +2,7 @@
 // Real files in a fresh directory per test, and the file format written out
 // byte by byte so the tests do not lean on the code they check.
 
-#include "custom_store.h"
+#include "k7/store/custom_store.h"
 
 #include <gtest/gtest.h>
 

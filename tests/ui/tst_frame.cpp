@@ -1,8 +1,8 @@
 // The application frame: the error guard, the error-box text and the real
 // message boxes.
 
-#include "app_frame.h"
-#include "message_presenter.h"
+#include "k7/ui/app_frame.h"
+#include "k7/ui/message_presenter.h"
 #include "ui_test_support.h"
 
 #include <QAbstractButton>

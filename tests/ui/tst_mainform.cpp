@@ -1,14 +1,14 @@
 // The main window driven through its widgets.
 
-#include "K7ra_pll.h"
-#include "Unit1.h"
-#include "list_views.h"
-#include "message_presenter.h"
+#include "k7/ui/K7ra_pll.h"
+#include "k7/ui/Unit1.h"
+#include "k7/ui/list_views.h"
+#include "k7/ui/message_presenter.h"
 #include "ui_test_support.h"
 
-#include "custom_store.h"
-#include "registers.h"
-#include "search.h"
+#include "k7/core/registers.h"
+#include "k7/core/search.h"
+#include "k7/store/custom_store.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,11 +1,11 @@
 // The add-oscillator dialog, opened modally from the main window.
 
-#include "K7ra_pll.h"
-#include "Unit1.h"
-#include "message_presenter.h"
+#include "k7/ui/K7ra_pll.h"
+#include "k7/ui/Unit1.h"
+#include "k7/ui/message_presenter.h"
 #include "ui_test_support.h"
 
-#include "custom_store.h"
+#include "k7/store/custom_store.h"
 
 #include <QCheckBox>
 #include <QClipboard>

@@ -3,7 +3,7 @@
 // guard, a fresh working directory per test case (the custom oscillator file
 // lives there), and a way to act inside a modal loop without ever hanging.
 
-#include "app_frame.h"
+#include "k7/ui/app_frame.h"
 
 #include <QApplication>
 #include <QColor>

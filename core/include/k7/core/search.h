@@ -1,7 +1,7 @@
 #pragma once
 // The PLL setting search for one oscillator frequency.
 
-#include "family.h"
+#include "k7/core/family.h"
 
 #include <cstdint>
 #include <string>

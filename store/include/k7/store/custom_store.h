@@ -2,7 +2,7 @@
 // The user's oscillator file: little-endian float32 values, no header,
 // appended one at a time.
 
-#include "oscillators.h"
+#include "k7/core/oscillators.h"
 
 #include <filesystem>
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 // One bus choice as a C header fragment, for pasting into firmware.
 
-#include "choice.h"
+#include "k7/cli/choice.h"
 
 #include <cstddef>
 #include <iosfwd>

@@ -1,7 +1,7 @@
 #pragma once
 // The calculator's main window.
 
-#include "state.h"
+#include "k7/core/state.h"
 
 #include <QWidget>
 

@@ -1,8 +1,8 @@
 #pragma once
 // Register bytes and statistics of one chosen setting.
 
-#include "family.h"
-#include "search.h"
+#include "k7/core/family.h"
+#include "k7/core/search.h"
 
 #include <cstdint>
 #include <string>

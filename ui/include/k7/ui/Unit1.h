@@ -1,7 +1,7 @@
 #pragma once
 // The add-oscillator dialog.
 
-#include "state.h"
+#include "k7/core/state.h"
 
 #include <QDialog>
 

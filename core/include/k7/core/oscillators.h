@@ -1,7 +1,7 @@
 #pragma once
 // The oscillator list and the built-in crystal table.
 
-#include "family.h"
+#include "k7/core/family.h"
 
 #include <array>
 #include <cstddef>

@@ -1,7 +1,7 @@
 #pragma once
 // The subcommands over already parsed options.
 
-#include "table.h"
+#include "k7/cli/table.h"
 
 #include <iosfwd>
 #include <optional>

@@ -2,8 +2,8 @@
 // What the subcommands share: reading a family and a frequency text, the
 // oscillator choice with its notices, and picking one of its bus choices.
 
-#include "family.h"
-#include "search.h"
+#include "k7/core/family.h"
+#include "k7/core/search.h"
 
 #include <cstddef>
 #include <iosfwd>

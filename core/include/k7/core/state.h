@@ -3,10 +3,10 @@
 // window owns. Initial values agree with the designed state of the window:
 // K7RA selected, integer-only mode ticked.
 
-#include "family.h"
-#include "oscillators.h"
-#include "registers.h"
-#include "search.h"
+#include "k7/core/family.h"
+#include "k7/core/oscillators.h"
+#include "k7/core/registers.h"
+#include "k7/core/search.h"
 
 #include <cstdint>
 #include <optional>

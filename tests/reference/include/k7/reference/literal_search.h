@@ -4,8 +4,8 @@
 // sequences and texts from printf. It is the yardstick for the benchmark and
 // the independent model the tests hold the fast search against.
 
-#include "family.h"
-#include "search.h"
+#include "k7/core/family.h"
+#include "k7/core/search.h"
 
 #include <cstddef>
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The search and the whole oscillator choice, beside the literal model.
 
 #include "k7/core/search.h"

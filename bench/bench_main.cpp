@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs the benchmarks and prints, after Google Benchmark's own table, the
 // speed-up of each pair named by a "/" + "ratio" registration, measured in
 // this one run.

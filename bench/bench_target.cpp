@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // `k7pll target` over the K7RA standard table, beside the searches it is
 // made of: per crystal it should cost what one search costs.
 

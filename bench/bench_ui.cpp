@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The user-visible path, offscreen: start-up until the main window is shown,
 // and choosing the K7RA 50 MHz oscillator until the bus list holds its 11607
 // entries, beside an empty Qt window and the literal search.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Pairs of benchmarks whose speed-up the runner prints at the end.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // `alternatives`: every setting that gives one bus clock, not only the one
 // the window keeps, with how close each runs to the family's limits.
 

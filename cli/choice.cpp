@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "k7/cli/choice.h"
 
 #include "k7/cli/commands.h"

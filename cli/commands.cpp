@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "k7/cli/commands.h"
 
 #include "k7/cli/c_header.h"

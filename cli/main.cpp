@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "k7/cli/k7pll.h"
 
 #include <exception>

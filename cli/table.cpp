@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "k7/cli/table.h"
 
 #include <nlohmann/json.hpp>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // `target`: for a wanted bus clock, the nearest bus choice of every candidate
 // oscillator, best first.
 

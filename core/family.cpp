@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "k7/core/family.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "k7/core/state.h"
 
 #include "k7/core/convert.h"

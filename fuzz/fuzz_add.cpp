@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The add rule on a loaded table, then a reload: a value reported added comes
 // back exactly as the file's last value, a rejected one changes nothing, and
 // the file never loses its 4-byte alignment.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The tool's argument parsing: any argument vector gives output, or one
 // clear error line with exit status 2; never a crash.
 

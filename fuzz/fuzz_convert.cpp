@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The field's text conversion: any bytes as text. The result is a single or
 // the conversion error, never a crash; and a list text the program makes from
 // a value reads back as the single nearest to the decimal that text shows.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The custom file loader: any bytes as the file's content. The table obeys
 // the position-mod-100 rule, and the oscillator list built from it never
 // fails, whatever the values (NaN, infinities, negatives, zeros, subnormals).

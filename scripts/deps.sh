@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the Debian packages the build needs, when any is missing.
 # Sourced by run.sh and test.sh; extra package names may be passed.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the libFuzzer targets with clang and runs each for the given number
 # of seconds (default 20), starting from its committed seed corpus. Findings
 # land in build-fuzz/findings/<target>/; the exit status is non-zero when a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "k7/store/custom_store.h"
 
 #include <algorithm>

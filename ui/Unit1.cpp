@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "k7/ui/Unit1.h"
 
 #include "k7/ui/message_presenter.h"

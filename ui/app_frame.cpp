@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "k7/ui/app_frame.h"
 
 #include "k7/ui/message_presenter.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "k7/ui/list_views.h"
 
 #include <QElapsedTimer>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The calculator's entry point.
 
 #include "k7/ui/K7ra_pll.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Runs k7pll in-process and splits what it printed into lines.
 

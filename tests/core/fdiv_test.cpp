@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "k7/core/fdiv.h"
 
 #include <gtest/gtest.h>

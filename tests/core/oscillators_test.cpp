@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "k7/core/oscillators.h"
 #include "k7/core/state.h"
 

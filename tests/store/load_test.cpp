@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "store_test_support.h"
 
 #include <sys/stat.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Real files in a fresh directory per test, and the file format written out
 // byte by byte so the tests do not lean on the code they check.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Runs PROGRAM with no display and no platform chosen; it must fail with the
 # one-line hint, not with Qt's platform-plugin abort.
 execute_process(

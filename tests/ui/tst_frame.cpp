@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The application frame: the error guard, the error-box text and the real
 // message boxes.
 

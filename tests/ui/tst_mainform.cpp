@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window driven through its widgets.
 
 #include "k7/ui/K7ra_pll.h"

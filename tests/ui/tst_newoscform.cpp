@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The add-oscillator dialog, opened modally from the main window.
 
 #include "k7/ui/K7ra_pll.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Shared pieces of the window tests: the application object with the error
 // guard, a fresh working directory per test case (the custom oscillator file

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Draws the calculator's pictures, icons and button glyphs into the folder
 // given as the only argument. The PNGs it writes are committed; run it again
 // only to change the artwork:

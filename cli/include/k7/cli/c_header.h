@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // One bus choice as a C header fragment, for pasting into firmware.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What the subcommands share: reading a family and a frequency text, the
 // oscillator choice with its notices, and picking one of its bus choices.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The k7pll command-line tool as a function, so that it runs in-process as
 // well as from main().

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // One result table written as aligned text, tab-separated values or JSON.
 

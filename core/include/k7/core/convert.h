@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Text to number, as the dialog's field and the oscillator list texts read.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The calculator's process-wide state, in one plain object that the main
 // window owns. Initial values agree with the designed state of the window:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The user's oscillator file: little-endian float32 values, no header,
 // appended one at a time.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The application object with its per-event error guard, and the checks
 // that run before it exists.

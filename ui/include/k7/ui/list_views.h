@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Item views for the two drop-down lists. A QComboBox sends its keyboard
 // search, closed or dropped down, through its view's keyboardSearch(), so the

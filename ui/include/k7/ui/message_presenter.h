@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // How the windows talk to the user. Every notice, result and error goes
 // through a MessagePresenter, so the windows never open a box themselves and a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A deliberately literal model of the PLL search: fixed 524288-record tables
 // zero-filled on every call, a Hoare quicksort, the two 1000-pass tie-break

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "k7/cli/commands.h"
 
-#include "k7/cli/c_header.h"
 #include "k7/cli/choice.h"
+#include "k7/core/c_export.h"
 #include "k7/core/convert.h"
 #include "k7/core/family.h"
 #include "k7/core/oscillators.h"
@@ -95,7 +95,7 @@ int RunRegisters(const RegistersOptions& options, std::ostream& out, std::ostrea
     }
     if (options.cHeader) {
         WriteNotices(choice, err);
-        WriteCHeader(choice, selected.front(), out);
+        out << CHeaderText(choice.family, choice.osc, choices, selected.front());
         return 0;
     }
 

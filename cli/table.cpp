@@ -166,13 +166,6 @@ void WriteText(const Table& table, std::ostream& out) {
 
 } // namespace
 
-std::string ClockText(float value) {
-    std::array<char, 48> buf{};
-    const auto res =
-        std::to_chars(buf.data(), buf.data() + buf.size(), value, std::chars_format::general, 9);
-    return std::string(buf.data(), res.ptr);
-}
-
 std::string FixedText(double value, int decimals) {
     std::array<char, 400> buf{};
     const auto res = std::to_chars(buf.data(), buf.data() + buf.size(), value,

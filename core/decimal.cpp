@@ -183,4 +183,11 @@ std::string HexByteText(std::uint8_t b) {
     return std::string{'0', 'x', kHex[b >> 4], kHex[b & 0x0F]};
 }
 
+std::string ClockText(float value) {
+    std::array<char, 48> buf{};
+    const auto res =
+        std::to_chars(buf.data(), buf.data() + buf.size(), value, std::chars_format::general, 9);
+    return std::string(buf.data(), res.ptr);
+}
+
 } // namespace k7

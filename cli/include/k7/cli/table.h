@@ -2,6 +2,8 @@
 #pragma once
 // One result table written as aligned text, tab-separated values or JSON.
 
+#include "k7/core/decimal.h"
+
 #include <cstddef>
 #include <iosfwd>
 #include <optional>
@@ -40,7 +42,7 @@ struct Table {
 
 // The float as printf "%.9g" prints it in the C locale: enough digits to
 // read back the same single-precision value.
-std::string ClockText(float value);
+using k7::ClockText;
 
 // The value with exactly `decimals` fixed decimals in the C locale, never
 // "-0.00".

@@ -23,6 +23,10 @@ inline std::string TwoDecimalText(double v, char sep) {
 // "0x" and exactly two upper-case hexadecimal digits.
 std::string HexByteText(std::uint8_t b);
 
+// A single-precision clock with the nine significant digits that read back
+// as the same value, as printf "%.9g" writes it in the C locale.
+std::string ClockText(float value);
+
 namespace detail {
 // FormatRounded without its integer fast path: always goes through the
 // 18-digit string. Exposed so tests can hold the fast path against it.

@@ -1,0 +1,155 @@
+// SPDX-License-Identifier: MIT
+#include "k7/core/target.h"
+
+#include "k7/core/convert.h"
+#include "k7/core/registers.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace k7 {
+namespace {
+
+// Entries of an oscillator list from `from` on. K7M lists its internal
+// reference, 1 MHz, first in either mode.
+void AddListed(std::vector<CandidateOscillator>& list, McuFamily family,
+               const std::vector<std::string>& texts, std::size_t from, CandidateSource source,
+               char sep) {
+    for (std::size_t i = from; i < texts.size(); ++i) {
+        const bool internal = family == kK7M && i == 0;
+        // List texts are written by the calculator itself and always read back.
+        const float osc = TextToSingle(texts[i], sep).value_or(0.0f);
+        AddCandidate(list, {texts[i], osc, internal ? CandidateSource::Internal : source});
+    }
+}
+
+// The bus clocks ascend, so the nearest is one of the two around the wanted
+// clock. Both differences are exact in double (two single-precision values
+// within the bus range), so a tie is a real tie; it goes to the lower clock,
+// which never runs the part faster than asked.
+std::size_t NearestChoice(const std::vector<PllSolution>& choices, float wanted) {
+    const auto above = static_cast<std::size_t>(
+        std::lower_bound(choices.begin(), choices.end(), wanted,
+                         [](const PllSolution& c, float v) { return c.Fbus < v; }) -
+        choices.begin());
+    if (above == choices.size()) {
+        return above - 1;
+    }
+    if (above == 0 || choices[above].Fbus == wanted) {
+        return above;
+    }
+    const double below = static_cast<double>(wanted) - choices[above - 1].Fbus;
+    const double over = static_cast<double>(choices[above].Fbus) - wanted;
+    return over < below ? above : above - 1;
+}
+
+double Ppm(double errorMhz, float wanted) {
+    return errorMhz / wanted * 1e6;
+}
+
+} // namespace
+
+std::string_view CandidateSourceName(CandidateSource source) {
+    switch (source) {
+    case CandidateSource::Standard:
+        return "standard";
+    case CandidateSource::Custom:
+        return "custom";
+    case CandidateSource::Integer:
+        return "integer";
+    case CandidateSource::Internal:
+        return "internal";
+    case CandidateSource::List:
+        break;
+    }
+    return "list";
+}
+
+bool AddCandidate(std::vector<CandidateOscillator>& list, CandidateOscillator candidate) {
+    // A few hundred candidates at most: a linear look costs less than the
+    // search that follows for any one of them.
+    if (std::any_of(list.begin(), list.end(),
+                    [&](const CandidateOscillator& c) { return c.Osc == candidate.Osc; })) {
+        return false;
+    }
+    list.push_back(std::move(candidate));
+    return true;
+}
+
+std::vector<CandidateOscillator>
+ListedCandidates(McuFamily family, CandidateLists lists,
+                 std::span<const float, kCustomOscillatorCount> custom, char sep) {
+    const auto profile = ProfileFor(family);
+    const CustomOscillatorTable none{};
+    const auto standard = FillCrystalList(profile, false, none, sep);
+    std::vector<CandidateOscillator> list;
+    if (lists.Standard) {
+        AddListed(list, family, standard, 0, CandidateSource::Standard, sep);
+    }
+    if (lists.Custom) {
+        // The user's values follow the table's in the full list.
+        AddListed(list, family, FillCrystalList(profile, false, custom, sep), standard.size(),
+                  CandidateSource::Custom, sep);
+    }
+    if (lists.Integer) {
+        AddListed(list, family, FillCrystalList(profile, true, none, sep), 0,
+                  CandidateSource::Integer, sep);
+    }
+    return list;
+}
+
+bool InBusRange(const FamilyProfile& profile, float fbus) {
+    return profile.BusMin <= fbus && fbus <= profile.BusMax;
+}
+
+TargetResult FindTarget(McuFamily family, float wanted,
+                        std::span<const CandidateOscillator> candidates,
+                        std::optional<double> tolerancePpm, std::optional<std::size_t> limit,
+                        char sep) {
+    const auto profile = ProfileFor(family);
+    TargetResult result;
+    // Only the clocks take part in the choice; texts are made for the rows
+    // that are kept, not for every choice of every search.
+    std::vector<TargetRow>& rows = result.Rows;
+    rows.reserve(candidates.size());
+    SearchResult search;
+    for (std::size_t c = 0; c < candidates.size(); ++c) {
+        SearchSolutionsInto(profile, candidates[c].Osc, search);
+        if (search.BusChoices.empty()) {
+            result.Skipped.push_back(c);
+            continue;
+        }
+        const auto k = NearestChoice(search.BusChoices, wanted);
+        const auto& s = search.BusChoices[k];
+        const double error = static_cast<double>(s.Fbus) - wanted;
+        rows.push_back({c, {}, k, s, error, Ppm(error, wanted), {}, {}, {}});
+    }
+    std::stable_sort(rows.begin(), rows.end(), [](const TargetRow& a, const TargetRow& b) {
+        return std::abs(a.ErrorMhz) < std::abs(b.ErrorMhz);
+    });
+    const auto fill = [&](TargetRow& row) {
+        const auto& c = candidates[row.Candidate];
+        row.Oscillator = c;
+        row.BusText = BusChoiceText(row.Setting.Fbus, sep);
+        auto view = EvaluateSetting(family, c.Osc, row.Setting, sep).View;
+        row.FvcoText = std::move(view.FvcoText);
+        row.FrefText = std::move(view.FrefText);
+    };
+    if (!rows.empty()) {
+        result.Nearest = rows.front();
+        fill(*result.Nearest);
+    }
+    if (tolerancePpm) {
+        std::erase_if(rows,
+                      [&](const TargetRow& r) { return std::abs(r.ErrorPpm) > *tolerancePpm; });
+    }
+    if (limit && rows.size() > *limit) {
+        rows.resize(*limit);
+    }
+    for (auto& row : rows) {
+        fill(row);
+    }
+    return result;
+}
+
+} // namespace k7

@@ -4,9 +4,9 @@
 // entries, beside an empty Qt window and the literal search.
 
 #include "k7/reference/literal_search.h"
-#include "k7/ui/K7ra_pll.h"
-#include "k7/ui/Unit1.h"
+#include "k7/ui/add_oscillator_dialog.h"
 #include "k7/ui/app_frame.h"
+#include "k7/ui/main_window.h"
 #include "k7/ui/message_presenter.h"
 #include "ratios.h"
 
@@ -79,13 +79,13 @@ private:
 struct Calculator {
     explicit Calculator(k7ui::MessagePresenter& presenter)
         : main(presenter), dialog(main.State(), presenter, main.DecimalSeparator(), &main) {
-        main.SetNewOscForm(&dialog);
+        main.SetAddOscillatorDialog(&dialog);
         main.move(100, 100);
         main.show();
         QApplication::processEvents();
     }
-    k7ui::TMainForm main;
-    k7ui::TNewOscForm dialog;
+    k7ui::MainWindow main;
+    k7ui::AddOscillatorDialog dialog;
 };
 
 // A whole process start: the application object, the window shown and its
@@ -144,10 +144,10 @@ void ChooseOscillator(benchmark::State& st) {
     EnsureApplication();
     const WorkingDirectory wd(0);
     k7ui::RecordingPresenter presenter;
-    k7ui::TMainForm main(presenter);
+    k7ui::MainWindow main(presenter);
     main.show();
-    auto* crystals = main.findChild<QComboBox*>("CBoxCrystals");
-    auto* bus = main.findChild<QComboBox*>("CBoxBus");
+    auto* crystals = main.findChild<QComboBox*>("oscillatorList");
+    auto* bus = main.findChild<QComboBox*>("busList");
     const int fifty = crystals->findText("50.0000");
     const int four = crystals->findText("4.0000");
     for (auto _ : st) {

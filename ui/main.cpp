@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The calculator's entry point.
 
-#include "k7/ui/K7ra_pll.h"
-#include "k7/ui/Unit1.h"
+#include "k7/ui/add_oscillator_dialog.h"
 #include "k7/ui/app_frame.h"
+#include "k7/ui/main_window.h"
 #include "k7/ui/message_presenter.h"
 
 #include <cstdio>
@@ -22,16 +22,16 @@ int main(int argc, char** argv) {
         QApplication::setApplicationName(k7ui::AppTitle());
         app.SetPresenter(&presenter);
 
-        k7ui::TMainForm MainForm(presenter);
-        k7ui::TNewOscForm NewOscForm(MainForm.State(), presenter, MainForm.DecimalSeparator(),
-                                     &MainForm);
-        MainForm.SetNewOscForm(&NewOscForm);
-        QApplication::setWindowIcon(MainForm.windowIcon());
+        k7ui::MainWindow mainWindow(presenter);
+        k7ui::AddOscillatorDialog addDialog(mainWindow.State(), presenter,
+                                            mainWindow.DecimalSeparator(), &mainWindow);
+        mainWindow.SetAddOscillatorDialog(&addDialog);
+        QApplication::setWindowIcon(mainWindow.windowIcon());
 
-        MainForm.move(100, 100);
-        MainForm.show();
+        mainWindow.move(100, 100);
+        mainWindow.show();
         QApplication::exec();
-        // NewOscForm goes first: declared after MainForm.
+        // addDialog goes first: declared after mainWindow.
     } catch (const std::exception& e) {
         app.ReportError(QString::fromLocal8Bit(e.what()));
     } catch (...) {

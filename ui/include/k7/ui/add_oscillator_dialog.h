@@ -8,7 +8,7 @@
 
 QT_BEGIN_NAMESPACE
 namespace Ui {
-class TNewOscForm;
+class AddOscillatorDialog;
 }
 class QKeyEvent;
 class QLineEdit;
@@ -18,15 +18,15 @@ namespace k7ui {
 
 class MessagePresenter;
 
-class TNewOscForm : public QDialog {
+class AddOscillatorDialog : public QDialog {
     Q_OBJECT
 public:
     // Created hidden and disabled. Works on `state` (NewOscValue and the
     // custom table read at start); `mainWindow` is enabled again when the
     // dialog has added a frequency or been cancelled.
-    TNewOscForm(k7::CalcState& state, MessagePresenter& presenter, char decimalSeparator,
-                QWidget* mainWindow);
-    ~TNewOscForm() override;
+    AddOscillatorDialog(k7::CalcState& state, MessagePresenter& presenter, char decimalSeparator,
+                        QWidget* mainWindow);
+    ~AddOscillatorDialog() override;
 
     // Enables the dialog and shows it modally; returns when it has closed.
     void Open();
@@ -37,14 +37,14 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void BitBtn1Click();
-    void BitBtn2Click();
-    bool NewOscEditKeyPress(QKeyEvent* event);
-    bool NewOscEditExit();
+    void AddTypedFrequency();
+    void CancelAdding();
+    bool FilterFieldKey(QKeyEvent* event);
+    bool ConvertOnFieldExit();
     bool ConvertField(QString* failedText);
     void ReportConversionError(const QString& text);
 
-    Ui::TNewOscForm* ui;
+    Ui::AddOscillatorDialog* ui;
     k7::CalcState& state_;
     MessagePresenter& presenter_;
     QWidget* mainWindow_;

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
-#include "k7/ui/K7ra_pll.h"
+#include "k7/ui/main_window.h"
 
-#include "k7/ui/Unit1.h"
+#include "k7/ui/add_oscillator_dialog.h"
 #include "k7/ui/list_views.h"
 #include "k7/ui/message_presenter.h"
-#include "ui_K7ra_pll.h"
+#include "ui_main_window.h"
+#include "window_look.h"
 
 #include "k7/store/custom_store.h"
 
@@ -78,109 +79,105 @@ QString AboutText() {
         .join(QLatin1Char('\n'));
 }
 
-TMainForm::TMainForm(MessagePresenter& presenter, QWidget* parent)
+MainWindow::MainWindow(MessagePresenter& presenter, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint),
-      ui(new Ui::TMainForm), presenter_(presenter), sep_(LocaleSeparator()) {
+      ui(new Ui::MainWindow), presenter_(presenter), sep_(LocaleSeparator()) {
     InitK7uiResources();
     InstallTahomaFallbacks();
     ui->setupUi(this);
     setWindowTitle(QStringLiteral("K7RA Tirel Calculator ver. 1.03"));
-    // Labels grow to their text, as auto-sized labels do, when the font in
-    // use is wider than the one the layout was measured in.
-    for (QLabel* label : findChildren<QLabel*>()) {
-        if (label->pixmap().isNull() && label->sizeHint().width() > label->width()) {
-            label->resize(label->sizeHint().width(), label->height());
-        }
-    }
+    GrowLabelsToText(*this);
     QIcon icon;
     for (int size : {16, 32, 48}) {
         icon.addFile(QStringLiteral(":/icons/k7calc%1.png").arg(size), QSize(size, size));
     }
     setWindowIcon(icon);
 
-    ui->CBoxCrystals->setView(new FirstCharListView(ui->CBoxCrystals));
-    ui->CBoxBus->setView(new TypeAheadListView(ui->CBoxBus));
+    ui->oscillatorList->setView(new FirstCharListView(ui->oscillatorList));
+    ui->busList->setView(new TypeAheadListView(ui->busList));
 
     // Only the user's choices run the handlers: activated() is not emitted
     // when the program fills, clears or selects.
-    connect(ui->CBoxCrystals, &QComboBox::activated, this, &TMainForm::CBoxCrystalsChange);
-    connect(ui->CBoxBus, &QComboBox::activated, this, &TMainForm::CBoxBusChange);
-    connect(ui->RadioButtonK7RA, &QRadioButton::toggled, this, &TMainForm::RadioButtonK7RAClick);
-    connect(ui->RadioButtonK7M, &QRadioButton::toggled, this, &TMainForm::RadioButtonK7MClick);
-    connect(ui->IntegerCheckBox, &QCheckBox::toggled, this, &TMainForm::IntegerCheckBoxClick);
-    connect(ui->NewOscButton, &QPushButton::clicked, this, &TMainForm::NewOscButtonClick);
-    connect(ui->BitBtn1, &QPushButton::clicked, this, &TMainForm::BitBtn1Click);
+    connect(ui->oscillatorList, &QComboBox::activated, this,
+            &MainWindow::ShowBusClocksOfOscillator);
+    connect(ui->busList, &QComboBox::activated, this, &MainWindow::ShowRegisterSettings);
+    connect(ui->k7raButton, &QRadioButton::toggled, this, &MainWindow::SwitchToK7ra);
+    connect(ui->k7mButton, &QRadioButton::toggled, this, &MainWindow::SwitchToK7m);
+    connect(ui->integerOnlyBox, &QCheckBox::toggled, this, &MainWindow::SetIntegerOnly);
+    connect(ui->addOscillatorButton, &QPushButton::clicked, this,
+            &MainWindow::OpenAddOscillatorDialog);
+    connect(ui->aboutButton, &QPushButton::clicked, this, &MainWindow::ShowAbout);
 
     state_.CustomOscillators =
         k7::LoadCustomOscillators(std::filesystem::path(k7::kCustomFileName));
     ClearOutputs();
-    FillCrystalList();
-    ui->CBoxCrystals->setFocus();
+    FillOscillatorList();
+    ui->oscillatorList->setFocus();
 }
 
-TMainForm::~TMainForm() {
+MainWindow::~MainWindow() {
     delete ui;
 }
 
-void TMainForm::SelectOscillator(int index) {
-    ui->CBoxCrystals->setCurrentIndex(index);
-    CBoxCrystalsChange(index);
+void MainWindow::SelectOscillator(int index) {
+    ui->oscillatorList->setCurrentIndex(index);
+    ShowBusClocksOfOscillator(index);
 }
 
-void TMainForm::SelectBus(int index) {
-    ui->CBoxBus->setCurrentIndex(index);
-    CBoxBusChange(index);
+void MainWindow::SelectBus(int index) {
+    ui->busList->setCurrentIndex(index);
+    ShowRegisterSettings(index);
 }
 
-void TMainForm::ClearOutputs() {
-    ui->CBoxBus->clear();
-    ui->CBoxCrystals->clear();
-    for (QLineEdit* field : {ui->SynEdit, ui->RefEdit, ui->PostEdit, ui->FvcoEdit, ui->FrefEdit,
-                             ui->LockTimeEdit, ui->FdivEdit}) {
+void MainWindow::ClearOutputs() {
+    ui->busList->clear();
+    ui->oscillatorList->clear();
+    for (QLineEdit* field : {ui->synrField, ui->refdvField, ui->postdivField, ui->vcoField,
+                             ui->refclkField, ui->lockTimeField, ui->fdivField}) {
         field->clear();
     }
     SetFdivBackground(kWhite);
 }
 
-void TMainForm::FillCrystalList() {
-    ui->CBoxCrystals->addItems(ToStringList(k7::FillCrystalList(state_, sep_)));
+void MainWindow::FillOscillatorList() {
+    ui->oscillatorList->addItems(ToStringList(k7::FillCrystalList(state_, sep_)));
     // Filling an empty box selects its first entry; nothing may be selected.
-    ui->CBoxCrystals->setCurrentIndex(-1);
+    ui->oscillatorList->setCurrentIndex(-1);
 }
 
-void TMainForm::SetFdivBackground(const QColor& colour) {
+void MainWindow::SetFdivBackground(const QColor& colour) {
     // A style sheet, because a disabled field paints with the disabled
     // palette and the native styles ignore a palette's base colour there.
-    ui->FdivEdit->setStyleSheet(
+    ui->fdivField->setStyleSheet(
         QStringLiteral("QLineEdit { background-color: %1; }").arg(colour.name()));
 }
 
-void TMainForm::ShowNoticeWithListsDisabled(const QString& notice, bool busListToo) {
+void MainWindow::ShowNoticeWithListsDisabled(const QString& notice, bool busListToo) {
     // Disabling the focused list moves the focus on; give it back afterwards,
     // so the keyboard stays where the user was.
     QWidget* hadFocus = QApplication::focusWidget();
-    ui->CBoxCrystals->setEnabled(false);
+    ui->oscillatorList->setEnabled(false);
     if (busListToo) {
-        ui->CBoxBus->setEnabled(false);
+        ui->busList->setEnabled(false);
     }
     presenter_.Information(notice);
-    ui->CBoxCrystals->setEnabled(true);
+    ui->oscillatorList->setEnabled(true);
     if (busListToo) {
-        ui->CBoxBus->setEnabled(true);
+        ui->busList->setEnabled(true);
     }
-    if (hadFocus == ui->CBoxCrystals || hadFocus == ui->CBoxBus) {
+    if (hadFocus == ui->oscillatorList || hadFocus == ui->busList) {
         hadFocus->setFocus();
     }
 }
 
-void TMainForm::CBoxCrystalsChange(int index) {
-    const QString text = ui->CBoxCrystals->itemText(index);
-    ui->CBoxBus->clear();
+void MainWindow::ShowBusClocksOfOscillator(int index) {
+    const QString text = ui->oscillatorList->itemText(index);
+    ui->busList->clear();
     SetFdivBackground(kWhite);
-    for (QLineEdit* field : {ui->SynEdit, ui->RefEdit, ui->PostEdit, ui->FvcoEdit, ui->FrefEdit,
-                             ui->LockTimeEdit, ui->FdivEdit}) {
+    for (QLineEdit* field : {ui->synrField, ui->refdvField, ui->postdivField, ui->vcoField,
+                             ui->refclkField, ui->lockTimeField, ui->fdivField}) {
         field->clear();
     }
     const auto choice = k7::OscillatorChosen(state_, text.toStdString(), sep_);
@@ -193,11 +190,11 @@ void TMainForm::CBoxCrystalsChange(int index) {
     }
     // One insertion for the whole list: thousands of single ones cost ten
     // times as much.
-    ui->CBoxBus->addItems(ToStringList(choice->BusTexts));
-    ui->CBoxBus->setCurrentIndex(-1);
+    ui->busList->addItems(ToStringList(choice->BusTexts));
+    ui->busList->setCurrentIndex(-1);
 }
 
-void TMainForm::CBoxBusChange(int index) {
+void MainWindow::ShowRegisterSettings(int index) {
     if (index < 0 || static_cast<std::size_t>(index) >= state_.Search.BusChoiceCount()) {
         return;
     }
@@ -205,12 +202,12 @@ void TMainForm::CBoxBusChange(int index) {
     auto q = [](const std::string& s) {
         return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size()));
     };
-    ui->SynEdit->setText(q(view.SynText));
-    ui->RefEdit->setText(q(view.RefText));
-    ui->PostEdit->setText(q(view.PostText));
-    ui->FvcoEdit->setText(q(view.FvcoText));
-    ui->FrefEdit->setText(q(view.FrefText));
-    ui->LockTimeEdit->setText(q(view.LockTimeText));
+    ui->synrField->setText(q(view.SynText));
+    ui->refdvField->setText(q(view.RefText));
+    ui->postdivField->setText(q(view.PostText));
+    ui->vcoField->setText(q(view.FvcoText));
+    ui->refclkField->setText(q(view.FrefText));
+    ui->lockTimeField->setText(q(view.LockTimeText));
     if (view.FdivColour != k7::FdivColour::Unchanged) {
         SetFdivBackground(kWhite);
         if (!view.Notice.empty()) {
@@ -218,48 +215,48 @@ void TMainForm::CBoxBusChange(int index) {
             presenter_.Information(q(view.Notice));
             SetFdivBackground(kRed);
         }
-        ui->FdivEdit->setText(q(view.FdivText));
+        ui->fdivField->setText(q(view.FdivText));
     } else {
-        ui->FdivEdit->setText(q(view.FdivText));
+        ui->fdivField->setText(q(view.FdivText));
         ShowNoticeWithListsDisabled(q(view.Notice), view.NoticeLocksLists);
     }
 }
 
-void TMainForm::FamilySwitch(k7::McuFamily family) {
-    QLabel* show = family == k7::kK7RA ? ui->ImageK7RA : ui->ImageK7M;
-    QLabel* hide = family == k7::kK7RA ? ui->ImageK7M : ui->ImageK7RA;
+void MainWindow::SwitchFamily(k7::McuFamily family) {
+    QLabel* show = family == k7::kK7RA ? ui->k7raPicture : ui->k7mPicture;
+    QLabel* hide = family == k7::kK7RA ? ui->k7mPicture : ui->k7raPicture;
     hide->hide();
     show->show();
     k7::SelectFamily(state_.Profile, family);
     ClearOutputs();
-    FillCrystalList();
+    FillOscillatorList();
 }
 
-void TMainForm::RadioButtonK7RAClick(bool checked) {
+void MainWindow::SwitchToK7ra(bool checked) {
     if (checked) {
-        FamilySwitch(k7::kK7RA);
+        SwitchFamily(k7::kK7RA);
     }
 }
 
-void TMainForm::RadioButtonK7MClick(bool checked) {
+void MainWindow::SwitchToK7m(bool checked) {
     if (checked) {
-        FamilySwitch(k7::kK7M);
+        SwitchFamily(k7::kK7M);
     }
 }
 
-void TMainForm::IntegerCheckBoxClick(bool checked) {
+void MainWindow::SetIntegerOnly(bool checked) {
     ClearOutputs();
     state_.IntegerOnly = checked;
-    FillCrystalList();
+    FillOscillatorList();
 }
 
-void TMainForm::NewOscButtonClick() {
-    if (newOscForm_ != nullptr) {
-        newOscForm_->Open();
+void MainWindow::OpenAddOscillatorDialog() {
+    if (addDialog_ != nullptr) {
+        addDialog_->Open();
     }
 }
 
-void TMainForm::BitBtn1Click() {
+void MainWindow::ShowAbout() {
     presenter_.Information(AboutText());
 }
 

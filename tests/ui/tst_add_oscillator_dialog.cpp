@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The add-oscillator dialog, opened modally from the main window.
 
-#include "k7/ui/K7ra_pll.h"
-#include "k7/ui/Unit1.h"
+#include "k7/ui/add_oscillator_dialog.h"
+#include "k7/ui/main_window.h"
 #include "k7/ui/message_presenter.h"
 #include "ui_test_support.h"
 
@@ -45,16 +45,16 @@ QByteArray FloatBytes(float v) {
 // The two windows as start-up builds them.
 struct Windows {
     RecordingPresenter presenter;
-    k7ui::TMainForm form{presenter};
-    k7ui::TNewOscForm dialog{form.State(), presenter, form.DecimalSeparator(), &form};
+    k7ui::MainWindow form{presenter};
+    k7ui::AddOscillatorDialog dialog{form.State(), presenter, form.DecimalSeparator(), &form};
 
     Windows() {
-        form.SetNewOscForm(&dialog);
+        form.SetAddOscillatorDialog(&dialog);
         form.show();
     }
-    QLineEdit* Edit() { return dialog.findChild<QLineEdit*>(QStringLiteral("NewOscEdit")); }
-    QPushButton* Ok() { return dialog.findChild<QPushButton*>(QStringLiteral("BitBtn1")); }
-    QPushButton* Cancel() { return dialog.findChild<QPushButton*>(QStringLiteral("BitBtn2")); }
+    QLineEdit* Edit() { return dialog.findChild<QLineEdit*>(QStringLiteral("frequencyField")); }
+    QPushButton* Ok() { return dialog.findChild<QPushButton*>(QStringLiteral("okButton")); }
+    QPushButton* Cancel() { return dialog.findChild<QPushButton*>(QStringLiteral("cancelButton")); }
     float Value() const { return form.State().NewOscValue; }
 
     // Presses "Add New Osc" and runs `steps` inside the dialog's modal loop.
@@ -62,8 +62,9 @@ struct Windows {
         return k7test::RunWhileModal(
             &dialog,
             [this] {
-                QTest::mouseClick(form.findChild<QPushButton*>(QStringLiteral("NewOscButton")),
-                                  Qt::LeftButton);
+                QTest::mouseClick(
+                    form.findChild<QPushButton*>(QStringLiteral("addOscillatorButton")),
+                    Qt::LeftButton);
             },
             steps);
     }
@@ -71,7 +72,7 @@ struct Windows {
 
 } // namespace
 
-class NewOscFormTest : public QObject {
+class AddOscillatorDialogTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -95,7 +96,7 @@ private:
     std::unique_ptr<k7test::ScratchDir> dir_;
 };
 
-void NewOscFormTest::createdHiddenAndDisabled() {
+void AddOscillatorDialogTest::createdHiddenAndDisabled() {
     Windows w;
     QVERIFY(!w.dialog.isVisible());
     QVERIFY(!w.dialog.isEnabled());
@@ -106,7 +107,7 @@ void NewOscFormTest::createdHiddenAndDisabled() {
     QVERIFY(w.Ok()->isDefault());
 }
 
-void NewOscFormTest::typingFilter_data() {
+void AddOscillatorDialogTest::typingFilter_data() {
     QTest::addColumn<QTestEventList>("keys");
     QTest::addColumn<QString>("expected");
     QTestEventList eight;
@@ -136,7 +137,7 @@ void NewOscFormTest::typingFilter_data() {
     QTest::newRow("clipboard keys dropped") << paste << "4";
 }
 
-void NewOscFormTest::typingFilter() {
+void AddOscillatorDialogTest::typingFilter() {
     QFETCH(QTestEventList, keys);
     QFETCH(QString, expected);
     QGuiApplication::clipboard()->setText(QStringLiteral("77"));
@@ -151,7 +152,7 @@ void NewOscFormTest::typingFilter() {
     QVERIFY(w.presenter.Messages.empty());
 }
 
-void NewOscFormTest::fieldExit_data() {
+void AddOscillatorDialogTest::fieldExit_data() {
     QTest::addColumn<QString>("text"); // put there other than by typing
     QTest::addColumn<QString>("after");
     QTest::addColumn<float>("value");
@@ -182,7 +183,7 @@ void NewOscFormTest::fieldExit_data() {
         << "1e5000" << 7.0f << "'1e5000' is not a valid floating point value.";
 }
 
-void NewOscFormTest::fieldExit() {
+void AddOscillatorDialogTest::fieldExit() {
     QFETCH(QString, text);
     QFETCH(QString, after);
     QFETCH(float, value);
@@ -200,21 +201,21 @@ void NewOscFormTest::fieldExit() {
     QCOMPARE(w.Value(), value);
     if (error.isEmpty()) {
         QVERIFY(w.presenter.Messages.empty());
-        QCOMPARE(focusAfterTab, QStringLiteral("BitBtn1"));
+        QCOMPARE(focusAfterTab, QStringLiteral("okButton"));
     } else {
         QCOMPARE(w.presenter.Texts(), QStringList{error});
         QCOMPARE(w.presenter.Messages[0].MessageKind, RecordingPresenter::Kind::Error);
-        QCOMPARE(focusAfterTab, QStringLiteral("NewOscEdit"));
+        QCOMPARE(focusAfterTab, QStringLiteral("frequencyField"));
     }
 }
 
-void NewOscFormTest::conversionErrorKeepsDialogAndFocus_data() {
+void AddOscillatorDialogTest::conversionErrorKeepsDialogAndFocus_data() {
     QTest::addColumn<QString>("button");
-    QTest::newRow("click on OK") << "BitBtn1";
-    QTest::newRow("click on Cancel") << "BitBtn2";
+    QTest::newRow("click on OK") << "okButton";
+    QTest::newRow("click on Cancel") << "cancelButton";
 }
 
-void NewOscFormTest::conversionErrorKeepsDialogAndFocus() {
+void AddOscillatorDialogTest::conversionErrorKeepsDialogAndFocus() {
     QFETCH(QString, button);
     Windows w;
     bool stillOpen = false;
@@ -231,13 +232,13 @@ void NewOscFormTest::conversionErrorKeepsDialogAndFocus() {
     }));
     QVERIFY(stillOpen);
     QVERIFY(!buttonDown);
-    QCOMPARE(focus, QStringLiteral("NewOscEdit"));
+    QCOMPARE(focus, QStringLiteral("frequencyField"));
     QCOMPARE(w.presenter.Texts(), QStringList{"'1.2.3' is not a valid floating point value."});
     QCOMPARE(w.Edit()->text(), QStringLiteral("1.2.3"));
     QVERIFY(!QFile::exists(CustomFile())); // the add rule did not run
 }
 
-void NewOscFormTest::enterConvertsFieldFirst() {
+void AddOscillatorDialogTest::enterConvertsFieldFirst() {
     Windows w;
     // First opening: the field has never been left.
     QVERIFY(w.Open([&] {
@@ -273,7 +274,7 @@ void NewOscFormTest::enterConvertsFieldFirst() {
     QCOMPARE(CustomFileBytes(), FloatBytes(3.0f));
 }
 
-void NewOscFormTest::escapeKeepsText() {
+void AddOscillatorDialogTest::escapeKeepsText() {
     Windows w;
     QVERIFY(w.Open([&] {
         QTest::keyClicks(w.Edit(), QStringLiteral("12"));
@@ -293,7 +294,7 @@ void NewOscFormTest::escapeKeepsText() {
     QCOMPARE(w.Value(), 12.0f); // the click on Cancel left the field
 }
 
-void NewOscFormTest::closeBoxRunsNoStep() {
+void AddOscillatorDialogTest::closeBoxRunsNoStep() {
     Windows w;
     QVERIFY(w.Open([&] {
         QTest::keyClicks(w.Edit(), QStringLiteral("25"));
@@ -307,7 +308,7 @@ void NewOscFormTest::closeBoxRunsNoStep() {
     QVERIFY(!QFile::exists(CustomFile()));
 }
 
-void NewOscFormTest::acceptedAddAppendsUntilRestart() {
+void AddOscillatorDialogTest::acceptedAddAppendsUntilRestart() {
     QStringList fullList;
     {
         Windows w;
@@ -321,21 +322,21 @@ void NewOscFormTest::acceptedAddAppendsUntilRestart() {
         QVERIFY(!w.dialog.isEnabled());
         QVERIFY(w.form.isEnabled());
         // Not offered before a restart, whatever the window does.
-        auto* integer = w.form.findChild<QCheckBox*>(QStringLiteral("IntegerCheckBox"));
+        auto* integer = w.form.findChild<QCheckBox*>(QStringLiteral("integerOnlyBox"));
         QTest::mouseClick(integer, Qt::LeftButton);
-        auto* crystals = w.form.findChild<QComboBox*>(QStringLiteral("CBoxCrystals"));
+        auto* crystals = w.form.findChild<QComboBox*>(QStringLiteral("oscillatorList"));
         QCOMPARE(crystals->count(), 362);
         QCOMPARE(crystals->findText(QStringLiteral("3.0000")), -1);
     }
     Windows restarted;
-    QTest::mouseClick(restarted.form.findChild<QCheckBox*>(QStringLiteral("IntegerCheckBox")),
+    QTest::mouseClick(restarted.form.findChild<QCheckBox*>(QStringLiteral("integerOnlyBox")),
                       Qt::LeftButton);
-    auto* crystals = restarted.form.findChild<QComboBox*>(QStringLiteral("CBoxCrystals"));
+    auto* crystals = restarted.form.findChild<QComboBox*>(QStringLiteral("oscillatorList"));
     QCOMPARE(crystals->count(), 363);
     QCOMPARE(crystals->itemText(362), QStringLiteral("3.0000"));
 }
 
-void NewOscFormTest::failedAppendKeepsDialogOpen() {
+void AddOscillatorDialogTest::failedAppendKeepsDialogOpen() {
     // A directory where the file should be: loading skips it, appending fails.
     QVERIFY(QDir().mkdir(CustomFile()));
     Windows w;
@@ -356,5 +357,5 @@ void NewOscFormTest::failedAppendKeepsDialogOpen() {
     QVERIFY2(message.contains(CustomFile()), qPrintable(message));
 }
 
-K7_UI_TEST_MAIN(NewOscFormTest)
-#include "tst_newoscform.moc"
+K7_UI_TEST_MAIN(AddOscillatorDialogTest)
+#include "tst_add_oscillator_dialog.moc"

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The main window driven through its widgets.
 
-#include "k7/ui/K7ra_pll.h"
-#include "k7/ui/Unit1.h"
+#include "k7/ui/add_oscillator_dialog.h"
 #include "k7/ui/list_views.h"
+#include "k7/ui/main_window.h"
 #include "k7/ui/message_presenter.h"
 #include "ui_test_support.h"
 
@@ -21,8 +21,8 @@
 #include <cstring>
 #include <vector>
 
+using k7ui::MainWindow;
 using k7ui::RecordingPresenter;
-using k7ui::TMainForm;
 
 namespace {
 
@@ -49,7 +49,7 @@ void WriteCustomFile(const std::vector<float>& values) {
 // One window as start-up builds it, with its messages recorded.
 struct Window {
     RecordingPresenter presenter;
-    TMainForm form{presenter};
+    MainWindow form{presenter};
 
     template <typename T> T* Get(const char* name) {
         auto* w = form.findChild<T*>(QString::fromLatin1(name));
@@ -58,13 +58,13 @@ struct Window {
         }
         return w;
     }
-    QComboBox* Crystals() { return Get<QComboBox>("CBoxCrystals"); }
-    QComboBox* Bus() { return Get<QComboBox>("CBoxBus"); }
-    QLineEdit* Fdiv() { return Get<QLineEdit>("FdivEdit"); }
+    QComboBox* Crystals() { return Get<QComboBox>("oscillatorList"); }
+    QComboBox* Bus() { return Get<QComboBox>("busList"); }
+    QLineEdit* Fdiv() { return Get<QLineEdit>("fdivField"); }
     QStringList Outputs() {
         QStringList texts;
-        for (const char* name : {"SynEdit", "RefEdit", "PostEdit", "FvcoEdit", "FrefEdit",
-                                 "LockTimeEdit", "FdivEdit"}) {
+        for (const char* name : {"synrField", "refdvField", "postdivField", "vcoField",
+                                 "refclkField", "lockTimeField", "fdivField"}) {
             texts << Get<QLineEdit>(name)->text();
         }
         return texts;
@@ -97,7 +97,7 @@ const QStringList kEmptyOutputs{"", "", "", "", "", "", ""};
 
 } // namespace
 
-class MainFormTest : public QObject {
+class MainWindowTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -127,7 +127,7 @@ private:
     std::unique_ptr<k7test::ScratchDir> dir_;
 };
 
-void MainFormTest::startState() {
+void MainWindowTest::startState() {
     Window w;
     w.ShowActive();
     QCOMPARE(w.form.windowTitle(), QStringLiteral("K7RA Tirel Calculator ver. 1.03"));
@@ -139,60 +139,71 @@ void MainFormTest::startState() {
     QCOMPARE(w.Bus()->count(), 0);
     QCOMPARE(w.Outputs(), kEmptyOutputs);
     QCOMPARE(k7test::ShownBackground(w.Fdiv()), kWhite);
-    QVERIFY(w.Get<QRadioButton>("RadioButtonK7RA")->isChecked());
-    QVERIFY(!w.Get<QRadioButton>("RadioButtonK7M")->isChecked());
-    QVERIFY(w.Get<QLabel>("ImageK7RA")->isVisible());
-    QVERIFY(!w.Get<QLabel>("ImageK7M")->isVisible());
-    QVERIFY(w.Get<QCheckBox>("IntegerCheckBox")->isChecked());
+    QVERIFY(w.Get<QRadioButton>("k7raButton")->isChecked());
+    QVERIFY(!w.Get<QRadioButton>("k7mButton")->isChecked());
+    QVERIFY(w.Get<QLabel>("k7raPicture")->isVisible());
+    QVERIFY(!w.Get<QLabel>("k7mPicture")->isVisible());
+    QVERIFY(w.Get<QCheckBox>("integerOnlyBox")->isChecked());
     QCOMPARE(QApplication::focusWidget(), w.Crystals());
     QVERIFY(w.presenter.Messages.empty());
     for (auto* field : w.form.findChildren<QLineEdit*>()) {
         QVERIFY2(!field->isEnabled(), qPrintable(field->objectName()));
     }
     // The picture is drawn from its top-left corner and cut to the frame.
-    auto* picture = w.Get<QLabel>("ImageK7RA");
+    auto* picture = w.Get<QLabel>("k7raPicture");
     QCOMPARE(picture->pixmap().size(), QSize(150, 143));
     QCOMPARE(picture->size(), QSize(130, 120));
     QVERIFY(!picture->hasScaledContents());
 }
 
-void MainFormTest::layout_data() {
+void MainWindowTest::layout_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QRect>("rect"); // in the window's client area
     QTest::addColumn<QString>("text");
     auto row = [](const char* name, int x, int y, int w, int h, const char* text) {
-        QTest::newRow(name) << QString::fromLatin1(name) << QRect(x, y, w, h)
-                            << QString::fromLatin1(text);
+        QTest::newRow(*name != '\0' ? name : text)
+            << QString::fromLatin1(name) << QRect(x, y, w, h) << QString::fromLatin1(text);
     };
-    row("GroupBox2", 8, 8, 188, 135, "Select Frequency");
-    row("GroupBox1", 202, 8, 132, 135, "Register settings");
-    row("GroupBox4", 8, 149, 151, 190, "Select MCU Family");
-    row("GroupBox3", 165, 149, 169, 190, "Statistics");
-    row("CBoxCrystals", 77, 24, 82, 21, "");
-    row("CBoxBus", 75, 110, 84, 21, "");
-    row("IntegerCheckBox", 27, 51, 113, 17, " Integer osc. only");
-    row("NewOscButton", 77, 71, 82, 25, "Add New Osc");
-    row("RadioButtonK7RA", 20, 162, 113, 27, "K7RA (RB, RC)");
-    row("RadioButtonK7M", 20, 185, 113, 17, "K7M (K7MV)");
-    row("BitBtn1", 259, 342, 75, 25, "About");
-    row("SynEdit", 261, 29, 41, 21, "");
-    row("RefEdit", 261, 68, 41, 21, "");
-    row("PostEdit", 261, 110, 41, 21, "");
-    row("FvcoEdit", 261, 165, 41, 21, "");
-    row("FrefEdit", 261, 206, 41, 21, "");
-    row("LockTimeEdit", 261, 249, 41, 21, "");
-    row("FdivEdit", 261, 289, 41, 21, "");
-    row("ImageK7RA", 11, 208, 130, 120, "");
-    row("ImageK7M", 11, 208, 130, 120, "");
-    row("Label17", 8, 345, 217, 16, "K7RA (RB, RC, M, MV) Tirel calculator ");
+    row("frequencyGroup", 8, 8, 188, 135, "Select Frequency");
+    row("registerGroup", 202, 8, 132, 135, "Register settings");
+    row("familyGroup", 8, 149, 151, 190, "Select MCU Family");
+    row("statisticsGroup", 165, 149, 169, 190, "Statistics");
+    row("oscillatorList", 77, 24, 82, 21, "");
+    row("busList", 75, 110, 84, 21, "");
+    row("integerOnlyBox", 27, 51, 113, 17, " Integer osc. only");
+    row("addOscillatorButton", 77, 71, 82, 25, "Add New Osc");
+    row("k7raButton", 20, 162, 113, 27, "K7RA (RB, RC)");
+    row("k7mButton", 20, 185, 113, 17, "K7M (K7MV)");
+    row("aboutButton", 259, 342, 75, 25, "About");
+    row("synrField", 261, 29, 41, 21, "");
+    row("refdvField", 261, 68, 41, 21, "");
+    row("postdivField", 261, 110, 41, 21, "");
+    row("vcoField", 261, 165, 41, 21, "");
+    row("refclkField", 261, 206, 41, 21, "");
+    row("lockTimeField", 261, 249, 41, 21, "");
+    row("fdivField", 261, 289, 41, 21, "");
+    row("k7raPicture", 11, 208, 130, 120, "");
+    row("k7mPicture", 11, 208, 130, 120, "");
+    // The caption is addressed by nothing and has no name: found by its text.
+    row("", 8, 345, 217, 16, "K7RA (RB, RC, M, MV) Tirel calculator ");
 }
 
-void MainFormTest::layout() {
+void MainWindowTest::layout() {
     QFETCH(QString, name);
     QFETCH(QRect, rect);
     QFETCH(QString, text);
     Window w;
-    auto* widget = w.form.findChild<QWidget*>(name);
+    QWidget* widget = nullptr;
+    if (name.isEmpty()) {
+        for (auto* label : w.form.findChildren<QLabel*>()) {
+            if (label->text() == text) {
+                QVERIFY(label->objectName().isEmpty());
+                widget = label;
+            }
+        }
+    } else {
+        widget = w.form.findChild<QWidget*>(name);
+    }
     QVERIFY(widget != nullptr);
     const QPoint topLeft = widget->mapTo(&w.form, QPoint(0, 0));
     auto* label = qobject_cast<QLabel*>(widget);
@@ -208,7 +219,7 @@ void MainFormTest::layout() {
     }
 }
 
-void MainFormTest::oscillatorFillsBusList() {
+void MainWindowTest::oscillatorFillsBusList() {
     Window w;
     w.ChooseOscillator(QStringLiteral("4.0000"));
     QCOMPARE(w.Bus()->count(), 1257);
@@ -226,7 +237,7 @@ void MainFormTest::oscillatorFillsBusList() {
     QCOMPARE(w.Crystals()->currentText(), QStringLiteral("12.0000"));
 }
 
-void MainFormTest::notices_data() {
+void MainWindowTest::notices_data() {
     QTest::addColumn<bool>("k7m");
     QTest::addColumn<bool>("integerOnly");
     QTest::addColumn<QString>("oscillator");
@@ -239,7 +250,7 @@ void MainFormTest::notices_data() {
     QTest::newRow("K7RA 16 MHz") << false << true << "16.0000" << QStringList{} << -1;
 }
 
-void MainFormTest::notices() {
+void MainWindowTest::notices() {
     QFETCH(bool, k7m);
     QFETCH(bool, integerOnly);
     QFETCH(QString, oscillator);
@@ -248,10 +259,10 @@ void MainFormTest::notices() {
     WriteCustomFile({16.0001f});
     Window w;
     if (k7m) {
-        QTest::mouseClick(w.Get<QRadioButton>("RadioButtonK7M"), Qt::LeftButton);
+        QTest::mouseClick(w.Get<QRadioButton>("k7mButton"), Qt::LeftButton);
     }
     if (!integerOnly) {
-        QTest::mouseClick(w.Get<QCheckBox>("IntegerCheckBox"), Qt::LeftButton);
+        QTest::mouseClick(w.Get<QCheckBox>("integerOnlyBox"), Qt::LeftButton);
     }
     QList<bool> listEnabledDuringNotice;
     QList<int> busCountDuringNotice;
@@ -274,7 +285,7 @@ void MainFormTest::notices() {
     }
 }
 
-void MainFormTest::busChoice_data() {
+void MainWindowTest::busChoice_data() {
     QTest::addColumn<QString>("oscillator");
     QTest::addColumn<QString>("bus");
     QTest::addColumn<QStringList>("outputs");
@@ -297,14 +308,14 @@ void MainFormTest::busChoice_data() {
                          << kWhite << kNvmNote;
 }
 
-void MainFormTest::busChoice() {
+void MainWindowTest::busChoice() {
     QFETCH(QString, oscillator);
     QFETCH(QString, bus);
     QFETCH(QStringList, outputs);
     QFETCH(QColor, background);
     QFETCH(QString, notice);
     Window w;
-    QTest::mouseClick(w.Get<QCheckBox>("IntegerCheckBox"), Qt::LeftButton); // full list
+    QTest::mouseClick(w.Get<QCheckBox>("integerOnlyBox"), Qt::LeftButton); // full list
     w.ChooseOscillator(oscillator);
     w.presenter.Clear();
 
@@ -345,9 +356,9 @@ void MainFormTest::busChoice() {
     }
 }
 
-void MainFormTest::notApplicableStaysRedAfterWarning() {
+void MainWindowTest::notApplicableStaysRedAfterWarning() {
     Window w;
-    QTest::mouseClick(w.Get<QCheckBox>("IntegerCheckBox"), Qt::LeftButton);
+    QTest::mouseClick(w.Get<QCheckBox>("integerOnlyBox"), Qt::LeftButton);
     w.ChooseOscillator(QStringLiteral("2.2000"));
     w.ChooseBus(QStringLiteral("22.00000"));
     QCOMPARE(k7test::ShownBackground(w.Fdiv()), kRed);
@@ -361,20 +372,20 @@ void MainFormTest::notApplicableStaysRedAfterWarning() {
     QCOMPARE(w.presenter.Texts().last().left(8), QStringLiteral("Warning:"));
 }
 
-void MainFormTest::switchesClearEverything_data() {
+void MainWindowTest::switchesClearEverything_data() {
     QTest::addColumn<QString>("control");
     QTest::addColumn<int>("crystalCount");
     QTest::addColumn<bool>("k7mPicture");
-    QTest::newRow("family K7M") << "RadioButtonK7M" << 103 << true;
-    QTest::newRow("integer-only ticked") << "IntegerCheckBox" << 49 << false;
+    QTest::newRow("family K7M") << "k7mButton" << 103 << true;
+    QTest::newRow("integer-only ticked") << "integerOnlyBox" << 49 << false;
 }
 
-void MainFormTest::switchesClearEverything() {
+void MainWindowTest::switchesClearEverything() {
     QFETCH(QString, control);
     QFETCH(int, crystalCount);
     QFETCH(bool, k7mPicture);
     Window w;
-    QTest::mouseClick(w.Get<QCheckBox>("IntegerCheckBox"), Qt::LeftButton);
+    QTest::mouseClick(w.Get<QCheckBox>("integerOnlyBox"), Qt::LeftButton);
     QCOMPARE(w.Crystals()->count(), 362);
     w.ChooseOscillator(QStringLiteral("2.2000"));
     w.ChooseBus(QStringLiteral("22.00000"));
@@ -387,29 +398,29 @@ void MainFormTest::switchesClearEverything() {
     QCOMPARE(w.Bus()->count(), 0);
     QCOMPARE(w.Outputs(), kEmptyOutputs);
     QCOMPARE(k7test::ShownBackground(w.Fdiv()), kWhite);
-    QCOMPARE(w.Get<QLabel>("ImageK7M")->isVisibleTo(&w.form), k7mPicture);
-    QCOMPARE(w.Get<QLabel>("ImageK7RA")->isVisibleTo(&w.form), !k7mPicture);
+    QCOMPARE(w.Get<QLabel>("k7mPicture")->isVisibleTo(&w.form), k7mPicture);
+    QCOMPARE(w.Get<QLabel>("k7raPicture")->isVisibleTo(&w.form), !k7mPicture);
     QVERIFY(w.presenter.Messages.empty());
 }
 
-void MainFormTest::reselectingFamilyChangesNothing() {
+void MainWindowTest::reselectingFamilyChangesNothing() {
     Window w;
     w.ChooseOscillator(QStringLiteral("12.0000"));
     w.ChooseBus(QStringLiteral("48.00000"));
     const QStringList outputs = w.Outputs();
-    QTest::mouseClick(w.Get<QRadioButton>("RadioButtonK7RA"), Qt::LeftButton);
+    QTest::mouseClick(w.Get<QRadioButton>("k7raButton"), Qt::LeftButton);
     QCOMPARE(w.Crystals()->currentText(), QStringLiteral("12.0000"));
     QCOMPARE(w.Bus()->currentText(), QStringLiteral("48.00000"));
     QCOMPARE(w.Outputs(), outputs);
     // Unticking and ticking again gives the same list, nothing selected.
     const QStringList list = w.CrystalTexts();
-    QTest::mouseClick(w.Get<QCheckBox>("IntegerCheckBox"), Qt::LeftButton);
-    QTest::mouseClick(w.Get<QCheckBox>("IntegerCheckBox"), Qt::LeftButton);
+    QTest::mouseClick(w.Get<QCheckBox>("integerOnlyBox"), Qt::LeftButton);
+    QTest::mouseClick(w.Get<QCheckBox>("integerOnlyBox"), Qt::LeftButton);
     QCOMPARE(w.CrystalTexts(), list);
     QCOMPARE(w.Crystals()->currentIndex(), -1);
 }
 
-void MainFormTest::arrowKeysSearchEveryEntryPassed() {
+void MainWindowTest::arrowKeysSearchEveryEntryPassed() {
     Window w;
     w.ShowActive();
     QTest::keyClick(w.Crystals(), Qt::Key_Down);
@@ -426,7 +437,7 @@ void MainFormTest::arrowKeysSearchEveryEntryPassed() {
     QCOMPARE(w.form.State().OscFreq, 3.0f);
 }
 
-void MainFormTest::firstCharacterSearch() {
+void MainWindowTest::firstCharacterSearch() {
     Window w;
     w.ShowActive();
     const QList<std::pair<char, QString>> steps{
@@ -441,7 +452,7 @@ void MainFormTest::firstCharacterSearch() {
     }
 }
 
-void MainFormTest::busTypeAhead() {
+void MainWindowTest::busTypeAhead() {
     Window w;
     w.ShowActive();
     w.ChooseOscillator(QStringLiteral("4.0000"));
@@ -465,7 +476,7 @@ void MainFormTest::busTypeAhead() {
     QCOMPARE(view->Prefix(), QStringLiteral("9"));
 }
 
-void MainFormTest::tabOrder() {
+void MainWindowTest::tabOrder() {
     Window w;
     w.ShowActive();
     auto cycle = [&] {
@@ -476,15 +487,15 @@ void MainFormTest::tabOrder() {
         }
         return names;
     };
-    QCOMPARE(cycle(), (QStringList{"CBoxBus", "NewOscButton", "RadioButtonK7RA", "BitBtn1",
-                                   "IntegerCheckBox", "CBoxCrystals"}));
-    QTest::mouseClick(w.Get<QRadioButton>("RadioButtonK7M"), Qt::LeftButton);
+    QCOMPARE(cycle(), (QStringList{"busList", "addOscillatorButton", "k7raButton", "aboutButton",
+                                   "integerOnlyBox", "oscillatorList"}));
+    QTest::mouseClick(w.Get<QRadioButton>("k7mButton"), Qt::LeftButton);
     w.Crystals()->setFocus();
-    QCOMPARE(cycle(), (QStringList{"CBoxBus", "NewOscButton", "RadioButtonK7M", "BitBtn1",
-                                   "IntegerCheckBox", "CBoxCrystals"}));
+    QCOMPARE(cycle(), (QStringList{"busList", "addOscillatorButton", "k7mButton", "aboutButton",
+                                   "integerOnlyBox", "oscillatorList"}));
 }
 
-void MainFormTest::noDefaultButtonAndAbout() {
+void MainWindowTest::noDefaultButtonAndAbout() {
     Window w;
     w.ShowActive();
     for (int key : {Qt::Key_Return, Qt::Key_Escape}) {
@@ -493,8 +504,8 @@ void MainFormTest::noDefaultButtonAndAbout() {
     QVERIFY(w.presenter.Messages.empty());
     QVERIFY(w.form.isVisible());
 
-    w.Get<QPushButton>("BitBtn1")->setFocus();
-    QTest::keyClick(w.Get<QPushButton>("BitBtn1"), Qt::Key_Return);
+    w.Get<QPushButton>("aboutButton")->setFocus();
+    QTest::keyClick(w.Get<QPushButton>("aboutButton"), Qt::Key_Return);
     QCOMPARE(w.presenter.Messages.size(), std::size_t{1});
     const QStringList lines = w.presenter.Messages[0].Text.split(QLatin1Char('\n'));
     QCOMPARE(lines.size(), 9);
@@ -507,7 +518,7 @@ void MainFormTest::noDefaultButtonAndAbout() {
     QVERIFY(lines[1].isEmpty() && lines[4].isEmpty() && lines[6].isEmpty() && !lines[8].isEmpty());
 }
 
-void MainFormTest::commaSeparator() {
+void MainWindowTest::commaSeparator() {
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     struct Restore {
         ~Restore() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
@@ -521,12 +532,14 @@ void MainFormTest::commaSeparator() {
     w.ChooseBus(QStringLiteral("48,00000"));
     QCOMPARE(w.Outputs(), (QStringList{"0xCB", "0x40", "0x00", "96,00", "4,00", "214,00", "0x03"}));
 
-    k7ui::TNewOscForm dialog(w.form.State(), w.presenter, w.form.DecimalSeparator(), &w.form);
-    w.form.SetNewOscForm(&dialog);
-    auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("NewOscEdit"));
+    k7ui::AddOscillatorDialog dialog(w.form.State(), w.presenter, w.form.DecimalSeparator(),
+                                     &w.form);
+    w.form.SetAddOscillatorDialog(&dialog);
+    auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("frequencyField"));
     QString typed;
     const bool ran = k7test::RunWhileModal(
-        &dialog, [&] { QTest::mouseClick(w.Get<QPushButton>("NewOscButton"), Qt::LeftButton); },
+        &dialog,
+        [&] { QTest::mouseClick(w.Get<QPushButton>("addOscillatorButton"), Qt::LeftButton); },
         [&] {
             QTest::keyClicks(edit, QStringLiteral("12.288"));
             typed = edit->text();
@@ -538,5 +551,5 @@ void MainFormTest::commaSeparator() {
     QCOMPARE(w.presenter.Texts().last(), QStringLiteral("Frequency allready exists in the list"));
 }
 
-K7_UI_TEST_MAIN(MainFormTest)
-#include "tst_mainform.moc"
+K7_UI_TEST_MAIN(MainWindowTest)
+#include "tst_main_window.moc"

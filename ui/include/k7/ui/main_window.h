@@ -10,7 +10,7 @@
 
 QT_BEGIN_NAMESPACE
 namespace Ui {
-class TMainForm;
+class MainWindow;
 }
 QT_END_NAMESPACE
 
@@ -19,19 +19,19 @@ class QColor;
 namespace k7ui {
 
 class MessagePresenter;
-class TNewOscForm;
+class AddOscillatorDialog;
 
-class TMainForm : public QWidget {
+class MainWindow : public QWidget {
     Q_OBJECT
 public:
     // Builds the window, loads the custom oscillator file of the working
     // directory, clears the outputs and fills the oscillator list. Notices go
     // to `presenter`, which must outlive the window.
-    explicit TMainForm(MessagePresenter& presenter, QWidget* parent = nullptr);
-    ~TMainForm() override;
+    explicit MainWindow(MessagePresenter& presenter, QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     // The dialog that "Add New Osc" opens; none until it is set.
-    void SetNewOscForm(TNewOscForm* dialog) { newOscForm_ = dialog; }
+    void SetAddOscillatorDialog(AddOscillatorDialog* dialog) { addDialog_ = dialog; }
 
     // The calculation state; the add dialog works on the same one.
     k7::CalcState& State() { return state_; }
@@ -46,22 +46,22 @@ public:
     void ClearOutputs();
 
 private:
-    void CBoxCrystalsChange(int index);
-    void CBoxBusChange(int index);
-    void RadioButtonK7RAClick(bool checked);
-    void RadioButtonK7MClick(bool checked);
-    void IntegerCheckBoxClick(bool checked);
-    void NewOscButtonClick();
-    void BitBtn1Click();
+    void ShowBusClocksOfOscillator(int index);
+    void ShowRegisterSettings(int index);
+    void SwitchToK7ra(bool checked);
+    void SwitchToK7m(bool checked);
+    void SetIntegerOnly(bool checked);
+    void OpenAddOscillatorDialog();
+    void ShowAbout();
 
-    void FamilySwitch(k7::McuFamily family);
-    void FillCrystalList();
+    void SwitchFamily(k7::McuFamily family);
+    void FillOscillatorList();
     void SetFdivBackground(const QColor& colour);
     void ShowNoticeWithListsDisabled(const QString& notice, bool busListToo);
 
-    Ui::TMainForm* ui;
+    Ui::MainWindow* ui;
     MessagePresenter& presenter_;
-    TNewOscForm* newOscForm_ = nullptr;
+    AddOscillatorDialog* addDialog_ = nullptr;
     k7::CalcState state_;
     char sep_;
 };

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "k7/ui/Unit1.h"
+#include "k7/ui/add_oscillator_dialog.h"
 
 #include "k7/ui/message_presenter.h"
-#include "ui_Unit1.h"
+#include "ui_add_oscillator_dialog.h"
 
 #include "k7/core/convert.h"
 #include "k7/store/custom_store.h"
@@ -17,29 +17,29 @@
 
 namespace k7ui {
 
-TNewOscForm::TNewOscForm(k7::CalcState& state, MessagePresenter& presenter, char decimalSeparator,
-                         QWidget* mainWindow)
+AddOscillatorDialog::AddOscillatorDialog(k7::CalcState& state, MessagePresenter& presenter,
+                                         char decimalSeparator, QWidget* mainWindow)
     : QDialog(mainWindow,
               Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      ui(new Ui::TNewOscForm), state_(state), presenter_(presenter), mainWindow_(mainWindow),
-      sep_(decimalSeparator) {
+      ui(new Ui::AddOscillatorDialog), state_(state), presenter_(presenter),
+      mainWindow_(mainWindow), sep_(decimalSeparator) {
     ui->setupUi(this);
     setFixedSize(187, 83);
     // Right-to-left reading order only shows under a right-to-left locale.
     if (QLocale().textDirection() == Qt::RightToLeft) {
-        ui->NewOscEdit->setLayoutDirection(Qt::RightToLeft);
-        ui->NewOscEdit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        ui->frequencyField->setLayoutDirection(Qt::RightToLeft);
+        ui->frequencyField->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }
-    ui->NewOscEdit->installEventFilter(this);
-    ui->BitBtn1->installEventFilter(this);
-    ui->BitBtn2->installEventFilter(this);
-    connect(ui->BitBtn1, &QPushButton::clicked, this, &TNewOscForm::BitBtn1Click);
-    connect(ui->BitBtn2, &QPushButton::clicked, this, &TNewOscForm::BitBtn2Click);
+    ui->frequencyField->installEventFilter(this);
+    ui->okButton->installEventFilter(this);
+    ui->cancelButton->installEventFilter(this);
+    connect(ui->okButton, &QPushButton::clicked, this, &AddOscillatorDialog::AddTypedFrequency);
+    connect(ui->cancelButton, &QPushButton::clicked, this, &AddOscillatorDialog::CancelAdding);
     setEnabled(false);
     hide();
 }
 
-TNewOscForm::~TNewOscForm() {
+AddOscillatorDialog::~AddOscillatorDialog() {
     // Runs at exit, before the main window goes.
     if (mainWindow_ != nullptr) {
         mainWindow_->setEnabled(true);
@@ -47,22 +47,22 @@ TNewOscForm::~TNewOscForm() {
     delete ui;
 }
 
-void TNewOscForm::Open() {
+void AddOscillatorDialog::Open() {
     setEnabled(true);
     hide();
     if (!opened_) {
         opened_ = true;
-        ui->NewOscEdit->setFocus();
-        ui->NewOscEdit->selectAll();
+        ui->frequencyField->setFocus();
+        ui->frequencyField->selectAll();
     }
     exec();
 }
 
-bool TNewOscForm::ConvertField(QString* failedText) {
-    if (ui->NewOscEdit->text().isEmpty()) {
-        ui->NewOscEdit->setText(QStringLiteral("0"));
+bool AddOscillatorDialog::ConvertField(QString* failedText) {
+    if (ui->frequencyField->text().isEmpty()) {
+        ui->frequencyField->setText(QStringLiteral("0"));
     }
-    const QString text = ui->NewOscEdit->text();
+    const QString text = ui->frequencyField->text();
     const auto value = k7::TextToSingle(text.toStdString(), sep_);
     if (!value) {
         *failedText = text;
@@ -72,13 +72,13 @@ bool TNewOscForm::ConvertField(QString* failedText) {
     return true;
 }
 
-void TNewOscForm::ReportConversionError(const QString& text) {
+void AddOscillatorDialog::ReportConversionError(const QString& text) {
     presenter_.Error(
         ErrorBoxText(QString::fromStdString(k7::InvalidFloatMessage(text.toStdString()))));
-    ui->NewOscEdit->setFocus();
+    ui->frequencyField->setFocus();
 }
 
-bool TNewOscForm::NewOscEditExit() {
+bool AddOscillatorDialog::ConvertOnFieldExit() {
     QString failed;
     if (ConvertField(&failed)) {
         return true;
@@ -87,19 +87,19 @@ bool TNewOscForm::NewOscEditExit() {
     return false;
 }
 
-bool TNewOscForm::focusNextPrevChild(bool next) {
+bool AddOscillatorDialog::focusNextPrevChild(bool next) {
     // Tab out of the field converts it first and stays put when that fails.
-    if (ui->NewOscEdit->hasFocus() && !NewOscEditExit()) {
+    if (ui->frequencyField->hasFocus() && !ConvertOnFieldExit()) {
         return true;
     }
     return QDialog::focusNextPrevChild(next);
 }
 
-void TNewOscForm::keyPressEvent(QKeyEvent* event) {
+void AddOscillatorDialog::keyPressEvent(QKeyEvent* event) {
     // Escape presses Cancel, which runs its step; QDialog would only reject.
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
         event->accept();
-        ui->BitBtn2->click();
+        ui->cancelButton->click();
         return;
     }
     QDialog::keyPressEvent(event);
@@ -108,16 +108,16 @@ void TNewOscForm::keyPressEvent(QKeyEvent* event) {
     }
 }
 
-bool TNewOscForm::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == ui->NewOscEdit) {
+bool AddOscillatorDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ui->frequencyField) {
         if (event->type() == QEvent::KeyPress && !resending_) {
-            return NewOscEditKeyPress(static_cast<QKeyEvent*>(event));
+            return FilterFieldKey(static_cast<QKeyEvent*>(event));
         }
         if (event->type() == QEvent::FocusOut) {
             const auto reason = static_cast<QFocusEvent*>(event)->reason();
             QWidget* next = QApplication::focusWidget();
             const bool toOwnControl =
-                next != nullptr && next != ui->NewOscEdit && isAncestorOf(next);
+                next != nullptr && next != ui->frequencyField && isAncestorOf(next);
             // Tab has converted already (focusNextPrevChild).
             if (toOwnControl && reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason) {
                 QString failed;
@@ -146,7 +146,7 @@ bool TNewOscForm::eventFilter(QObject* watched, QEvent* event) {
     return false;
 }
 
-bool TNewOscForm::NewOscEditKeyPress(QKeyEvent* event) {
+bool AddOscillatorDialog::FilterFieldKey(QKeyEvent* event) {
     const int key = event->key();
     // Enter and Escape press OK and Cancel; Tab moves on; keys that make no
     // character (arrows, Delete, Home, End) edit as usual.
@@ -170,7 +170,7 @@ bool TNewOscForm::NewOscEditKeyPress(QKeyEvent* event) {
         QKeyEvent replaced(event->type(), key, event->modifiers(), QString(QLatin1Char(sep_)),
                            event->isAutoRepeat(), static_cast<quint16>(event->count()));
         resending_ = true;
-        QCoreApplication::sendEvent(ui->NewOscEdit, &replaced);
+        QCoreApplication::sendEvent(ui->frequencyField, &replaced);
         resending_ = false;
         event->setAccepted(replaced.isAccepted());
         return true;
@@ -179,11 +179,11 @@ bool TNewOscForm::NewOscEditKeyPress(QKeyEvent* event) {
     return true;
 }
 
-void TNewOscForm::BitBtn1Click() {
+void AddOscillatorDialog::AddTypedFrequency() {
     setResult(QDialog::Accepted);
     // Enter leaves the focus in the field, so convert what it shows before
     // adding: otherwise the value of an earlier exit would be added.
-    if (!NewOscEditExit()) {
+    if (!ConvertOnFieldExit()) {
         return;
     }
     const auto outcome = k7::AddCustomOscillator(state_.NewOscValue, state_.CustomOscillators,
@@ -191,7 +191,7 @@ void TNewOscForm::BitBtn1Click() {
     presenter_.Information(QString::fromStdString(outcome.Message));
     if (outcome.Outcome == k7::AddOutcome::WriteFailed) {
         // Nothing was added; keep the dialog and the typed text for another try.
-        ui->NewOscEdit->setFocus();
+        ui->frequencyField->setFocus();
         return;
     }
     if (outcome.Outcome == k7::AddOutcome::Added) {
@@ -204,7 +204,7 @@ void TNewOscForm::BitBtn1Click() {
     done(QDialog::Accepted);
 }
 
-void TNewOscForm::BitBtn2Click() {
+void AddOscillatorDialog::CancelAdding() {
     setResult(QDialog::Rejected);
     setEnabled(false);
     hide();

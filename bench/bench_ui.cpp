@@ -52,11 +52,16 @@ void EnsureApplication() {
     (void)app;
 }
 
-// Each start-up reads myosc.cfg from the working directory: give it one.
+// Each start-up reads myosc.cfg from the working directory: give it one,
+// of `customValues` values or, for a negative count, a sparse file of that
+// many bytes.
 class WorkingDirectory {
 public:
     explicit WorkingDirectory(qsizetype customValues) {
         QFile file(dir_.filePath("myosc.cfg"));
+        if (customValues < 0 && file.open(QIODevice::WriteOnly)) {
+            file.resize(-customValues);
+        }
         if (customValues > 0 && file.open(QIODevice::WriteOnly)) {
             std::vector<float> values(static_cast<std::size_t>(customValues));
             for (std::size_t i = 0; i < values.size(); ++i) {
@@ -184,12 +189,17 @@ const bool kRegistered = [] {
     benchmark::RegisterBenchmark("ui/startup_1M_custom_values", StartUp)
         ->Arg(1000000)
         ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("ui/startup_1GiB_sparse_file", StartUp)
+        ->Arg(-(qsizetype{1} << 30))
+        ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("ui/choose_oscillator/K7RA/50", ChooseOscillator)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("ui/literal_search/K7RA/50", LiteralSearchK7ra50)
         ->Unit(benchmark::kMillisecond);
     k7bench::AddRatio({"oscillator choice in the window vs literal search, K7RA/50",
                        "ui/literal_search/K7RA/50", "ui/choose_oscillator/K7RA/50", 5.0});
+    k7bench::AddRatio({"start-up: empty vs 1 GiB sparse myosc.cfg (at least 0.67x)", "ui/startup/0",
+                       "ui/startup_1GiB_sparse_file/-1073741824", 1.0 / 1.5});
     k7bench::AddRatio({"process start: empty window vs calculator (at least 0.5x)",
                        "ui/process/empty_window/real_time", "ui/process/calculator/real_time",
                        0.5});

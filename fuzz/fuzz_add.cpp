@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The add rule on a loaded table, then a reload: a value reported added comes
-// back exactly as the file's last value, a rejected one changes nothing, and
-// the file never loses its 4-byte alignment.
+// back exactly as the file's last value; a rejected value, and any value for
+// a file whose length is no whole number of values, changes no byte.
 
 #include "fuzz_common.h"
 #include "k7/store/custom_store.h"
@@ -20,19 +20,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const auto result = k7::AddCustomOscillator(value, loaded, file);
     const std::string after = ReadFile(file);
+    Check(!result.Message.empty(), "every outcome has a message");
     if (result.Outcome == k7::AddOutcome::Added) {
         Check(value >= 2.0f && value <= 50.0f, "only 2..50 MHz is added");
-        const std::size_t aligned = before.size() / 4 * 4;
-        Check(after.size() == aligned + 4, "one value appended after the whole values");
-        Check(after.compare(0, aligned, before, 0, aligned) == 0, "earlier values kept");
-        const auto* tail = reinterpret_cast<const std::uint8_t*>(after.data() + aligned);
+        Check(before.size() % 4 == 0, "nothing is added after stray bytes");
+        Check(after.size() == before.size() + 4, "one value appended");
+        Check(after.compare(0, before.size(), before) == 0, "earlier bytes kept");
+        const auto* tail = reinterpret_cast<const std::uint8_t*>(after.data() + before.size());
         Check(SameBits(LittleEndianFloat(tail), value), "the added value comes back exactly");
         const auto reloaded = k7::LoadCustomOscillators(file);
-        Check(SameBits(reloaded[(aligned / 4) % 100], value), "reload holds the added value");
+        Check(SameBits(reloaded[(before.size() / 4) % 100], value), "reload holds the added value");
     } else {
-        Check(result.Outcome != k7::AddOutcome::WriteFailed, "a scratch file is writable");
-        Check(after == before, "a rejected value changes nothing");
-        Check(!result.Message.empty(), "every outcome has a message");
+        Check(result.Outcome != k7::AddOutcome::WriteFailed || before.size() % 4 != 0,
+              "a scratch file of whole values is writable");
+        Check(after == before, "a value not added changes nothing");
     }
     return 0;
 }

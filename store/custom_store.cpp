@@ -7,7 +7,8 @@
 #include <cerrno>
 #include <cstdint>
 #include <limits>
-#include <system_error>
+#include <thread>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -27,10 +28,12 @@ static_assert(std::numeric_limits<float>::is_iec559 && sizeof(float) == 4,
               "the file holds IEEE 754 single-precision values");
 
 using Item = std::array<unsigned char, 4>;
+constexpr std::int64_t kItemSize = 4;
+constexpr std::int64_t kTableSize = std::tuple_size_v<CustomOscillatorTable>;
 
 // The file is little-endian whatever the host is, so the bytes are assembled
 // by hand rather than copied in host order.
-float DecodeItem(const Item& b) {
+float DecodeItem(const unsigned char* b) {
     const std::uint32_t bits = std::uint32_t{b[0]} | std::uint32_t{b[1]} << 8 |
                                std::uint32_t{b[2]} << 16 | std::uint32_t{b[3]} << 24;
     return std::bit_cast<float>(bits);
@@ -42,112 +45,180 @@ Item EncodeItem(float value) {
             static_cast<unsigned char>(bits >> 16), static_cast<unsigned char>(bits >> 24)};
 }
 
-std::string ErrnoText() {
-    return std::generic_category().message(errno);
+std::error_code LastErrno() {
+    return {errno, std::generic_category()};
 }
+
+std::string ErrnoText() {
+    return LastErrno().message();
+}
+
+enum class LockState { Held, Busy, Failed };
 
 // The few descriptor operations the store needs, one small set per platform.
 // Opens are non-blocking on POSIX so that a FIFO under the file's name can
 // neither stall a read nor a write; the descriptor is checked to be a regular
 // file right after the open, which also closes the gap after any name check.
+// Appends go through the system's append mode (the format's "ab"), so that a
+// file the user made append-only still takes values.
 #ifdef _WIN32
-using FileOffset = __int64;
-
 int OpenForReading(const std::filesystem::path& file) {
     return _wopen(file.c_str(), _O_RDONLY | _O_BINARY);
 }
-int OpenForAppending(const std::filesystem::path& file) {
-    return _wopen(file.c_str(), _O_WRONLY | _O_CREAT | _O_BINARY, _S_IREAD | _S_IWRITE);
+int OpenExistingForAppending(const std::filesystem::path& file) {
+    return _wopen(file.c_str(), _O_WRONLY | _O_APPEND | _O_BINARY);
+}
+int CreateForAppending(const std::filesystem::path& file) {
+    return _wopen(file.c_str(), _O_WRONLY | _O_APPEND | _O_CREAT | _O_EXCL | _O_BINARY,
+                  _S_IREAD | _S_IWRITE);
 }
 bool MakeBlocking(int) {
     return true;
 }
-int StatRegular(int fd, FileOffset& size) { // 1 regular, 0 not, -1 error
+int StatRegular(int fd, std::int64_t& size) { // 1 regular, 0 not, -1 error
     struct _stat64 st;
     if (_fstat64(fd, &st) != 0)
         return -1;
     size = st.st_size;
     return (st.st_mode & _S_IFMT) == _S_IFREG ? 1 : 0;
 }
-long ReadSome(int fd, unsigned char* buf, unsigned n) {
-    return _read(fd, buf, n);
-}
-long WriteAt(int fd, FileOffset at, const unsigned char* buf, unsigned n) {
+long ReadAt(int fd, std::int64_t at, unsigned char* buf, unsigned n) {
     if (_lseeki64(fd, at, SEEK_SET) < 0)
         return -1;
-    return _write(fd, buf, n);
+    return _read(fd, buf, n);
 }
-bool Truncate(int fd, FileOffset size) {
-    const errno_t err = _chsize_s(fd, size);
-    if (err != 0)
-        errno = err;
-    return err == 0;
+HANDLE HandleOf(int fd) {
+    return reinterpret_cast<HANDLE>(_get_osfhandle(fd));
 }
-void Close(int fd) {
-    _close(fd);
+std::error_code LastWindowsError() {
+    return {static_cast<int>(GetLastError()), std::system_category()};
 }
 
-// Returns an empty text on success, else the system's reason.
-std::string LockExclusive(int fd, bool lock) {
-    const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+std::error_code SystemWrite(int fd, const unsigned char* data, unsigned size, unsigned& written) {
+    const int n = _write(fd, data, size);
+    if (n < 0)
+        return LastErrno();
+    written = static_cast<unsigned>(n);
+    return {};
+}
+std::error_code SystemSync(int fd) {
+    return FlushFileBuffers(HandleOf(fd)) ? std::error_code{} : LastWindowsError();
+}
+// The directory entry of a new file is metadata, which the file system's
+// journal keeps once the file itself has been flushed.
+std::error_code SystemSyncDirectory(const std::filesystem::path&) {
+    return {};
+}
+std::error_code SystemTruncate(int fd, std::int64_t size) {
+    const errno_t err = _chsize_s(fd, size);
+    return err == 0 ? std::error_code{} : std::error_code{err, std::generic_category()};
+}
+std::error_code SystemClose(int fd) {
+    return _close(fd) == 0 ? std::error_code{} : LastErrno();
+}
+
+LockState TryLock(int fd, std::string& reason) {
     OVERLAPPED whole{};
-    const BOOL ok = lock
-                        ? LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK, 0, MAXDWORD, MAXDWORD, &whole)
-                        : UnlockFileEx(handle, 0, MAXDWORD, MAXDWORD, &whole);
-    return ok ? std::string{} : std::system_category().message(static_cast<int>(GetLastError()));
+    if (LockFileEx(HandleOf(fd), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD,
+                   MAXDWORD, &whole))
+        return LockState::Held;
+    const DWORD error = GetLastError();
+    if (error == ERROR_LOCK_VIOLATION || error == ERROR_IO_PENDING)
+        return LockState::Busy;
+    reason = std::system_category().message(static_cast<int>(error));
+    return LockState::Failed;
+}
+void Unlock(int fd) {
+    OVERLAPPED whole{};
+    UnlockFileEx(HandleOf(fd), 0, MAXDWORD, MAXDWORD, &whole);
 }
 #else
-using FileOffset = off_t;
-
 int OpenForReading(const std::filesystem::path& file) {
     return ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
 }
-int OpenForAppending(const std::filesystem::path& file) {
-    return ::open(file.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+int OpenExistingForAppending(const std::filesystem::path& file) {
+    return ::open(file.c_str(), O_WRONLY | O_APPEND | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+}
+int CreateForAppending(const std::filesystem::path& file) {
+    return ::open(file.c_str(),
+                  O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
 }
 bool MakeBlocking(int fd) {
     const int flags = ::fcntl(fd, F_GETFL);
     return flags >= 0 && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
 }
-int StatRegular(int fd, FileOffset& size) {
+int StatRegular(int fd, std::int64_t& size) {
     struct stat st {};
     if (::fstat(fd, &st) != 0)
         return -1;
     size = st.st_size;
     return S_ISREG(st.st_mode) ? 1 : 0;
 }
-long ReadSome(int fd, unsigned char* buf, unsigned n) {
-    return ::read(fd, buf, n);
-}
-long WriteAt(int fd, FileOffset at, const unsigned char* buf, unsigned n) {
-    return ::pwrite(fd, buf, n, at);
-}
-bool Truncate(int fd, FileOffset size) {
-    int rc;
-    do
-        rc = ::ftruncate(fd, size);
-    while (rc != 0 && errno == EINTR);
-    return rc == 0;
-}
-void Close(int fd) {
-    ::close(fd);
+long ReadAt(int fd, std::int64_t at, unsigned char* buf, unsigned n) {
+    return ::pread(fd, buf, n, static_cast<off_t>(at));
 }
 
-std::string LockExclusive(int fd, bool lock) {
+std::error_code SystemWrite(int fd, const unsigned char* data, unsigned size, unsigned& written) {
+    for (;;) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n >= 0) {
+            written = static_cast<unsigned>(n);
+            return {};
+        }
+        if (errno != EINTR)
+            return LastErrno();
+    }
+}
+std::error_code SystemSync(int fd) {
+    return ::fsync(fd) == 0 ? std::error_code{} : LastErrno();
+}
+std::error_code SystemSyncDirectory(const std::filesystem::path& directory) {
+    const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return LastErrno();
+    std::error_code result;
+    // Some file systems cannot sync a directory and say so with EINVAL:
+    // there is then nothing more to do for it.
+    if (::fsync(fd) != 0 && errno != EINVAL)
+        result = LastErrno();
+    ::close(fd);
+    return result;
+}
+std::error_code SystemTruncate(int fd, std::int64_t size) {
+    for (;;) {
+        if (::ftruncate(fd, static_cast<off_t>(size)) == 0)
+            return {};
+        if (errno != EINTR)
+            return LastErrno();
+    }
+}
+std::error_code SystemClose(int fd) {
+    return ::close(fd) == 0 ? std::error_code{} : LastErrno();
+}
+
+LockState TryLock(int fd, std::string& reason) {
     struct flock whole {};
-    whole.l_type = lock ? F_WRLCK : F_UNLCK;
+    whole.l_type = F_WRLCK;
     whole.l_whence = SEEK_SET; // start 0, length 0: the whole file, however long
-#ifdef F_OFD_SETLKW
+#ifdef F_OFD_SETLK
     // Owned by the open file, not the process: also excludes another thread.
-    const int cmd = F_OFD_SETLKW;
+    const int cmd = F_OFD_SETLK;
 #else
-    const int cmd = F_SETLKW;
+    const int cmd = F_SETLK;
 #endif
-    int rc;
-    do
-        rc = ::fcntl(fd, cmd, &whole);
-    while (rc != 0 && errno == EINTR);
-    return rc == 0 ? std::string{} : ErrnoText();
+    for (;;) {
+        if (::fcntl(fd, cmd, &whole) == 0)
+            return LockState::Held;
+        if (errno == EAGAIN || errno == EACCES)
+            return LockState::Busy;
+        if (errno != EINTR) {
+            reason = ErrnoText();
+            return LockState::Failed;
+        }
+    }
+}
+void Unlock(int) {
+    // Closing the descriptor releases the lock, after the sync.
 }
 #endif
 
@@ -156,11 +227,12 @@ public:
     explicit Descriptor(int fd) : fd_(fd) {}
     ~Descriptor() {
         if (fd_ >= 0)
-            Close(fd_);
+            SystemClose(fd_);
     }
     Descriptor(const Descriptor&) = delete;
     Descriptor& operator=(const Descriptor&) = delete;
     int get() const { return fd_; }
+    int release() { return std::exchange(fd_, -1); }
 
 private:
     int fd_;
@@ -168,9 +240,59 @@ private:
 
 const char* const kNotRegular = "not a regular file";
 
+// Another program's lock is waited for in short steps up to the bound, so
+// that a lock nobody releases cannot freeze the caller.
+LockState LockWithin(int fd, std::chrono::milliseconds wait, std::string& reason) {
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + wait;
+    for (;;) {
+        const LockState state = TryLock(fd, reason);
+        if (state != LockState::Busy)
+            return state;
+        const auto now = Clock::now();
+        if (now >= deadline)
+            return LockState::Busy;
+        std::this_thread::sleep_for(
+            std::min<Clock::duration>(std::chrono::milliseconds(10), deadline - now));
+    }
+}
+
+// Opens the file for appending, creating it when missing; `created` says
+// whether this call made it.
+int OpenForAppending(const std::filesystem::path& file, bool& created) {
+    for (;;) {
+        int fd = OpenExistingForAppending(file);
+        if (fd >= 0 || errno != ENOENT) {
+            created = false;
+            return fd;
+        }
+        fd = CreateForAppending(file);
+        if (fd >= 0 || errno != EEXIST) {
+            created = fd >= 0;
+            return fd;
+        }
+        // Another program created it in between: open that one.
+    }
+}
+
+std::filesystem::path DirectoryOf(const std::filesystem::path& file) {
+    const auto parent = file.parent_path();
+    return parent.empty() ? std::filesystem::path(".") : parent;
+}
+
+// Takes back what this add wrote; says why it could not, else nothing.
+std::string TakeBack(const StoreFileOps& ops, int fd, std::int64_t size) {
+    if (const auto ec = ops.Truncate(fd, size))
+        return "; the file keeps bytes of it, since it refused to take them back: " + ec.message();
+    ops.Sync(fd); // best effort: the value was never reported added
+    return {};
+}
+
 // Appends one value under an exclusive lock. Returns an empty text on
-// success, else the reason, with the file as it was (less any fragment).
-std::string AppendItem(const std::filesystem::path& file, float value) {
+// success, else the reason, with the file as it was.
+std::string AppendItem(const std::filesystem::path& file, float value, const AddSettings& settings,
+                       std::string& warning) {
+    const StoreFileOps& ops = settings.ops != nullptr ? *settings.ops : SystemFileOps();
     // Refuse a non-regular name before opening it: opening some devices has
     // effects of its own, and writing to one such as /dev/null would "succeed".
     std::error_code ec;
@@ -181,10 +303,11 @@ std::string AppendItem(const std::filesystem::path& file, float value) {
                    : kNotRegular;
     }
 
-    const Descriptor fd{OpenForAppending(file)};
+    bool created = false;
+    Descriptor fd{OpenForAppending(file, created)};
     if (fd.get() < 0)
         return ErrnoText();
-    FileOffset size = 0;
+    std::int64_t size = 0;
     switch (StatRegular(fd.get(), size)) {
     case -1:
         return ErrnoText();
@@ -196,46 +319,74 @@ std::string AppendItem(const std::filesystem::path& file, float value) {
     if (!MakeBlocking(fd.get()))
         return ErrnoText();
 
-    if (auto reason = LockExclusive(fd.get(), true); !reason.empty())
-        return reason;
-    // The length only counts once the lock is held: another process may have
-    // appended between the open and now.
     std::string reason;
+    switch (LockWithin(fd.get(), settings.lockWait, reason)) {
+    case LockState::Busy:
+        return std::string(kReasonLocked);
+    case LockState::Failed:
+        return reason;
+    case LockState::Held:
+        break;
+    }
+    // The length only counts once the lock is held: another program may have
+    // appended between the open and now.
     if (StatRegular(fd.get(), size) < 0) {
         reason = ErrnoText();
+    } else if (const auto stray = size % kItemSize; stray != 0) {
+        // Whatever the stray bytes are, they are not ours to drop, and a
+        // value written after them would sit off its 4-byte slot.
+        reason = "its length, " + std::to_string(size) + " bytes, is not a multiple of 4 (" +
+                 std::to_string(stray) + (stray == 1 ? " stray byte" : " stray bytes") +
+                 "): it may not be an oscillator file";
     } else {
-        // A crash may have left 1 to 3 bytes of a value; they carry nothing,
-        // and writing after them would shift every later value off its slot.
-        const FileOffset aligned = size - size % 4;
-        if (aligned != size && !Truncate(fd.get(), aligned)) {
-            reason = ErrnoText();
-        } else {
-            const Item bytes = EncodeItem(value);
-            unsigned done = 0;
-            while (done < bytes.size()) {
-                const long n =
-                    WriteAt(fd.get(), aligned + static_cast<FileOffset>(done), bytes.data() + done,
-                            static_cast<unsigned>(bytes.size() - done));
-                if (n > 0) {
-                    done += static_cast<unsigned>(n);
-                } else if (n < 0 && errno == EINTR) {
-                    continue;
-                } else {
-                    // A write that makes no progress would otherwise loop forever.
-                    if (n == 0)
-                        errno = EIO;
-                    reason = ErrnoText();
-                    Truncate(fd.get(), aligned); // undo a partial value
-                    break;
-                }
-            }
+        const Item bytes = EncodeItem(value);
+        unsigned done = 0;
+        while (done < bytes.size() && reason.empty()) {
+            unsigned n = 0;
+            ec = ops.Write(fd.get(), bytes.data() + done,
+                           static_cast<unsigned>(bytes.size() - done), n);
+            // A write that makes no progress would otherwise loop forever.
+            if (!ec && n == 0)
+                ec = std::make_error_code(std::errc::io_error);
+            if (ec)
+                reason = ec.message();
+            done += n;
+        }
+        if (!reason.empty()) {
+            if (done > 0)
+                reason += TakeBack(ops, fd.get(), size);
+        } else if ((ec = ops.Sync(fd.get()))) {
+            reason =
+                "it could not be saved to disk: " + ec.message() + TakeBack(ops, fd.get(), size);
+        } else if (created && (ec = ops.SyncDirectory(DirectoryOf(file)))) {
+            reason = "its new directory entry could not be saved to disk: " + ec.message() +
+                     TakeBack(ops, fd.get(), size);
         }
     }
-    LockExclusive(fd.get(), false); // closing releases it too; Windows wants it explicit
+    Unlock(fd.get());
+    if (reason.empty()) {
+        // The value is on disk: a failing close cannot take it back.
+        if (const auto closed = ops.Close(fd.release()))
+            warning = "closing the file after the value was saved failed: " + closed.message();
+    }
     return reason;
 }
 
+// A file name goes into a one-line message: control characters would break
+// it or drive the terminal.
+std::string Printable(std::string text) {
+    std::replace_if(
+        text.begin(), text.end(), [](unsigned char c) { return c < 0x20 || c == 0x7F; }, ' ');
+    return text;
+}
+
 } // namespace
+
+const StoreFileOps& SystemFileOps() {
+    static const StoreFileOps ops{SystemWrite, SystemSync, SystemSyncDirectory, SystemTruncate,
+                                  SystemClose};
+    return ops;
+}
 
 CustomOscillatorTable LoadCustomOscillators(const std::filesystem::path& file) {
     CustomOscillatorTable table{};
@@ -244,48 +395,51 @@ CustomOscillatorTable LoadCustomOscillators(const std::filesystem::path& file) {
         return table;
 
     const Descriptor fd{OpenForReading(file)};
-    FileOffset size = 0;
+    std::int64_t size = 0;
     if (fd.get() < 0 || StatRegular(fd.get(), size) != 1)
         return table;
 
-    std::array<unsigned char, 4096> buffer{};
-    Item item{};
-    std::size_t filled = 0;     // bytes of the current item
-    std::uint64_t position = 0; // values read so far
-    for (;;) {
-        const long n = ReadSome(fd.get(), buffer.data(), static_cast<unsigned>(buffer.size()));
+    // Position p fills entry p mod 100, so only the last 100 whole values
+    // survive; a trailing fragment of 1 to 3 bytes carries none.
+    const std::int64_t count = size / kItemSize;
+    const std::int64_t first = std::max<std::int64_t>(0, count - kTableSize);
+    std::array<unsigned char, kTableSize * kItemSize> buffer{};
+    const auto wanted = static_cast<unsigned>((count - first) * kItemSize);
+    unsigned got = 0;
+    while (got < wanted) {
+        const long n = ReadAt(fd.get(), first * kItemSize + got, buffer.data() + got, wanted - got);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
             break; // an error ends the file like its end does
-        for (long i = 0; i < n; ++i) {
-            item[filled++] = buffer[static_cast<std::size_t>(i)];
-            if (filled == item.size()) {
-                table[position % table.size()] = DecodeItem(item);
-                ++position;
-                filled = 0;
-            }
-        }
+        got += static_cast<unsigned>(n);
     }
-    // A trailing fragment of 1 to 3 bytes stays in `item` unused.
+    for (unsigned k = 0; k + kItemSize <= got; k += kItemSize) {
+        const std::int64_t position = first + k / kItemSize;
+        table[static_cast<std::size_t>(position % kTableSize)] = DecodeItem(buffer.data() + k);
+    }
     return table;
 }
 
 AddResult AddCustomOscillator(float value, const CustomOscillatorTable& loaded,
-                              const std::filesystem::path& file) {
+                              const std::filesystem::path& file, const AddSettings& settings) {
     // Written as "not inside" so that a NaN, which is no frequency, is out of range.
     if (!(value >= 2.0f && value <= 50.0f))
-        return {AddOutcome::OutOfRange, std::string(kMsgOutOfRange)};
+        return {AddOutcome::OutOfRange, std::string(kMsgOutOfRange), {}};
     if (std::find(StandardCrystals.begin(), StandardCrystals.end(), value) !=
         StandardCrystals.end())
-        return {AddOutcome::InStandardList, std::string(kMsgInStandardList)};
+        return {AddOutcome::InStandardList, std::string(kMsgInStandardList), {}};
     if (std::find(loaded.begin(), loaded.end(), value) != loaded.end())
-        return {AddOutcome::AlreadyDefined, std::string(kMsgAlreadyDefined)};
+        return {AddOutcome::AlreadyDefined, std::string(kMsgAlreadyDefined), {}};
 
-    if (auto reason = AppendItem(file, value); !reason.empty())
+    std::string warning;
+    if (auto reason = AppendItem(file, value, settings, warning); !reason.empty())
         return {AddOutcome::WriteFailed,
-                std::string(kMsgWriteFailedPrefix) + file.string() + ": " + reason};
-    return {AddOutcome::Added, std::string(kMsgAdded)};
+                std::string(kMsgWriteFailedPrefix) + Printable(file.string()) + ": " + reason,
+                {}};
+    if (!warning.empty())
+        warning = Printable(file.string()) + ": " + warning;
+    return {AddOutcome::Added, std::string(kMsgAdded), warning};
 }
 
 } // namespace k7

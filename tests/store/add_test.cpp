@@ -102,21 +102,48 @@ TEST_F(StoreAdd, SameNewValueTwiceAppendsTwiceUntilReloaded) {
     EXPECT_EQ(ReadBytes(file_).size(), 12u);
 }
 
-TEST_F(StoreAdd, FragmentIsDroppedBeforeTheValue) {
-    for (int count : {0, 3}) {
-        for (std::size_t fragment : {1u, 2u, 3u}) {
-            SCOPED_TRACE(testing::Message() << count << " values + " << fragment << " bytes");
-            const Bytes values = LeBytes(Numbered(count));
-            Bytes bytes = values;
-            bytes.insert(bytes.end(), fragment, 0xab);
-            WriteBytes(file_, bytes);
-
-            EXPECT_EQ(AddCustomOscillator(30.5f, {}, file_).Outcome, AddOutcome::Added);
-            Bytes expected = values;
-            const Bytes added = LeBytes(30.5f);
-            expected.insert(expected.end(), added.begin(), added.end());
-            EXPECT_EQ(ReadBytes(file_), expected);
+// Stray bytes at the end say the file may be something else under the name:
+// none of its bytes is dropped, and nothing is written after them.
+TEST_F(StoreAdd, FileWhoseLengthIsNoWholeNumberOfValuesIsLeftAlone) {
+    const std::filesystem::path notes = dir_ / "notes.txt";
+    struct Case {
+        std::string name;
+        Bytes bytes;
+        std::function<void()> link; // makes file_ name `notes`; null: bytes go to file_
+    };
+    std::vector<Case> cases;
+    for (int count : {0, 3})
+        for (std::size_t stray : {1u, 2u, 3u}) {
+            Bytes bytes = LeBytes(Numbered(count));
+            bytes.insert(bytes.end(), stray, 0xab);
+            cases.push_back(
+                {std::to_string(count) + " values + " + std::to_string(stray) + " bytes",
+                 bytes,
+                 {}});
         }
+    const std::string text = "thirty bytes of someone's text";
+    const Bytes textBytes(text.begin(), text.end());
+    cases.push_back({"symbolic link to a text file", textBytes,
+                     [&] { std::filesystem::create_symlink(notes, file_); }});
+    cases.push_back({"hard link to a text file", textBytes,
+                     [&] { std::filesystem::create_hard_link(notes, file_); }});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RemoveFile();
+        std::filesystem::remove(notes);
+        WriteBytes(c.link ? notes : file_, c.bytes);
+        if (c.link)
+            c.link();
+        const std::size_t stray = c.bytes.size() % 4;
+        const AddResult result = AddCustomOscillator(30.5f, {}, file_);
+        EXPECT_EQ(result.Outcome, AddOutcome::WriteFailed);
+        EXPECT_EQ(result.Message,
+                  WriteFailedMessage(file_, "its length, " + std::to_string(c.bytes.size()) +
+                                                " bytes, is not a multiple of 4 (" +
+                                                std::to_string(stray) +
+                                                (stray == 1 ? " stray byte" : " stray bytes") +
+                                                "): it may not be an oscillator file"));
+        EXPECT_EQ(ReadBytes(file_), c.bytes);
     }
 }
 

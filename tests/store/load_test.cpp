@@ -3,6 +3,8 @@
 
 #include <sys/stat.h>
 
+#include <cstdint>
+#include <fstream>
 #include <functional>
 
 namespace k7::test {
@@ -56,19 +58,44 @@ TEST_F(StoreLoad, PositionModHundredDecidesTheEntry) {
     }
 }
 
-TEST_F(StoreLoad, TrailingFragmentIsIgnored) {
-    for (int count : {0, 3, 100}) {
-        for (std::size_t fragment : {1u, 2u, 3u}) {
-            SCOPED_TRACE(testing::Message() << count << " values + " << fragment << " bytes");
+// Only the last 100 whole values are read, found from the file's length;
+// the table must be the one that reading every value in order gives.
+TEST_F(StoreLoad, TableIsThatOfReadingEveryValueWhateverTheStrayBytes) {
+    for (int count : {0, 3, 100, 101, 250}) {
+        for (std::size_t stray : {0u, 1u, 2u, 3u}) {
+            SCOPED_TRACE(testing::Message() << count << " values + " << stray << " bytes");
             Bytes bytes = LeBytes(Numbered(count));
-            bytes.insert(bytes.end(), fragment, 0xff);
+            bytes.insert(bytes.end(), stray, 0xff);
             WriteBytes(file_, bytes);
             CustomOscillatorTable expected{};
             const auto values = Numbered(count);
-            std::copy(values.begin(), values.end(), expected.begin());
+            for (std::size_t p = 0; p < values.size(); ++p)
+                expected[p % expected.size()] = values[p];
             EXPECT_EQ(LoadCustomOscillators(file_), expected);
         }
     }
+}
+
+// Positions past 2^32 values: the arithmetic that finds the last values must
+// not wrap. The file is sparse, so its zeros cost no disk.
+TEST_F(StoreLoad, HugeSparseFileGivesItsLastValues) {
+    constexpr std::uintmax_t kValues = (std::uintmax_t{1} << 34) + 2; // entries 84 and 85
+    { std::ofstream out(file_, std::ios::binary); }
+    std::error_code ec;
+    std::filesystem::resize_file(file_, (kValues - 2) * 4, ec);
+    if (ec)
+        GTEST_SKIP() << "no sparse file of 64 GiB here: " << ec.message();
+    {
+        std::ofstream out(file_, std::ios::binary | std::ios::app);
+        const Bytes tail = LeBytes(std::vector<float>{7.25f, 30.5f});
+        out.write(reinterpret_cast<const char*>(tail.data()), 8);
+        out.write("\x01\x02", 2); // stray bytes
+        ASSERT_TRUE(out.good());
+    }
+    CustomOscillatorTable expected{}; // the sparse part reads as zeros
+    expected[(kValues - 2) % 100] = 7.25f;
+    expected[(kValues - 1) % 100] = 30.5f;
+    EXPECT_EQ(LoadCustomOscillators(file_), expected);
 }
 
 // A device such as /dev/full would feed zeros forever and a FIFO without a

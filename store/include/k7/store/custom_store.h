@@ -5,18 +5,24 @@
 
 #include "k7/core/oscillators.h"
 
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace k7 {
 
 inline constexpr std::string_view kCustomFileName = "myosc.cfg";
 
-// Reads the file into a 100-entry table: the value at file position p lands
-// in entry p mod 100, later values overwriting earlier ones; entries that get
-// no value stay 0. A missing, unreadable or non-regular file (a directory, a
-// FIFO, a device) leaves the table all zero. Never blocks, never reports.
+// Builds the 100-entry table: the value at file position p lands in entry
+// p mod 100, later values overwriting earlier ones; entries that get no value
+// stay 0, and a trailing fragment of 1 to 3 bytes is ignored. Only the last
+// 100 whole values can survive that rule, so only they are read, found from
+// the file's length: a huge file loads as fast as a small one. A missing,
+// unreadable or non-regular file (a directory, a FIFO, a device) leaves the
+// table all zero. Never blocks, never reports.
 CustomOscillatorTable LoadCustomOscillators(const std::filesystem::path& file);
 
 enum class AddOutcome { OutOfRange, InStandardList, AlreadyDefined, Added, WriteFailed };
@@ -24,6 +30,9 @@ enum class AddOutcome { OutOfRange, InStandardList, AlreadyDefined, Added, Write
 struct AddResult {
     AddOutcome Outcome;
     std::string Message; // the text the user is shown
+    // Set when the value was added and stays, but something after the save
+    // failed (closing the file): worth telling, no reason to take it back.
+    std::string Warning;
 };
 
 inline constexpr std::string_view kMsgOutOfRange = "Frequency out of range (2..50MHz)";
@@ -31,16 +40,45 @@ inline constexpr std::string_view kMsgInStandardList = "Frequency allready exist
 inline constexpr std::string_view kMsgAlreadyDefined = "Frequency allready defined";
 inline constexpr std::string_view kMsgAdded =
     "New crystal freq. has been added to the end of list.\nRestart the application, please!";
-// Followed by the file name as given, ": " and the system's reason.
+// Followed by the file name as given (control characters blanked), ": " and
+// the reason.
 inline constexpr std::string_view kMsgWriteFailedPrefix = "Cannot add the frequency to ";
+inline constexpr std::string_view kReasonLocked = "locked by another program";
+
+// The operations an add makes on the open file, so that a test can make
+// those fail that a local file never fails (a sync, a close, a truncation
+// refused). Each returns an empty code on success.
+struct StoreFileOps {
+    // Appends up to `size` bytes; `written` says how many went.
+    std::error_code (*Write)(int fd, const unsigned char* data, unsigned size, unsigned& written);
+    std::error_code (*Sync)(int fd);
+    std::error_code (*SyncDirectory)(const std::filesystem::path& directory);
+    std::error_code (*Truncate)(int fd, std::int64_t size);
+    std::error_code (*Close)(int fd);
+};
+
+// The real ones.
+const StoreFileOps& SystemFileOps();
+
+inline constexpr std::chrono::milliseconds kDefaultLockWait{3000};
+
+struct AddSettings {
+    // How long to wait for another program's lock on the file before giving
+    // up; zero tries once.
+    std::chrono::milliseconds lockWait = kDefaultLockWait;
+    const StoreFileOps* ops = nullptr; // null: SystemFileOps()
+};
 
 // Tests the value against 2..50 MHz (a NaN is out of range), the built-in
 // table and `loaded` (the table read at start, which an add does not change),
-// then appends it to `file` under an exclusive lock, first dropping a
-// trailing fragment of 1 to 3 bytes. A failed append, or a name that is not a
-// regular file, reports WriteFailed with a message naming the file and the
-// system's reason, and leaves the file as it was.
+// then appends it to `file` under an exclusive lock and syncs it to disk
+// before reporting it added. WriteFailed, with a message naming the file and
+// the reason, covers a name that is not a regular file, a lock held past
+// `lockWait`, a file whose length is not a whole number of values (it may
+// not be an oscillator file: nothing is written), and a write or sync that
+// fails; the bytes written are then taken back, and a file that refuses that
+// is named in the message too.
 AddResult AddCustomOscillator(float value, const CustomOscillatorTable& loaded,
-                              const std::filesystem::path& file);
+                              const std::filesystem::path& file, const AddSettings& settings = {});
 
 } // namespace k7

@@ -1,0 +1,200 @@
+// SPDX-License-Identifier: MIT
+// What an add does when the system lets it down: a lock nobody releases, a
+// sync or close that fails, a file that refuses to be cut back.
+#include "store_test_support.h"
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+namespace k7::test {
+namespace {
+
+using StoreAddFaults = StoreTest;
+
+std::string WriteFailedMessage(const std::filesystem::path& file, const std::string& reason) {
+    return std::string(kMsgWriteFailedPrefix) + file.string() + ": " + reason;
+}
+
+const std::string kIoError = std::make_error_code(std::errc::io_error).message();
+const std::string kRefused = std::make_error_code(std::errc::operation_not_permitted).message();
+
+TEST_F(StoreAddFaults, LockHeldByAnotherProgramFailsWithinTheBound) {
+    const Bytes before = LeBytes(Numbered(3));
+    WriteBytes(file_, before);
+    // A lock of another open file of the same file conflicts as another
+    // program's would, without a second process.
+    const int holder = ::open(file_.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(holder, 0) << std::strerror(errno);
+    struct flock whole {};
+    whole.l_type = F_WRLCK;
+    whole.l_whence = SEEK_SET;
+    ASSERT_EQ(::fcntl(holder, F_OFD_SETLK, &whole), 0) << std::strerror(errno);
+
+    AddSettings noWait;
+    noWait.lockWait = std::chrono::milliseconds(0);
+    const AddResult result = AddCustomOscillator(30.5f, {}, file_, noWait);
+    EXPECT_EQ(result.Outcome, AddOutcome::WriteFailed);
+    EXPECT_EQ(result.Message, WriteFailedMessage(file_, "locked by another program"));
+    EXPECT_EQ(ReadBytes(file_), before);
+
+    ::close(holder);
+    EXPECT_EQ(AddCustomOscillator(30.5f, {}, file_, noWait).Outcome, AddOutcome::Added);
+}
+
+// Faults a local file does not produce, through the store's file operations.
+std::error_code Fail(std::errc e) {
+    return std::make_error_code(e);
+}
+std::error_code WriteTwoBytesThenFail(int fd, const unsigned char* data, unsigned size,
+                                      unsigned& written) {
+    if (size < 4)
+        return Fail(std::errc::file_too_large);
+    return SystemFileOps().Write(fd, data, 2, written);
+}
+std::error_code SyncFails(int) {
+    return Fail(std::errc::io_error);
+}
+std::error_code SyncDirectoryFails(const std::filesystem::path&) {
+    return Fail(std::errc::io_error);
+}
+std::error_code TruncateRefused(int, std::int64_t) {
+    return Fail(std::errc::operation_not_permitted);
+}
+std::error_code CloseFailsAfterClosing(int fd) {
+    SystemFileOps().Close(fd);
+    return Fail(std::errc::io_error);
+}
+
+TEST_F(StoreAddFaults, FailedWriteOrSyncIsTakenBackAndReported) {
+    const Bytes values = LeBytes(Numbered(3));
+    Bytes withValue = values;
+    const Bytes added = LeBytes(30.5f);
+    withValue.insert(withValue.end(), added.begin(), added.end());
+    Bytes withHalf = values;
+    withHalf.insert(withHalf.end(), added.begin(), added.begin() + 2);
+    const std::string tooBig = Fail(std::errc::file_too_large).message();
+    const std::string keeps = "; the file keeps bytes of it, since it refused to take them back: ";
+    const StoreFileOps real = SystemFileOps();
+
+    struct Case {
+        const char* name;
+        StoreFileOps ops;
+        bool fileExists;
+        AddOutcome outcome;
+        std::string message; // the reason for WriteFailed, else the warning
+        Bytes after;         // ignored when the case creates the file and fails
+    };
+    auto with = [&](auto change) {
+        StoreFileOps ops = real;
+        change(ops);
+        return ops;
+    };
+    const Case cases[] = {
+        {"short write", with([](auto& o) { o.Write = WriteTwoBytesThenFail; }), true,
+         AddOutcome::WriteFailed, tooBig, values},
+        {"short write, cut back refused", with([](auto& o) {
+             o.Write = WriteTwoBytesThenFail;
+             o.Truncate = TruncateRefused;
+         }),
+         true, AddOutcome::WriteFailed, tooBig + keeps + kRefused, withHalf},
+        {"sync fails", with([](auto& o) { o.Sync = SyncFails; }), true, AddOutcome::WriteFailed,
+         "it could not be saved to disk: " + kIoError, values},
+        {"sync fails, cut back refused", with([](auto& o) {
+             o.Sync = SyncFails;
+             o.Truncate = TruncateRefused;
+         }),
+         true, AddOutcome::WriteFailed,
+         "it could not be saved to disk: " + kIoError + keeps + kRefused, withValue},
+        {"directory sync fails after the add created the file",
+         with([](auto& o) { o.SyncDirectory = SyncDirectoryFails; }),
+         false,
+         AddOutcome::WriteFailed,
+         "its new directory entry could not be saved to disk: " + kIoError,
+         {}},
+        {"directory sync is for new files only",
+         with([](auto& o) { o.SyncDirectory = SyncDirectoryFails; }), true, AddOutcome::Added, "",
+         withValue},
+        {"close fails after a good sync", with([](auto& o) { o.Close = CloseFailsAfterClosing; }),
+         true, AddOutcome::Added,
+         file_.string() + ": closing the file after the value was saved failed: " + kIoError,
+         withValue},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RemoveFile();
+        if (c.fileExists)
+            WriteBytes(file_, values);
+        AddSettings settings;
+        settings.ops = &c.ops;
+        const AddResult result = AddCustomOscillator(30.5f, {}, file_, settings);
+        EXPECT_EQ(result.Outcome, c.outcome);
+        if (c.outcome == AddOutcome::Added) {
+            EXPECT_EQ(result.Message, kMsgAdded);
+            EXPECT_EQ(result.Warning, c.message);
+        } else {
+            EXPECT_EQ(result.Message, WriteFailedMessage(file_, c.message));
+            EXPECT_EQ(result.Warning, "");
+        }
+        // A new file that could not be made durable is left empty: removing
+        // it could lose a value another program appended meanwhile.
+        EXPECT_EQ(ReadBytes(file_), c.fileExists ? c.after : Bytes{});
+    }
+}
+
+// Sets or clears the append-only attribute; false when the system will not.
+bool SetAppendOnly(const std::filesystem::path& file, bool on) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    int flags = 0;
+    bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (ok) {
+        flags = on ? (flags | FS_APPEND_FL) : (flags & ~FS_APPEND_FL);
+        ok = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    ::close(fd);
+    return ok;
+}
+
+class StoreAppendOnly : public StoreTest {
+protected:
+    void TearDown() override {
+        if (appendOnly_)
+            SetAppendOnly(file_, false);
+        StoreTest::TearDown();
+    }
+    bool appendOnly_ = false;
+};
+
+TEST_F(StoreAppendOnly, TakesValuesAndReportsARefusedCutBack) {
+    const Bytes values = LeBytes(Numbered(3));
+    WriteBytes(file_, values);
+    appendOnly_ = SetAppendOnly(file_, true);
+    if (!appendOnly_)
+        GTEST_SKIP() << "cannot make a file append-only here (needs privileges and a file system "
+                        "that has the attribute)";
+
+    const AddResult added = AddCustomOscillator(30.5f, {}, file_);
+    EXPECT_EQ(added.Outcome, AddOutcome::Added) << added.Message;
+    Bytes expected = values;
+    const Bytes value = LeBytes(30.5f);
+    expected.insert(expected.end(), value.begin(), value.end());
+    EXPECT_EQ(ReadBytes(file_), expected);
+
+    StoreFileOps syncFails = SystemFileOps();
+    syncFails.Sync = SyncFails;
+    AddSettings settings;
+    settings.ops = &syncFails;
+    const AddResult failed = AddCustomOscillator(31.5f, {}, file_, settings);
+    EXPECT_EQ(failed.Outcome, AddOutcome::WriteFailed);
+    EXPECT_EQ(failed.Message,
+              WriteFailedMessage(file_, "it could not be saved to disk: " + kIoError +
+                                            "; the file keeps bytes of it, since it refused to "
+                                            "take them back: " +
+                                            kRefused));
+}
+
+} // namespace
+} // namespace k7::test

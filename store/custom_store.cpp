@@ -6,7 +6,9 @@
 #include <bit>
 #include <cerrno>
 #include <cstdint>
+#include <future>
 #include <limits>
+#include <memory>
 #include <thread>
 #include <utility>
 
@@ -54,6 +56,24 @@ std::string ErrnoText() {
 }
 
 enum class LockState { Held, Busy, Failed };
+
+// Tries for another program's lock in short steps up to the bound, so that a
+// lock nobody releases cannot freeze the caller.
+template <typename TryLock>
+LockState PollLock(int fd, std::chrono::milliseconds wait, std::string& reason, TryLock tryLock) {
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + wait;
+    for (;;) {
+        const LockState state = tryLock(fd, reason);
+        if (state != LockState::Busy)
+            return state;
+        const auto now = Clock::now();
+        if (now >= deadline)
+            return LockState::Busy;
+        std::this_thread::sleep_for(
+            std::min<Clock::duration>(std::chrono::milliseconds(10), deadline - now));
+    }
+}
 
 // The few descriptor operations the store needs, one small set per platform.
 // Opens are non-blocking on POSIX so that a FIFO under the file's name can
@@ -132,6 +152,10 @@ void Unlock(int fd) {
     OVERLAPPED whole{};
     UnlockFileEx(HandleOf(fd), 0, MAXDWORD, MAXDWORD, &whole);
 }
+LockState LockWithin(int fd, std::chrono::milliseconds wait, std::string& reason) {
+    return PollLock(fd, wait, reason, TryLock);
+}
+
 #else
 int OpenForReading(const std::filesystem::path& file) {
     return ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
@@ -196,26 +220,70 @@ std::error_code SystemClose(int fd) {
     return ::close(fd) == 0 ? std::error_code{} : LastErrno();
 }
 
-LockState TryLock(int fd, std::string& reason) {
+LockState Lock(int fd, bool wait, std::string& reason) {
     struct flock whole {};
     whole.l_type = F_WRLCK;
     whole.l_whence = SEEK_SET; // start 0, length 0: the whole file, however long
 #ifdef F_OFD_SETLK
     // Owned by the open file, not the process: also excludes another thread.
-    const int cmd = F_OFD_SETLK;
+    const int cmd = wait ? F_OFD_SETLKW : F_OFD_SETLK;
 #else
-    const int cmd = F_SETLK;
+    const int cmd = wait ? F_SETLKW : F_SETLK;
 #endif
     for (;;) {
         if (::fcntl(fd, cmd, &whole) == 0)
             return LockState::Held;
-        if (errno == EAGAIN || errno == EACCES)
+        if (!wait && (errno == EAGAIN || errno == EACCES))
             return LockState::Busy;
         if (errno != EINTR) {
             reason = ErrnoText();
             return LockState::Failed;
         }
     }
+}
+
+// A held lock is waited for by a helper thread that blocks on it, so that
+// the release wakes it: polling would nearly always lose the race to a
+// program that appends in a loop. When the bound passes first, the helper is
+// left to take the lock whenever it comes and drop it at once; it works on a
+// duplicate of the descriptor, which keeps the open file alive until then.
+LockState LockWithin(int fd, std::chrono::milliseconds wait, std::string& reason) {
+#ifndef F_OFD_SETLK
+    // A lock of the process: a helper's descriptor would drop it on closing.
+    return PollLock(fd, wait, reason, [](int f, std::string& r) { return Lock(f, false, r); });
+#else
+    const LockState first = Lock(fd, false, reason);
+    if (first != LockState::Busy || wait <= std::chrono::milliseconds(0))
+        return first;
+    const int waiterFd = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (waiterFd < 0) {
+        reason = ErrnoText();
+        return LockState::Failed;
+    }
+    struct Waited {
+        LockState state;
+        std::string reason;
+    };
+    auto promise = std::make_shared<std::promise<Waited>>();
+    auto granted = promise->get_future();
+    try {
+        std::thread([waiterFd, promise] {
+            std::string why;
+            const LockState state = Lock(waiterFd, true, why);
+            promise->set_value({state, std::move(why)});
+            ::close(waiterFd); // the lock stays with the open file while the caller has it
+        }).detach();
+    } catch (const std::system_error& e) {
+        ::close(waiterFd);
+        reason = e.code().message();
+        return LockState::Failed;
+    }
+    if (granted.wait_for(wait) != std::future_status::ready)
+        return LockState::Busy;
+    Waited result = granted.get();
+    reason = std::move(result.reason);
+    return result.state;
+#endif
 }
 void Unlock(int) {
     // Closing the descriptor releases the lock, after the sync.
@@ -239,23 +307,6 @@ private:
 };
 
 const char* const kNotRegular = "not a regular file";
-
-// Another program's lock is waited for in short steps up to the bound, so
-// that a lock nobody releases cannot freeze the caller.
-LockState LockWithin(int fd, std::chrono::milliseconds wait, std::string& reason) {
-    using Clock = std::chrono::steady_clock;
-    const auto deadline = Clock::now() + wait;
-    for (;;) {
-        const LockState state = TryLock(fd, reason);
-        if (state != LockState::Busy)
-            return state;
-        const auto now = Clock::now();
-        if (now >= deadline)
-            return LockState::Busy;
-        std::this_thread::sleep_for(
-            std::min<Clock::duration>(std::chrono::milliseconds(10), deadline - now));
-    }
-}
 
 // Opens the file for appending, creating it when missing; `created` says
 // whether this call made it.

@@ -32,15 +32,19 @@ TEST_F(StoreAddFaults, LockHeldByAnotherProgramFailsWithinTheBound) {
     whole.l_whence = SEEK_SET;
     ASSERT_EQ(::fcntl(holder, F_OFD_SETLK, &whole), 0) << std::strerror(errno);
 
-    AddSettings noWait;
-    noWait.lockWait = std::chrono::milliseconds(0);
-    const AddResult result = AddCustomOscillator(30.5f, {}, file_, noWait);
-    EXPECT_EQ(result.Outcome, AddOutcome::WriteFailed);
-    EXPECT_EQ(result.Message, WriteFailedMessage(file_, "locked by another program"));
-    EXPECT_EQ(ReadBytes(file_), before);
+    // Zero tries once; a short bound also waits, and gives up.
+    for (const auto bound : {std::chrono::milliseconds(0), std::chrono::milliseconds(20)}) {
+        SCOPED_TRACE(testing::Message() << bound.count() << " ms");
+        AddSettings settings;
+        settings.lockWait = bound;
+        const AddResult result = AddCustomOscillator(30.5f, {}, file_, settings);
+        EXPECT_EQ(result.Outcome, AddOutcome::WriteFailed);
+        EXPECT_EQ(result.Message, WriteFailedMessage(file_, "locked by another program"));
+        EXPECT_EQ(ReadBytes(file_), before);
+    }
 
     ::close(holder);
-    EXPECT_EQ(AddCustomOscillator(30.5f, {}, file_, noWait).Outcome, AddOutcome::Added);
+    EXPECT_EQ(AddCustomOscillator(30.5f, {}, file_).Outcome, AddOutcome::Added);
 }
 
 // Faults a local file does not produce, through the store's file operations.

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace k7 {
@@ -210,6 +211,12 @@ TEST(Search, NoticesInOrder) {
     EXPECT_EQ(n1, "1MHz valid for K7M Internal Reference (PEI mode) only!\n Use 4-16MHz crystal "
                   "osc. in PEE mode.");
 }
+
+// A family is one of the two values: no integer converts to one by itself.
+static_assert(!std::is_convertible_v<int, McuFamily>);
+static_assert(!std::is_convertible_v<std::uint8_t, McuFamily>);
+static_assert(std::is_same_v<std::underlying_type_t<McuFamily>, std::uint8_t>);
+static_assert(static_cast<int>(kK7RA) == 0 && static_cast<int>(kK7M) == 1);
 
 TEST(Family, SwitchingRestoresLimitsAndKeepsPostdivMax) {
     FamilyProfile p = InitialProfile();

@@ -45,7 +45,7 @@ void LiteralSearch::Run(const FamilyProfile& pr, float osc, bool earlyStop) {
     std::memset(busChoices.data(), 0, kCapacity * sizeof(PllSolution));
     std::size_t count = 0;
     const bool internalRef = osc == 1.0f;
-    if (pr.McuFamily == 1 && internalRef) {
+    if (pr.McuFamily == kK7M && internalRef) {
         for (int s = 0; s <= 127; ++s) {
             for (int p = pr.PostdivMax; p >= 0; --p) {
                 const float vco = ToSingle((Extended{2.0} * osc) * Extended(s + 1));
@@ -74,7 +74,7 @@ void LiteralSearch::Run(const FamilyProfile& pr, float osc, bool earlyStop) {
                         break;
                     }
                     float fbus;
-                    if (pr.McuFamily == 0) {
+                    if (pr.McuFamily == kK7RA) {
                         fbus = p == 0 ? ToSingle(Extended(vco) * Extended{0.5})
                                       : ToSingle(Extended(vco) / (Extended(p) * Extended{4.0}));
                     } else {

@@ -8,10 +8,10 @@
 
 namespace k7 {
 
-// 0 = K7RA (also K7RB, K7RC), 1 = K7M (also K7MV).
-using McuFamily = std::uint8_t;
-inline constexpr McuFamily kK7RA = 0;
-inline constexpr McuFamily kK7M = 1;
+// K7RA also stands for K7RB and K7RC, K7M for K7MV. No other value exists.
+enum class McuFamily : std::uint8_t { K7RA = 0, K7M = 1 };
+inline constexpr McuFamily kK7RA = McuFamily::K7RA;
+inline constexpr McuFamily kK7M = McuFamily::K7M;
 
 struct FamilyProfile {
     float OscMin;
@@ -24,7 +24,7 @@ struct FamilyProfile {
     float RefMax;
     std::uint8_t RefdvMax;
     std::uint8_t PostdivMax;
-    std::uint8_t McuFamily; // the selected family, kK7RA or kK7M
+    k7::McuFamily McuFamily; // the selected family
 
     friend bool operator==(const FamilyProfile&, const FamilyProfile&) = default;
 };

@@ -8,6 +8,8 @@
 #include "k7/ui/app_frame.h"
 #include "k7/ui/main_window.h"
 #include "k7/ui/message_presenter.h"
+#include "k7/ui_support/calculator_windows.h"
+#include "k7/ui_support/recording_presenter.h"
 #include "ratios.h"
 
 #include <QApplication>
@@ -82,15 +84,12 @@ private:
 
 // The start-up steps of the calculator, up to the main window shown.
 struct Calculator {
-    explicit Calculator(k7ui::MessagePresenter& presenter)
-        : main(presenter), dialog(main.State(), presenter, main.DecimalSeparator(), &main) {
-        main.SetAddOscillatorDialog(&dialog);
-        main.move(100, 100);
-        main.show();
+    explicit Calculator(k7ui::MessagePresenter& presenter) : windows(presenter) {
+        windows.main.move(100, 100);
+        windows.main.show();
         QApplication::processEvents();
     }
-    k7ui::MainWindow main;
-    k7ui::AddOscillatorDialog dialog;
+    k7test::CalculatorWindows windows;
 };
 
 // A whole process start: the application object, the window shown and its
@@ -108,7 +107,7 @@ int StartupProbe(const char* kind) {
         QApplication::processEvents();
         return 0;
     }
-    k7ui::RecordingPresenter presenter;
+    k7test::RecordingPresenter presenter;
     app.SetPresenter(&presenter);
     const Calculator calculator(presenter);
     return 0;
@@ -139,7 +138,7 @@ void EmptyWindow(benchmark::State& st) {
 void StartUp(benchmark::State& st) {
     EnsureApplication();
     const WorkingDirectory wd(st.range(0));
-    k7ui::RecordingPresenter presenter;
+    k7test::RecordingPresenter presenter;
     for (auto _ : st) {
         const Calculator calculator(presenter);
     }
@@ -148,7 +147,7 @@ void StartUp(benchmark::State& st) {
 void ChooseOscillator(benchmark::State& st) {
     EnsureApplication();
     const WorkingDirectory wd(0);
-    k7ui::RecordingPresenter presenter;
+    k7test::RecordingPresenter presenter;
     k7ui::MainWindow main(presenter);
     main.show();
     auto* crystals = main.findChild<QComboBox*>("oscillatorList");

@@ -14,15 +14,19 @@
 #include <QMetaObject>
 
 #include <filesystem>
+#include <utility>
 
 namespace k7ui {
 
-AddOscillatorDialog::AddOscillatorDialog(k7::CalcState& state, MessagePresenter& presenter,
-                                         char decimalSeparator, QWidget* mainWindow)
+AddOscillatorDialog::AddOscillatorDialog(const k7::CustomOscillatorTable& loaded,
+                                         std::filesystem::path file, char decimalSeparator,
+                                         float& newOscValue, MessagePresenter& presenter,
+                                         QWidget* mainWindow)
     : QDialog(mainWindow,
               Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      ui(new Ui::AddOscillatorDialog), state_(state), presenter_(presenter),
-      mainWindow_(mainWindow), sep_(decimalSeparator) {
+      ui(new Ui::AddOscillatorDialog), loaded_(loaded), file_(std::move(file)),
+      newOscValue_(newOscValue), presenter_(presenter), mainWindow_(mainWindow),
+      sep_(decimalSeparator) {
     ui->setupUi(this);
     setFixedSize(187, 83);
     // Right-to-left reading order only shows under a right-to-left locale.
@@ -68,7 +72,7 @@ bool AddOscillatorDialog::ConvertField(QString* failedText) {
         *failedText = text;
         return false;
     }
-    state_.NewOscValue = *value;
+    newOscValue_ = *value;
     return true;
 }
 
@@ -186,8 +190,7 @@ void AddOscillatorDialog::AddTypedFrequency() {
     if (!ConvertOnFieldExit()) {
         return;
     }
-    const auto outcome = k7::AddCustomOscillator(state_.NewOscValue, state_.CustomOscillators,
-                                                 std::filesystem::path(k7::kCustomFileName));
+    const auto outcome = k7::AddCustomOscillator(newOscValue_, loaded_, file_);
     presenter_.Information(QString::fromStdString(outcome.Message));
     if (outcome.Outcome == k7::AddOutcome::WriteFailed) {
         // Nothing was added; keep the dialog and the typed text for another try.

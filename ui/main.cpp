@@ -6,8 +6,11 @@
 #include "k7/ui/main_window.h"
 #include "k7/ui/message_presenter.h"
 
+#include "k7/store/custom_store.h"
+
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 
 int main(int argc, char** argv) {
     if (const auto line = k7ui::MissingDisplayMessage(argc, argv)) {
@@ -23,8 +26,9 @@ int main(int argc, char** argv) {
         app.SetPresenter(&presenter);
 
         k7ui::MainWindow mainWindow(presenter);
-        k7ui::AddOscillatorDialog addDialog(mainWindow.State(), presenter,
-                                            mainWindow.DecimalSeparator(), &mainWindow);
+        k7ui::AddOscillatorDialog addDialog(
+            mainWindow.State().CustomOscillators, std::filesystem::path(k7::kCustomFileName),
+            mainWindow.DecimalSeparator(), mainWindow.State().NewOscValue, presenter, &mainWindow);
         mainWindow.SetAddOscillatorDialog(&addDialog);
         QApplication::setWindowIcon(mainWindow.windowIcon());
 

@@ -45,21 +45,6 @@ void BoxPresenter::Error(const QString& text) {
     ShowBox(QMessageBox::Critical, text);
 }
 
-QStringList RecordingPresenter::Texts() const {
-    QStringList texts;
-    for (const auto& m : Messages) {
-        texts << m.Text;
-    }
-    return texts;
-}
-
-void RecordingPresenter::Record(Kind kind, const QString& text) {
-    Messages.push_back({kind, text});
-    if (OnShow) {
-        OnShow(Messages.back());
-    }
-}
-
 QString ErrorBoxText(const QString& message) {
     if (!message.isEmpty() && message.back() > QLatin1Char('.')) {
         return message + QLatin1Char('.');

@@ -4,6 +4,8 @@
 #include "k7/ui/add_oscillator_dialog.h"
 #include "k7/ui/main_window.h"
 #include "k7/ui/message_presenter.h"
+#include "k7/ui_support/calculator_windows.h"
+#include "k7/ui_support/recording_presenter.h"
 #include "ui_test_support.h"
 
 #include "k7/store/custom_store.h"
@@ -18,7 +20,7 @@
 #include <cmath>
 #include <cstring>
 
-using k7ui::RecordingPresenter;
+using k7test::RecordingPresenter;
 
 namespace {
 
@@ -45,13 +47,11 @@ QByteArray FloatBytes(float v) {
 // The two windows as start-up builds them.
 struct Windows {
     RecordingPresenter presenter;
-    k7ui::MainWindow form{presenter};
-    k7ui::AddOscillatorDialog dialog{form.State(), presenter, form.DecimalSeparator(), &form};
+    k7test::CalculatorWindows windows{presenter};
+    k7ui::MainWindow& form = windows.main;
+    k7ui::AddOscillatorDialog& dialog = windows.dialog;
 
-    Windows() {
-        form.SetAddOscillatorDialog(&dialog);
-        form.show();
-    }
+    Windows() { form.show(); }
     QLineEdit* Edit() { return dialog.findChild<QLineEdit*>(QStringLiteral("frequencyField")); }
     QPushButton* Ok() { return dialog.findChild<QPushButton*>(QStringLiteral("okButton")); }
     QPushButton* Cancel() { return dialog.findChild<QPushButton*>(QStringLiteral("cancelButton")); }

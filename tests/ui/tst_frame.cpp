@@ -4,6 +4,7 @@
 
 #include "k7/ui/app_frame.h"
 #include "k7/ui/message_presenter.h"
+#include "k7/ui_support/recording_presenter.h"
 #include "ui_test_support.h"
 
 #include <QAbstractButton>
@@ -13,7 +14,7 @@
 
 #include <stdexcept>
 
-using k7ui::RecordingPresenter;
+using k7test::RecordingPresenter;
 
 namespace {
 

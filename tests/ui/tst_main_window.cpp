@@ -5,6 +5,8 @@
 #include "k7/ui/list_views.h"
 #include "k7/ui/main_window.h"
 #include "k7/ui/message_presenter.h"
+#include "k7/ui_support/calculator_windows.h"
+#include "k7/ui_support/recording_presenter.h"
 #include "ui_test_support.h"
 
 #include "k7/core/registers.h"
@@ -21,8 +23,8 @@
 #include <cstring>
 #include <vector>
 
+using k7test::RecordingPresenter;
 using k7ui::MainWindow;
-using k7ui::RecordingPresenter;
 
 namespace {
 
@@ -49,7 +51,8 @@ void WriteCustomFile(const std::vector<float>& values) {
 // One window as start-up builds it, with its messages recorded.
 struct Window {
     RecordingPresenter presenter;
-    MainWindow form{presenter};
+    k7test::CalculatorWindows windows{presenter};
+    MainWindow& form = windows.main;
 
     template <typename T> T* Get(const char* name) {
         auto* w = form.findChild<T*>(QString::fromLatin1(name));
@@ -532,9 +535,7 @@ void MainWindowTest::commaSeparator() {
     w.ChooseBus(QStringLiteral("48,00000"));
     QCOMPARE(w.Outputs(), (QStringList{"0xCB", "0x40", "0x00", "96,00", "4,00", "214,00", "0x03"}));
 
-    k7ui::AddOscillatorDialog dialog(w.form.State(), w.presenter, w.form.DecimalSeparator(),
-                                     &w.form);
-    w.form.SetAddOscillatorDialog(&dialog);
+    k7ui::AddOscillatorDialog& dialog = w.windows.dialog;
     auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("frequencyField"));
     QString typed;
     const bool ran = k7test::RunWhileModal(

@@ -2,9 +2,11 @@
 #pragma once
 // The add-oscillator dialog.
 
-#include "k7/core/state.h"
+#include "k7/core/oscillators.h"
 
 #include <QDialog>
+
+#include <filesystem>
 
 QT_BEGIN_NAMESPACE
 namespace Ui {
@@ -21,10 +23,13 @@ class MessagePresenter;
 class AddOscillatorDialog : public QDialog {
     Q_OBJECT
 public:
-    // Created hidden and disabled. Works on `state` (NewOscValue and the
-    // custom table read at start); `mainWindow` is enabled again when the
-    // dialog has added a frequency or been cancelled.
-    AddOscillatorDialog(k7::CalcState& state, MessagePresenter& presenter, char decimalSeparator,
+    // Created hidden and disabled. Accepted values are tested against
+    // `loaded` (the table read at start) and appended to `file`; the last
+    // converted value is kept in `newOscValue`. `loaded` and `newOscValue`
+    // must outlive the dialog. `mainWindow` is enabled again when the dialog
+    // has added a frequency or been cancelled.
+    AddOscillatorDialog(const k7::CustomOscillatorTable& loaded, std::filesystem::path file,
+                        char decimalSeparator, float& newOscValue, MessagePresenter& presenter,
                         QWidget* mainWindow);
     ~AddOscillatorDialog() override;
 
@@ -45,7 +50,9 @@ private:
     void ReportConversionError(const QString& text);
 
     Ui::AddOscillatorDialog* ui;
-    k7::CalcState& state_;
+    const k7::CustomOscillatorTable& loaded_;
+    std::filesystem::path file_;
+    float& newOscValue_;
     MessagePresenter& presenter_;
     QWidget* mainWindow_;
     char sep_;

@@ -6,9 +6,6 @@
 
 #include <QString>
 
-#include <functional>
-#include <vector>
-
 namespace k7ui {
 
 // Caption of every message box, and the application's name.
@@ -29,29 +26,6 @@ class BoxPresenter final : public MessagePresenter {
 public:
     void Information(const QString& text) override;
     void Error(const QString& text) override;
-};
-
-// Keeps every message instead of showing it. `OnShow`, when set, runs at the
-// moment the box would be up, so a caller can look at the windows then.
-class RecordingPresenter final : public MessagePresenter {
-public:
-    enum class Kind { Information, Error };
-    struct Message {
-        Kind MessageKind;
-        QString Text;
-    };
-
-    void Information(const QString& text) override { Record(Kind::Information, text); }
-    void Error(const QString& text) override { Record(Kind::Error, text); }
-
-    QStringList Texts() const;
-    void Clear() { Messages.clear(); }
-
-    std::vector<Message> Messages;
-    std::function<void(const Message&)> OnShow;
-
-private:
-    void Record(Kind kind, const QString& text);
 };
 
 // The error box text: the message with a full stop appended when its last

@@ -61,6 +61,8 @@ void InstallTahomaFallbacks() {
 
 const QColor kWhite(255, 255, 255);
 const QColor kRed(255, 0, 0);
+// Text of the output fields on white: 8:1, still greyer than black.
+const QColor kFieldText(0x50, 0x50, 0x50);
 
 } // namespace
 
@@ -97,6 +99,17 @@ MainWindow::MainWindow(MessagePresenter& presenter, QWidget* parent)
 
     ui->oscillatorList->setView(new FirstCharListView(ui->oscillatorList));
     ui->busList->setView(new TypeAheadListView(ui->busList));
+    // Drop down as a list of a few rows with a scroll bar that can be
+    // dragged, not as a screen-high list with scroll arrows only: the bus
+    // list holds up to some 11600 entries.
+    // The views were set while the style still asked for the screen-high
+    // kind, which turns their scroll bars off.
+    for (QComboBox* list : {ui->oscillatorList, ui->busList}) {
+        list->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
+        list->view()->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    }
+    ui->oscillatorList->setMaxVisibleItems(8);
+    ui->busList->setMaxVisibleItems(20);
 
     // Only the user's choices run the handlers: activated() is not emitted
     // when the program fills, clears or selects.
@@ -150,8 +163,11 @@ void MainWindow::FillOscillatorList() {
 void MainWindow::SetFdivBackground(const QColor& colour) {
     // A style sheet, because a disabled field paints with the disabled
     // palette and the native styles ignore a palette's base colour there.
-    ui->fdivField->setStyleSheet(
-        QStringLiteral("QLineEdit { background-color: %1; }").arg(colour.name()));
+    // The fields stay disabled, yet they are the window's answer: their text
+    // keeps a contrast of at least 4.5:1, which on red only black reaches.
+    const QColor text = colour == kRed ? QColor(0, 0, 0) : kFieldText;
+    ui->fdivField->setStyleSheet(QStringLiteral("QLineEdit { background-color: %1; color: %2; }")
+                                     .arg(colour.name(), text.name()));
 }
 
 void MainWindow::ShowNoticeWithListsDisabled(const QString& notice, bool busListToo) {

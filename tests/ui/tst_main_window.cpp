@@ -19,7 +19,10 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
+#include <QWheelEvent>
 
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -125,6 +128,10 @@ private slots:
     void tabOrder();
     void noDefaultButtonAndAbout();
     void commaSeparator();
+    void outputTextIsReadable_data();
+    void outputTextIsReadable();
+    void dropDownsScroll_data();
+    void dropDownsScroll();
 
 private:
     std::unique_ptr<k7test::ScratchDir> dir_;
@@ -550,6 +557,130 @@ void MainWindowTest::commaSeparator() {
     QCOMPARE(typed, QStringLiteral("12,288"));
     QCOMPARE(w.form.State().NewOscValue, 12.288f);
     QCOMPARE(w.presenter.Texts().last(), QStringLiteral("Frequency allready exists in the list"));
+}
+
+namespace {
+
+// Relative luminance and contrast ratio as accessibility guidelines define them.
+double Luminance(const QColor& c) {
+    auto channel = [](int v) {
+        const double s = v / 255.0;
+        return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(c.red()) + 0.7152 * channel(c.green()) + 0.0722 * channel(c.blue());
+}
+
+double Contrast(const QColor& a, const QColor& b) {
+    const double la = Luminance(a);
+    const double lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The strongest contrast of any pixel inside the field's frame against the
+// background it shows: that of the text's fully covered pixels.
+double TextContrast(QLineEdit* field) {
+    const QImage image = field->grab().toImage();
+    const QColor background = k7test::ShownBackground(field);
+    double best = 1.0;
+    for (int y = 4; y < image.height() - 4; ++y) {
+        for (int x = 4; x < image.width() - 4; ++x) {
+            best = std::max(best, Contrast(image.pixelColor(x, y), background));
+        }
+    }
+    return best;
+}
+
+} // namespace
+
+void MainWindowTest::outputTextIsReadable_data() {
+    QTest::addColumn<QString>("oscillator");
+    QTest::addColumn<QString>("bus");
+    QTest::addColumn<QColor>("fdivBackground");
+    QTest::newRow("white fields") << "12.0000"
+                                  << "48.00000" << kWhite;
+    QTest::newRow("red FDIV") << "2.2000"
+                              << "22.00000" << kRed;
+}
+
+void MainWindowTest::outputTextIsReadable() {
+    QFETCH(QString, oscillator);
+    QFETCH(QString, bus);
+    QFETCH(QColor, fdivBackground);
+    Window w;
+    QTest::mouseClick(w.Get<QCheckBox>("integerOnlyBox"), Qt::LeftButton);
+    w.ChooseOscillator(oscillator);
+    w.ChooseBus(bus);
+    w.ShowActive();
+    QCOMPARE(k7test::ShownBackground(w.Fdiv()), fdivBackground);
+    for (const char* name : {"synrField", "refdvField", "postdivField", "vcoField", "refclkField",
+                             "lockTimeField", "fdivField"}) {
+        auto* field = w.Get<QLineEdit>(name);
+        QVERIFY(!field->text().isEmpty());
+        QVERIFY(!field->isEnabled()); // readable, yet never focused nor edited
+        QVERIFY2(TextContrast(field) >= 4.5,
+                 qPrintable(
+                     QStringLiteral("%1: %2:1").arg(QLatin1String(name)).arg(TextContrast(field))));
+    }
+}
+
+void MainWindowTest::dropDownsScroll_data() {
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<int>("rows");
+    QTest::newRow("oscillators") << "oscillatorList" << 8;
+    QTest::newRow("bus clocks") << "busList" << 20;
+}
+
+void MainWindowTest::dropDownsScroll() {
+    QFETCH(QString, list);
+    QFETCH(int, rows);
+    Window w;
+    w.ShowActive();
+    w.ChooseOscillator(QStringLiteral("50.0000")); // 11607 bus clocks
+    auto* box = w.Get<QComboBox>(qPrintable(list));
+    const int count = box->count();
+    QVERIFY(count > rows);
+    box->setFocus();
+    box->showPopup();
+    QAbstractItemView* view = box->view();
+    QVERIFY(QTest::qWaitForWindowExposed(view->window()));
+
+    // A list below the box, as high as the rows asked for, with a scroll bar.
+    QVERIFY(view->window()->geometry().top() >= box->mapToGlobal(QPoint(0, box->height())).y() - 1);
+    const int rowHeight = view->sizeHintForRow(0);
+    QCOMPARE(view->viewport()->height() / rowHeight, rows);
+    QScrollBar* bar = view->verticalScrollBar();
+    QVERIFY(bar->isVisible());
+    QVERIFY(bar->maximum() > 0);
+
+    QTest::keyClick(view, Qt::Key_End);
+    QCOMPARE(view->currentIndex().row(), count - 1);
+    QCOMPARE(bar->value(), bar->maximum());
+    QTest::keyClick(view, Qt::Key_Home);
+    QCOMPARE(view->currentIndex().row(), 0);
+    QCOMPARE(bar->value(), 0);
+    QTest::keyClick(view, Qt::Key_PageDown);
+    const int paged = view->currentIndex().row();
+    QVERIFY2(paged >= rows - 2 && paged <= rows, qPrintable(QString::number(paged)));
+    QTest::keyClick(view, Qt::Key_PageUp);
+    QCOMPARE(view->currentIndex().row(), 0);
+
+    const QPoint inside = view->viewport()->rect().center();
+    QWheelEvent wheel(inside, view->viewport()->mapToGlobal(inside), QPoint(), QPoint(0, -120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(view->viewport(), &wheel);
+    QVERIFY(bar->value() > 0);
+    QVERIFY(view->isVisible()); // scrolling does not pick
+
+    // Picking from the list still runs the handler, as a user's choice does.
+    QTest::keyClick(view, Qt::Key_End);
+    QTest::keyClick(view, Qt::Key_Return);
+    QVERIFY(!view->isVisible());
+    QCOMPARE(box->currentIndex(), count - 1);
+    if (list == QLatin1String("busList")) {
+        QCOMPARE(w.Outputs()[3], QStringLiteral("100.00")); // 50 MHz bus: VCO 100
+    } else {
+        QCOMPARE(w.form.State().OscFreq, 50.0f);
+    }
 }
 
 K7_UI_TEST_MAIN(MainWindowTest)

@@ -3,6 +3,7 @@
 
 #include "k7/ui/message_presenter.h"
 #include "ui_add_oscillator_dialog.h"
+#include "window_look.h"
 
 #include "k7/core/convert.h"
 #include "k7/store/custom_store.h"
@@ -29,6 +30,7 @@ AddOscillatorDialog::AddOscillatorDialog(const k7::CustomOscillatorTable& loaded
       sep_(decimalSeparator) {
     ui->setupUi(this);
     setFixedSize(187, 83);
+    GrowLabelsToText(*this);
     // Right-to-left reading order only shows under a right-to-left locale.
     if (QLocale().textDirection() == Qt::RightToLeft) {
         ui->frequencyField->setLayoutDirection(Qt::RightToLeft);
@@ -60,6 +62,58 @@ void AddOscillatorDialog::Open() {
         ui->frequencyField->selectAll();
     }
     exec();
+    // Some window managers leave no window active when a modal dialog goes
+    // away while its owner was blocked; the keyboard belongs to the owner.
+    if (mainWindow_ != nullptr && mainWindow_->isVisible()) {
+        mainWindow_->activateWindow();
+    }
+}
+
+void AddOscillatorDialog::setVisible(bool visible) {
+    QDialog::setVisible(visible);
+    // QDialog hands the focus back with a tab-like focus event, which
+    // selects the field's whole text; put back what was there instead.
+    if (visible) {
+        RestoreFocus();
+    }
+}
+
+void AddOscillatorDialog::done(int result) {
+    // Cancel and an accepted add have remembered the focus before disabling
+    // the dialog, which takes the focus away.
+    if (isEnabled()) {
+        RememberFocus();
+    }
+    QDialog::done(result);
+}
+
+void AddOscillatorDialog::RememberFocus() {
+    focusAtClose_ = focusWidget();
+    QLineEdit* field = ui->frequencyField;
+    caretAtClose_ = field->cursorPosition();
+    selectionStartAtClose_ = field->selectionStart();
+    selectionLengthAtClose_ = field->selectionLength();
+}
+
+void AddOscillatorDialog::RestoreFocus() {
+    if (focusAtClose_ == nullptr) {
+        return; // first opening: the field, all selected (Open)
+    }
+    focusAtClose_->setFocus(Qt::OtherFocusReason);
+    QLineEdit* field = ui->frequencyField;
+    if (focusAtClose_ != field) {
+        return;
+    }
+    const int start = selectionStartAtClose_;
+    const int length = selectionLengthAtClose_;
+    if (start < 0 || length <= 0) {
+        field->deselect();
+        field->setCursorPosition(caretAtClose_);
+    } else if (caretAtClose_ == start) {
+        field->setSelection(start + length, -length); // the caret at the selection's start
+    } else {
+        field->setSelection(start, length);
+    }
 }
 
 bool AddOscillatorDialog::ConvertField(QString* failedText) {
@@ -198,6 +252,7 @@ void AddOscillatorDialog::AddTypedFrequency() {
         return;
     }
     if (outcome.Outcome == k7::AddOutcome::Added) {
+        RememberFocus();
         setEnabled(false);
         hide();
         if (mainWindow_ != nullptr) {
@@ -209,6 +264,7 @@ void AddOscillatorDialog::AddTypedFrequency() {
 
 void AddOscillatorDialog::CancelAdding() {
     setResult(QDialog::Rejected);
+    RememberFocus();
     setEnabled(false);
     hide();
     if (mainWindow_ != nullptr) {

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "k7/ui/message_presenter.h"
 
+#include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QScreen>
 
 namespace k7ui {
@@ -32,7 +34,13 @@ void ShowBox(QMessageBox::Icon icon, const QString& text) {
     CentredBox box(icon, AppTitle(), text, QMessageBox::Ok);
     // Notices carry runs of blanks and line breaks that rich text would fold.
     box.setTextFormat(Qt::PlainText);
+    // Some window managers activate no window when a box closes; the
+    // keyboard goes back to the window the box came from.
+    const QPointer<QWidget> owner = QApplication::activeWindow();
     box.exec();
+    if (owner != nullptr && owner->isVisible()) {
+        owner->activateWindow();
+    }
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QPushButton>
 
 #include <cmath>
@@ -91,6 +92,9 @@ private slots:
     void closeBoxRunsNoStep();
     void acceptedAddAppendsUntilRestart();
     void failedAppendKeepsDialogOpen();
+    void unitLabelShowsWholeText();
+    void reopenRestoresFocus_data();
+    void reopenRestoresFocus();
 
 private:
     std::unique_ptr<k7test::ScratchDir> dir_;
@@ -355,6 +359,105 @@ void AddOscillatorDialogTest::failedAppendKeepsDialogOpen() {
     const QString message = w.presenter.Messages[0].Text;
     QVERIFY2(!message.isEmpty() && message != kAdded, qPrintable(message));
     QVERIFY2(message.contains(CustomFile()), qPrintable(message));
+}
+
+void AddOscillatorDialogTest::unitLabelShowsWholeText() {
+    Windows w;
+    QLabel* unit = nullptr;
+    for (auto* label : w.dialog.findChildren<QLabel*>()) {
+        if (label->text() == QLatin1String("MHz")) {
+            unit = label;
+        }
+    }
+    QVERIFY(unit != nullptr);
+    QVERIFY(unit->objectName().isEmpty());
+    QVERIFY(unit->width() >= unit->sizeHint().width());
+    QVERIFY(unit->geometry().right() < w.dialog.width());
+    QCOMPARE(unit->pos(), QPoint(129, 11));
+}
+
+void AddOscillatorDialogTest::reopenRestoresFocus_data() {
+    QTest::addColumn<QTestEventList>("keys"); // typed into the field
+    QTest::addColumn<QString>("close");       // how the dialog is left
+    QTest::addColumn<QString>("focus");       // at the next opening
+    QTest::addColumn<int>("caret");
+    QTest::addColumn<int>("selectionStart"); // -1: none
+    QTest::addColumn<int>("selectionLength");
+
+    QTestEventList caretInside;
+    caretInside.addKeyClicks(QStringLiteral("12"));
+    caretInside.addKeyClick(Qt::Key_Left);
+    QTest::newRow("caret inside, Escape") << caretInside << "escape"
+                                          << "frequencyField" << 1 << -1 << 0;
+    QTestEventList backwards;
+    backwards.addKeyClicks(QStringLiteral("123"));
+    backwards.addKeyClick(Qt::Key_Left, Qt::ShiftModifier);
+    backwards.addKeyClick(Qt::Key_Left, Qt::ShiftModifier);
+    QTest::newRow("selection made backwards, Escape") << backwards << "escape"
+                                                      << "frequencyField" << 1 << 1 << 2;
+    QTestEventList one;
+    one.addKeyClicks(QStringLiteral("1"));
+    QTest::newRow("rejected add by Enter") << one << "enter"
+                                           << "frequencyField" << 1 << -1 << 0;
+    QTest::newRow("rejected add by a click on OK") << one << "click okButton"
+                                                   << "okButton" << 1 << -1 << 0;
+    QTest::newRow("click on Cancel") << one << "click cancelButton"
+                                     << "cancelButton" << 1 << -1 << 0;
+    QTestEventList three;
+    three.addKeyClicks(QStringLiteral("3"));
+    QTest::newRow("accepted add by Enter") << three << "enter"
+                                           << "frequencyField" << 1 << -1 << 0;
+    QTestEventList twoSeparators;
+    twoSeparators.addKeyClicks(QStringLiteral("1.2.3"));
+    twoSeparators.addKeyClick(Qt::Key_Return); // the conversion error; the dialog stays
+    twoSeparators.addKeyClick(Qt::Key_Home);
+    QTest::newRow("after a conversion error") << twoSeparators << "escape"
+                                              << "frequencyField" << 0 << -1 << 0;
+    QTestEventList home;
+    home.addKeyClicks(QStringLiteral("25"));
+    home.addKeyClick(Qt::Key_Home, Qt::ShiftModifier);
+    QTest::newRow("close box") << home << "close box"
+                               << "frequencyField" << 0 << 0 << 2;
+}
+
+void AddOscillatorDialogTest::reopenRestoresFocus() {
+    QFETCH(QTestEventList, keys);
+    QFETCH(QString, close);
+    QFETCH(QString, focus);
+    QFETCH(int, caret);
+    QFETCH(int, selectionStart);
+    QFETCH(int, selectionLength);
+    Windows w;
+    QVERIFY(w.Open([&] {
+        keys.simulate(w.Edit());
+        if (close == QLatin1String("escape")) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        } else if (close == QLatin1String("enter")) {
+            QTest::keyClick(w.Edit(), Qt::Key_Return);
+        } else if (close.startsWith(QLatin1String("click "))) {
+            QTest::mouseClick(w.dialog.findChild<QPushButton*>(close.mid(6)), Qt::LeftButton);
+        } else {
+            w.dialog.close();
+        }
+    }));
+    QVERIFY(!w.dialog.isVisible());
+    QVERIFY(QTest::qWaitForWindowActive(&w.form)); // the keyboard is back in the main window
+
+    QString focusAtReopen;
+    int caretAtReopen = -2;
+    int startAtReopen = -2;
+    int lengthAtReopen = -2;
+    QVERIFY(w.Open([&] {
+        focusAtReopen = k7test::FocusName();
+        caretAtReopen = w.Edit()->cursorPosition();
+        startAtReopen = w.Edit()->selectionStart();
+        lengthAtReopen = w.Edit()->selectionLength();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    }));
+    QCOMPARE(focusAtReopen, focus);
+    QCOMPARE(caretAtReopen, caret);
+    QCOMPARE(startAtReopen, selectionStart);
+    QCOMPARE(lengthAtReopen, selectionLength);
 }
 
 K7_UI_TEST_MAIN(AddOscillatorDialogTest)

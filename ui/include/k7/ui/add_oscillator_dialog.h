@@ -5,6 +5,7 @@
 #include "k7/core/oscillators.h"
 
 #include <QDialog>
+#include <QPointer>
 
 #include <filesystem>
 
@@ -33,8 +34,13 @@ public:
                         QWidget* mainWindow);
     ~AddOscillatorDialog() override;
 
-    // Enables the dialog and shows it modally; returns when it has closed.
+    // Enables the dialog and shows it modally; returns when it has closed,
+    // with the main window active again.
     void Open();
+
+    // Showing puts the focus back where it was when the dialog last closed.
+    void setVisible(bool visible) override;
+    void done(int result) override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -48,6 +54,8 @@ private:
     bool ConvertOnFieldExit();
     bool ConvertField(QString* failedText);
     void ReportConversionError(const QString& text);
+    void RememberFocus();
+    void RestoreFocus();
 
     Ui::AddOscillatorDialog* ui;
     const k7::CustomOscillatorTable& loaded_;
@@ -56,6 +64,12 @@ private:
     MessagePresenter& presenter_;
     QWidget* mainWindow_;
     char sep_;
+    // The control that had the focus at the last close, with the field's
+    // caret and selection then; nothing before the first close.
+    QPointer<QWidget> focusAtClose_;
+    int caretAtClose_ = 0;
+    int selectionStartAtClose_ = -1;
+    int selectionLengthAtClose_ = 0;
     bool opened_ = false;
     bool resending_ = false;
     // Set when leaving the field by a click failed to convert: that click

@@ -159,6 +159,28 @@ int RunK7pll(const std::vector<std::string>& args, std::ostream& out, std::ostre
         "and tsv. The K7M internal reference (1 MHz) has no reference limit: n/a (null in "
         "json).");
 
+    DecodeOptions dec;
+    auto* decode =
+        app.add_subcommand("decode", "Register bytes (from firmware) back to the clocks they give");
+    decode->add_option("--family", dec.family, "K7RA, K7RB, K7RC, K7M or K7MV (any case)");
+    decode->add_option("--osc", dec.osc, "Oscillator frequency in MHz (decimal point '.')");
+    decode->add_option("--synr", dec.synr,
+                       "SYNR byte, range field included: 0 to 255, decimal "
+                       "(010 is 10) or 0x hexadecimal");
+    decode->add_option("--refdv", dec.refdv, "REFDV byte, range field included");
+    decode->add_option("--postdiv", dec.postdiv, "POSTDIV byte");
+    decode->add_option("--from-header", dec.fromHeader,
+                       "A header that registers --format c wrote, instead of the five above");
+    std::string decFormat = "text";
+    AddFormatOption(*decode, decFormat);
+    decode->footer(
+        "Shows the bus clock, VCO, reference, lock time and FDIV of the setting in the "
+        "window's texts; whether the range fields in SYNR and REFDV are those the window writes "
+        "for it; whether the setting lies inside the family's limits (and if not, which it "
+        "breaks and by how much); and which setting the window keeps for the same bus clock.\n"
+        "Exit status 0 inside the limits, 1 outside, 2 bad usage, 3 when the header exists "
+        "but cannot be read.");
+
     AddOptions add;
     add.customFile = defaultCustomFile;
     auto* adder = app.add_subcommand("add", "Add a user oscillator frequency (2 to 50 MHz)");
@@ -177,6 +199,7 @@ int RunK7pll(const std::vector<std::string>& args, std::ostream& out, std::ostre
         reg.cHeader = regFormat == "c";
         tgt.format = FormatFromName(tgtFormat);
         alt.format = FormatFromName(altFormat);
+        dec.format = FormatFromName(decFormat);
         if (adder->parsed()) {
             auto extras = adder->remaining();
             std::erase(extras, "--");
@@ -196,8 +219,9 @@ int RunK7pll(const std::vector<std::string>& args, std::ostream& out, std::ostre
         }
         if (app.get_subcommands().empty() && !args.empty() && !args.front().starts_with('-')) {
             err << "k7pll: "
-                << OneLine("unknown subcommand '" + args.front() +
-                           "' (use oscillators, buses, registers, target, alternatives or add)")
+                << OneLine(
+                       "unknown subcommand '" + args.front() +
+                       "' (use oscillators, buses, registers, target, alternatives, decode or add)")
                 << '\n';
             return 2;
         }
@@ -224,10 +248,16 @@ int RunK7pll(const std::vector<std::string>& args, std::ostream& out, std::ostre
         if (alternatives->parsed()) {
             return RunAlternatives(alt, out, err);
         }
+        if (decode->parsed()) {
+            return RunDecode(dec, out);
+        }
         return RunAdd(add, out, err);
     } catch (const UsageError& e) {
         err << "k7pll: " << OneLine(e.what()) << '\n';
         return 2;
+    } catch (const SystemError& e) {
+        err << "k7pll: " << OneLine(e.what()) << '\n';
+        return 3;
     }
 }
 

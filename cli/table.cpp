@@ -15,17 +15,6 @@ namespace {
 using Json = nlohmann::basic_json<nlohmann::ordered_map, std::vector, std::string, bool,
                                   std::int64_t, std::uint64_t, double>;
 
-// A clock is written with the shortest digits of the single-precision value,
-// not with those of its widened double (0.1, not 0.10000000149011612): the
-// double nearest to those digits prints them again.
-double JsonClock(float value) {
-    std::array<char, 48> buf{};
-    const auto res = std::to_chars(buf.data(), buf.data() + buf.size(), value);
-    double shortest = 0.0;
-    std::from_chars(buf.data(), res.ptr, shortest);
-    return shortest;
-}
-
 Json JsonValue(const Cell& cell) {
     if (const auto* s = std::get_if<std::string>(&cell)) {
         return *s;
@@ -165,6 +154,15 @@ void WriteText(const Table& table, std::ostream& out) {
 }
 
 } // namespace
+
+// The double nearest to those digits prints them again.
+double JsonClock(float value) {
+    std::array<char, 48> buf{};
+    const auto res = std::to_chars(buf.data(), buf.data() + buf.size(), value);
+    double shortest = 0.0;
+    std::from_chars(buf.data(), res.ptr, shortest);
+    return shortest;
+}
 
 std::string FixedText(double value, int decimals) {
     std::array<char, 400> buf{};

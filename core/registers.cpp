@@ -33,14 +33,17 @@ std::uint8_t RefRangeField(float r) {
     return 0x00; // 1..2 MHz and below 1 MHz
 }
 
+float VcoFrequency(float oscFreq, const PllSolution& setting) {
+    // Same expression, in the same order, as the search's VCO.
+    const Extended q =
+        static_cast<Extended>(setting.Synr + 1) / static_cast<Extended>(setting.Refdv + 1);
+    return ToSingle(q * (Extended{2.0} * oscFreq));
+}
+
 RegisterSettings EvaluateSetting(McuFamily family, float oscFreq, const PllSolution& entry,
                                  char sep) {
     RegisterSettings rs{};
-    // Same expression, in the same order, as the search's VCO, so the value
-    // is the one the setting was accepted with.
-    const Extended q =
-        static_cast<Extended>(entry.Synr + 1) / static_cast<Extended>(entry.Refdv + 1);
-    rs.VcoFreq = ToSingle(q * (Extended{2.0} * oscFreq));
+    rs.VcoFreq = VcoFrequency(oscFreq, entry);
     rs.RefFreq = ToSingle(static_cast<Extended>(oscFreq) / (entry.Refdv + 1));
     rs.SynrByte = static_cast<std::uint8_t>(entry.Synr | VcoRangeField(rs.VcoFreq));
     rs.RefdvByte = static_cast<std::uint8_t>(entry.Refdv | RefRangeField(rs.RefFreq));

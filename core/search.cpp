@@ -17,7 +17,7 @@ namespace {
 // from any single-precision midpoint it is not equal to, far outside the
 // 2^-64 error of the extended step, so both roundings pick the same neighbour.
 // The search makes this division up to 32 times per (SYNR, REFDV) pair.
-inline float BusClock(McuFamily family, float vco, unsigned postdiv) {
+inline float BusClockOf(McuFamily family, float vco, unsigned postdiv) {
     if (family == kK7RA) {
         return postdiv == 0 ? vco * 0.5f : vco / static_cast<float>(postdiv * 4);
     }
@@ -106,7 +106,7 @@ void SearchSolutionsInto(const FamilyProfile& profile, float oscFreq, SearchResu
                     continue;
                 }
                 for (unsigned p = postdivMax + 1; p-- > 0;) {
-                    const float fbus = BusClock(family, vco, p);
+                    const float fbus = BusClockOf(family, vco, p);
                     if (!Outside(fbus, profile.BusMin, profile.BusMax)) {
                         sol.push_back({static_cast<std::uint8_t>(s), static_cast<std::uint8_t>(r),
                                        static_cast<std::uint8_t>(p), fbus});
@@ -129,6 +129,10 @@ void SearchSolutionsInto(const FamilyProfile& profile, float oscFreq, SearchResu
             out.BusChoices.push_back(sol[i]);
         }
     }
+}
+
+float BusClock(McuFamily family, float vcoFreq, unsigned postdiv) {
+    return BusClockOf(family, vcoFreq, postdiv);
 }
 
 SearchResult SearchSolutions(const FamilyProfile& profile, float oscFreq) {

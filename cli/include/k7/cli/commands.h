@@ -18,6 +18,12 @@ struct UsageError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// The system failed the tool: a file that exists could not be read, output
+// not written. The caller prints it as one line and exits with status 3.
+struct SystemError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
 struct OscillatorsOptions {
     std::string family;
     bool integerOnly = false;
@@ -60,6 +66,16 @@ struct AlternativesOptions {
     Format format = Format::Text;
 };
 
+struct DecodeOptions {
+    std::optional<std::string> family;
+    std::optional<std::string> osc;
+    std::optional<std::string> synr;
+    std::optional<std::string> refdv;
+    std::optional<std::string> postdiv;
+    std::optional<std::string> fromHeader;
+    Format format = Format::Text;
+};
+
 struct AddOptions {
     std::string mhz;
     std::string customFile;
@@ -72,5 +88,7 @@ int RunRegisters(const RegistersOptions& options, std::ostream& out, std::ostrea
 int RunAdd(const AddOptions& options, std::ostream& out, std::ostream& err);
 int RunTarget(const TargetOptions& options, std::ostream& out, std::ostream& err);
 int RunAlternatives(const AlternativesOptions& options, std::ostream& out, std::ostream& err);
+// 0 when the setting lies inside the family's limits, 1 when it does not.
+int RunDecode(const DecodeOptions& options, std::ostream& out);
 
 } // namespace k7::cli

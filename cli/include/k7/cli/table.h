@@ -44,6 +44,11 @@ struct Table {
 // read back the same single-precision value.
 using k7::ClockText;
 
+// The double that JSON carries for a clock: the one nearest to the shortest
+// digits of the single-precision value, so that it prints as 0.1, not as
+// 0.10000000149011612.
+double JsonClock(float value);
+
 // The value with exactly `decimals` fixed decimals in the C locale, never
 // "-0.00".
 std::string FixedText(double value, int decimals);

@@ -46,6 +46,11 @@ struct RegisterSettings {
 std::uint8_t VcoRangeField(float vcoFreq);
 std::uint8_t RefRangeField(float refFreq);
 
+// The VCO frequency of a setting (its SYNR and REFDV) for the oscillator, by
+// the search's own expression, so that it is the value the setting was
+// accepted with.
+float VcoFrequency(float oscFreq, const PllSolution& setting);
+
 // Pure: everything one setting gives, for the family and oscillator it was
 // found for.
 RegisterSettings EvaluateSetting(McuFamily family, float oscFreq, const PllSolution& entry,

@@ -43,6 +43,11 @@ SearchResult SearchSolutions(const FamilyProfile& profile, float oscFreq);
 // The same, reusing the vectors' storage of an earlier result.
 void SearchSolutionsInto(const FamilyProfile& profile, float oscFreq, SearchResult& out);
 
+// The bus clock that a VCO frequency gives through POSTDIV, in the family's
+// rule and with the search's own arithmetic (the internal reference follows
+// the K7M rule).
+float BusClock(McuFamily family, float vcoFreq, unsigned postdiv);
+
 // The bus-list text of a bus clock: six places, five decimals shown.
 std::string BusChoiceText(float fbus, char sep);
 std::vector<std::string> BusChoiceTexts(const std::vector<PllSolution>& choices, char sep);

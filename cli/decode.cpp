@@ -1,0 +1,240 @@
+// SPDX-License-Identifier: MIT
+// `decode`: register bytes read out of firmware, back to the clocks they give.
+
+#include "k7/core/decode.h"
+#include "k7/cli/choice.h"
+#include "k7/cli/commands.h"
+#include "k7/core/c_export.h"
+#include "k7/core/decimal.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <ostream>
+#include <string_view>
+
+namespace k7::cli {
+namespace {
+
+// A header is a screenful; anything much larger is not one, and reading it
+// whole would only cost time.
+constexpr std::size_t kMaxHeaderBytes = 1 << 20;
+
+std::uint8_t ParseByteOption(std::string_view option, const std::string& text) {
+    if (const auto b = ParseRegisterByte(text)) {
+        return *b;
+    }
+    throw UsageError(std::string(option) + " '" + text +
+                     "' is not a byte: give 0 to 255 in decimal (010 is 10) or 0x hexadecimal");
+}
+
+// A file that is not there is the user's mistake; one that is there but
+// cannot be read is the system's.
+std::string ReadHeaderFile(const std::string& path) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        throw UsageError("--from-header " + path + " is a directory");
+    }
+    errno = 0;
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
+                                                               &std::fclose);
+    if (!file) {
+        const int e = errno;
+        const std::string reason = e != 0 ? std::strerror(e) : "cannot open";
+        if (e == ENOENT || e == ENOTDIR) {
+            throw UsageError("--from-header " + path + ": " + reason);
+        }
+        throw SystemError("cannot read " + path + ": " + reason);
+    }
+    std::string text;
+    char buf[4096];
+    for (;;) {
+        const auto n = std::fread(buf, 1, sizeof buf, file.get());
+        text.append(buf, n);
+        if (text.size() > kMaxHeaderBytes) {
+            throw UsageError("--from-header " + path +
+                             " is over 1 MiB: not a header that "
+                             "registers --format c wrote");
+        }
+        if (n < sizeof buf) {
+            break;
+        }
+    }
+    if (std::ferror(file.get())) {
+        const int e = errno;
+        throw SystemError("cannot read " + path + ": " +
+                          (e != 0 ? std::strerror(e) : "read error"));
+    }
+    return text;
+}
+
+struct Input {
+    McuFamily family;
+    std::string oscText;
+    float osc;
+    RegisterBytes bytes;
+};
+
+Input ReadInput(const DecodeOptions& o) {
+    const bool anyDirect = o.family || o.osc || o.synr || o.refdv || o.postdiv;
+    if (o.fromHeader) {
+        if (anyDirect) {
+            throw UsageError("decode takes either --from-header or --family, --osc, --synr, "
+                             "--refdv and --postdiv, not both");
+        }
+        const auto reading = ReadCHeader(ReadHeaderFile(*o.fromHeader));
+        if (!reading.Setting) {
+            throw UsageError("--from-header " + *o.fromHeader + ": " + reading.Error);
+        }
+        const auto& s = *reading.Setting;
+        return {s.Family, s.OscText, s.Osc, s.Bytes};
+    }
+    std::string missing;
+    const std::pair<const std::optional<std::string>*, std::string_view> required[] = {
+        {&o.family, "--family"}, {&o.osc, "--osc"},         {&o.synr, "--synr"},
+        {&o.refdv, "--refdv"},   {&o.postdiv, "--postdiv"},
+    };
+    for (const auto& [value, name] : required) {
+        if (!*value) {
+            missing += (missing.empty() ? "" : ", ") + std::string(name);
+        }
+    }
+    if (!missing.empty()) {
+        throw UsageError("decode needs " + missing + " (or --from-header FILE)");
+    }
+    Input in{};
+    in.family = ParseFamily(*o.family);
+    in.osc = ParseFrequency(*o.osc, "--osc");
+    in.oscText = OscillatorRecord(in.osc);
+    in.bytes = {ParseByteOption("--synr", *o.synr), ParseByteOption("--refdv", *o.refdv),
+                ParseByteOption("--postdiv", *o.postdiv)};
+    return in;
+}
+
+std::string BytesText(std::uint8_t synr, std::uint8_t refdv, std::uint8_t postdiv) {
+    return "SYNR " + HexByteText(synr) + ", REFDV " + HexByteText(refdv) + ", POSTDIV " +
+           HexByteText(postdiv);
+}
+
+std::string DividersText(const PllSolution& s) {
+    return "SYNR " + std::to_string(s.Synr) + ", REFDV " + std::to_string(s.Refdv) + ", POSTDIV " +
+           std::to_string(s.Postdiv);
+}
+
+std::string_view WindowWord(const DecodedSetting& d) {
+    return !d.WindowSetting ? "none" : d.Kept() ? "this" : "another";
+}
+
+// The dividers the window keeps for the bus clock, with their bytes.
+std::string WindowText(const DecodedSetting& d, std::string_view busText) {
+    const std::string bus(busText);
+    if (!d.WindowSetting) {
+        return "offers no bus choice of " + bus + " MHz";
+    }
+    const auto position = ", bus list position " + std::to_string(*d.BusIndex + 1);
+    if (d.Kept()) {
+        return "keeps this setting for " + bus + " MHz" + position;
+    }
+    const auto kept = EvaluateSetting(d.Family, d.Osc, *d.WindowSetting, kSep);
+    return "keeps " + DividersText(*d.WindowSetting) + " (" + HexByteText(kept.SynrByte) + ", " +
+           HexByteText(kept.RefdvByte) + ", " + HexByteText(kept.PostdivByte) + ") for " + bus +
+           " MHz" + position;
+}
+
+std::string BreachesText(const DecodedSetting& d) {
+    std::string text;
+    for (const auto& b : d.Breaches) {
+        text += (text.empty() ? "" : "; ") + BreachText(b, kSep);
+    }
+    return text;
+}
+
+void WriteText(const Input& in, const DecodedSetting& d, std::ostream& out) {
+    const auto& v = d.Registers.View;
+    const auto bus = BusChoiceText(d.Setting.Fbus, kSep);
+    const auto line = [&](std::string_view label, const std::string& value) {
+        out << label << std::string(12 - label.size(), ' ') << value << '\n';
+    };
+    line("family", std::string(FamilyName(d.Family)));
+    line("oscillator", in.oscText + " MHz");
+    line("bytes", BytesText(d.Bytes.Synr, d.Bytes.Refdv, d.Bytes.Postdiv));
+    line("setting", DividersText(d.Setting));
+    line("bus clock", bus + " MHz");
+    line("VCO", v.FvcoText + " MHz");
+    line("reference", v.FrefText + " MHz");
+    line("lock time", v.LockTimeText + " us at most");
+    line("FDIV", v.FdivText);
+    line("range bits",
+         d.RangeBitsMatch ? std::string("match")
+                          : "differ: the window writes SYNR " + v.SynText + ", REFDV " + v.RefText);
+    line("limits", d.InsideLimits() ? std::string("inside") : "outside: " + BreachesText(d));
+    line("window", WindowText(d, bus));
+    if (!v.Notice.empty()) {
+        out << '\n';
+        std::size_t begin = 0;
+        const std::string_view notice = v.Notice;
+        while (begin <= notice.size()) {
+            const auto end = std::min(notice.find('\n', begin), notice.size());
+            out << notice.substr(begin, end - begin) << '\n';
+            begin = end + 1;
+        }
+    }
+}
+
+// One row for scripts, with the same figures as the text.
+Table Record(const Input& in, const DecodedSetting& d) {
+    const auto& v = d.Registers.View;
+    const auto number = [](std::uint8_t b) { return Cell{static_cast<long long>(b)}; };
+    const auto& w = d.WindowSetting;
+    Table t;
+    t.columns = {
+        "family", "osc",     "syn",          "ref",         "post",         "synr",
+        "refdv",  "postdiv", "bus",          "fbus",        "fvco",         "fref",
+        "lock",   "fdiv",    "range_bits",   "written_syn", "written_ref",  "limits",
+        "breaks", "window",  "window_index", "window_synr", "window_refdv", "window_postdiv",
+        "notice"};
+    t.rows.push_back({std::string(FamilyName(d.Family)),
+                      in.oscText,
+                      HexByteText(d.Bytes.Synr),
+                      HexByteText(d.Bytes.Refdv),
+                      HexByteText(d.Bytes.Postdiv),
+                      number(d.Setting.Synr),
+                      number(d.Setting.Refdv),
+                      number(d.Setting.Postdiv),
+                      BusChoiceText(d.Setting.Fbus, kSep),
+                      d.Setting.Fbus,
+                      v.FvcoText,
+                      v.FrefText,
+                      v.LockTimeText,
+                      v.FdivText,
+                      std::string(d.RangeBitsMatch ? "match" : "differ"),
+                      v.SynText,
+                      v.RefText,
+                      std::string(d.InsideLimits() ? "inside" : "outside"),
+                      BreachesText(d),
+                      std::string(WindowWord(d)),
+                      w ? Cell{static_cast<long long>(*d.BusIndex + 1)} : Cell{NotApplicable{}},
+                      w ? number(w->Synr) : Cell{NotApplicable{}},
+                      w ? number(w->Refdv) : Cell{NotApplicable{}},
+                      w ? number(w->Postdiv) : Cell{NotApplicable{}},
+                      v.Notice});
+    t.positions.push_back(1);
+    return t;
+}
+
+} // namespace
+
+int RunDecode(const DecodeOptions& options, std::ostream& out) {
+    const auto in = ReadInput(options);
+    const auto decoded = DecodeSetting(in.family, in.osc, in.bytes, kSep);
+    if (options.format == Format::Text) {
+        WriteText(in, decoded, out);
+    } else {
+        WriteTable(Record(in, decoded), options.format, out);
+    }
+    return decoded.InsideLimits() ? 0 : 1;
+}
+
+} // namespace k7::cli

@@ -1,0 +1,182 @@
+// SPDX-License-Identifier: MIT
+#include "k7/core/decode.h"
+
+#include "k7/core/decimal.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+
+namespace k7 {
+namespace {
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    return -1;
+}
+
+// Checks a clock against [lo, hi] as the search does: single precision
+// against single precision, bounds inclusive.
+void CheckRange(std::vector<LimitBreach>& out, float value, float lo, float hi, Limit below,
+                Limit above) {
+    if (value < lo) {
+        out.push_back({below, value, lo, static_cast<double>(lo) - value});
+    } else if (value > hi) {
+        out.push_back({above, value, hi, static_cast<double>(value) - hi});
+    }
+}
+
+void CheckMax(std::vector<LimitBreach>& out, unsigned value, unsigned max, Limit limit) {
+    if (value > max) {
+        out.push_back({limit, static_cast<double>(value), static_cast<double>(max),
+                       static_cast<double>(value - max)});
+    }
+}
+
+} // namespace
+
+std::optional<std::uint8_t> ParseRegisterByte(std::string_view text) {
+    int base = 10;
+    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        base = 16;
+        text.remove_prefix(2);
+    }
+    if (text.empty()) {
+        return std::nullopt;
+    }
+    unsigned value = 0;
+    for (const char c : text) {
+        const int d = HexDigit(c);
+        if (d < 0 || d >= base) {
+            return std::nullopt;
+        }
+        value = value * static_cast<unsigned>(base) + static_cast<unsigned>(d);
+        if (value > 0xFF) {
+            return std::nullopt;
+        }
+    }
+    return static_cast<std::uint8_t>(value);
+}
+
+std::string_view LimitName(Limit limit) {
+    switch (limit) {
+    case Limit::VcoMin:
+        return "vco_min";
+    case Limit::VcoMax:
+        return "vco_max";
+    case Limit::RefMin:
+        return "ref_min";
+    case Limit::RefMax:
+        return "ref_max";
+    case Limit::BusMin:
+        return "bus_min";
+    case Limit::BusMax:
+        return "bus_max";
+    case Limit::RefdvMax:
+        return "refdv_max";
+    case Limit::PostdivMax:
+        return "postdiv_max";
+    case Limit::NoInternalReference:
+        break;
+    }
+    return "internal_reference";
+}
+
+std::string BreachText(const LimitBreach& b, char sep) {
+    // Every digit of a clock, so that a VCO a hair above its limit does not
+    // read as equal to it; the excess to six significant digits.
+    const auto mhz = [&](std::string text) {
+        std::replace(text.begin(), text.end(), '.', sep);
+        return text + " MHz";
+    };
+    const auto excess = [&] {
+        std::array<char, 32> buf{};
+        const auto res = std::to_chars(buf.data(), buf.data() + buf.size(), b.Excess,
+                                       std::chars_format::general, 6);
+        return std::string(buf.data(), res.ptr);
+    };
+    const auto clock = [&](std::string_view what, bool above) {
+        return std::string(what) + " " + mhz(ClockText(static_cast<float>(b.Value))) +
+               (above ? " above the maximum " : " below the minimum ") +
+               mhz(ClockText(static_cast<float>(b.Bound))) + " by " + mhz(excess());
+    };
+    const auto divider = [&](std::string_view what) {
+        const auto count = [](double v) { return std::to_string(static_cast<long long>(v)); };
+        return std::string(what) + " " + count(b.Value) + " above the maximum " + count(b.Bound) +
+               " by " + count(b.Excess);
+    };
+    switch (b.Limit) {
+    case Limit::VcoMin:
+        return clock("VCO", false);
+    case Limit::VcoMax:
+        return clock("VCO", true);
+    case Limit::RefMin:
+        return clock("reference", false);
+    case Limit::RefMax:
+        return clock("reference", true);
+    case Limit::BusMin:
+        return clock("bus clock", false);
+    case Limit::BusMax:
+        return clock("bus clock", true);
+    case Limit::RefdvMax:
+        return divider("REFDV");
+    case Limit::PostdivMax:
+        return divider("POSTDIV");
+    case Limit::NoInternalReference:
+        break;
+    }
+    return "an oscillator of 1 MHz is the internal reference, which only K7M has";
+}
+
+DecodedSetting DecodeSetting(McuFamily family, float osc, RegisterBytes bytes,
+                             const SearchResult& search, char sep) {
+    DecodedSetting d{};
+    d.Family = family;
+    d.Osc = osc;
+    d.Bytes = bytes;
+    d.Setting.Synr = static_cast<std::uint8_t>(bytes.Synr & 0x3F);
+    d.Setting.Refdv = static_cast<std::uint8_t>(bytes.Refdv & 0x3F);
+    d.Setting.Postdiv = bytes.Postdiv;
+    d.Setting.Fbus = BusClock(family, VcoFrequency(osc, d.Setting), d.Setting.Postdiv);
+    d.Registers = EvaluateSetting(family, osc, d.Setting, sep);
+    d.RangeBitsMatch = bytes.Synr == d.Registers.SynrByte && bytes.Refdv == d.Registers.RefdvByte;
+
+    const auto profile = ProfileFor(family);
+    const bool internalReference = osc == 1.0f;
+    auto& out = d.Breaches;
+    if (internalReference && family != kK7M) {
+        out.push_back({Limit::NoInternalReference, osc, 1.0, 0.0});
+    }
+    CheckRange(out, d.Registers.VcoFreq, profile.VcoMin, profile.VcoMax, Limit::VcoMin,
+               Limit::VcoMax);
+    if (!internalReference) {
+        CheckRange(out, d.Registers.RefFreq, profile.RefMin, profile.RefMax, Limit::RefMin,
+                   Limit::RefMax);
+    }
+    CheckRange(out, d.Setting.Fbus, profile.BusMin, profile.BusMax, Limit::BusMin, Limit::BusMax);
+    CheckMax(out, d.Setting.Refdv, internalReference ? 0u : profile.RefdvMax, Limit::RefdvMax);
+    CheckMax(out, d.Setting.Postdiv, profile.PostdivMax, Limit::PostdivMax);
+
+    const auto& choices = search.BusChoices;
+    const auto it = std::lower_bound(choices.begin(), choices.end(), d.Setting.Fbus,
+                                     [](const PllSolution& c, float v) { return c.Fbus < v; });
+    if (it != choices.end() && it->Fbus == d.Setting.Fbus) {
+        d.BusIndex = static_cast<std::size_t>(it - choices.begin());
+        d.WindowSetting = *it;
+    }
+    return d;
+}
+
+DecodedSetting DecodeSetting(McuFamily family, float osc, RegisterBytes bytes, char sep) {
+    return DecodeSetting(family, osc, bytes, SearchSolutions(ProfileFor(family), osc), sep);
+}
+
+} // namespace k7

@@ -1,0 +1,328 @@
+// SPDX-License-Identifier: MIT
+#include "cli_test_support.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace k7::cli::test {
+namespace {
+
+// The one tsv row of a decode, by column name.
+std::map<std::string, std::string> DecodeRow(const std::string& out) {
+    const auto lines = Lines(out);
+    EXPECT_EQ(lines.size(), 2u) << out;
+    std::map<std::string, std::string> row;
+    if (lines.size() == 2) {
+        const auto names = Fields(lines[0]);
+        const auto values = Fields(lines[1]);
+        EXPECT_EQ(names.size(), values.size());
+        for (std::size_t i = 0; i < names.size() && i < values.size(); ++i) {
+            row[names[i]] = values[i];
+        }
+    }
+    return row;
+}
+
+struct DecodeCase {
+    std::string what;
+    std::vector<std::string> args; // family, osc and the three bytes
+    int status;
+    std::map<std::string, std::string> fields; // tsv columns that must read so
+};
+
+class CliDecode : public ::testing::TestWithParam<DecodeCase> {};
+
+TEST_P(CliDecode, GivesTheFiguresLimitsAndWindowChoice) {
+    const auto& c = GetParam();
+    auto args = c.args;
+    args.insert(args.begin(), "decode");
+    args.insert(args.end(), {"--format", "tsv"});
+    const auto r = K7pll(args);
+    EXPECT_EQ(r.status, c.status) << Join(args) << "\n" << r.err;
+    EXPECT_EQ(r.err, "");
+    const auto row = DecodeRow(r.out);
+    for (const auto& [name, value] : c.fields) {
+        const auto it = row.find(name);
+        ASSERT_NE(it, row.end()) << name;
+        EXPECT_EQ(it->second, value) << c.what << ": column " << name;
+    }
+}
+
+std::vector<std::string> Bytes(const std::string& family, const std::string& osc,
+                               const std::string& synr, const std::string& refdv,
+                               const std::string& postdiv) {
+    return {"--family", family,    "--osc", osc,         "--synr",
+            synr,       "--refdv", refdv,   "--postdiv", postdiv};
+}
+
+const std::string kNvmTsv = "NOTE: NVM Erase/Write operations not possible for fbus < 1Mhz";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cli, CliDecode,
+    ::testing::Values(
+        DecodeCase{"the kept setting",
+                   Bytes("K7RA", "4", "0xCB", "0x40", "0x00"),
+                   0,
+                   {{"synr", "11"},
+                    {"refdv", "0"},
+                    {"postdiv", "0"},
+                    {"bus", "48.00000"},
+                    {"fbus", "48"},
+                    {"fvco", "96.00"},
+                    {"fref", "4.00"},
+                    {"lock", "214.00"},
+                    {"fdiv", "0x03"},
+                    {"range_bits", "match"},
+                    {"limits", "inside"},
+                    {"breaks", ""},
+                    {"window", "this"},
+                    {"window_index", "1254"}}},
+        DecodeCase{"another setting of the same clock, in decimal and upper-case hex",
+                   Bytes("K7RA", "4", "215", "0X01", "0"),
+                   0,
+                   {{"syn", "0xD7"},
+                    {"synr", "23"},
+                    {"refdv", "1"},
+                    {"fref", "2.00"},
+                    {"lock", "278.00"},
+                    {"range_bits", "match"},
+                    {"limits", "inside"},
+                    {"window", "another"},
+                    {"window_index", "1254"},
+                    {"window_synr", "11"},
+                    {"window_refdv", "0"},
+                    {"window_postdiv", "0"}}},
+        DecodeCase{"range fields the window would not write: figures from the dividers",
+                   Bytes("K7RA", "4", "0x17", "0xC1", "0"),
+                   0,
+                   {{"synr", "23"},
+                    {"refdv", "1"},
+                    {"fvco", "96.00"},
+                    {"range_bits", "differ"},
+                    {"written_syn", "0xD7"},
+                    {"written_ref", "0x01"},
+                    {"limits", "inside"}}},
+        DecodeCase{"a leading zero is decimal",
+                   Bytes("K7RA", "4", "010", "0x40", "010"),
+                   0,
+                   {{"synr", "10"}, {"postdiv", "10"}, {"bus", "2.20000"}}},
+        DecodeCase{"VCO and bus clock above their limits",
+                   Bytes("K7RA", "4", "0x17", "0x40", "0"),
+                   1,
+                   {{"fvco", "192.00"},
+                    {"bus", "96.00000"},
+                    {"limits", "outside"},
+                    {"breaks", "VCO 192 MHz above the maximum 120 MHz by 72 MHz; bus clock 96 MHz "
+                               "above the maximum 50 MHz by 46 MHz"},
+                    {"window", "none"},
+                    {"window_index", "n/a"},
+                    {"window_synr", "n/a"}}},
+        DecodeCase{"reference below its limit",
+                   Bytes("K7RA", "4", "0x5F", "0x07", "0"),
+                   1,
+                   {{"fref", "0.50"},
+                    {"limits", "outside"},
+                    {"breaks", "reference 0.5 MHz below the minimum 1 MHz by 0.5 MHz"}}},
+        DecodeCase{"K7M dividers above their maxima",
+                   Bytes("K7M", "8", "0x07", "0x90", "40"),
+                   1,
+                   {{"refdv", "16"},
+                    {"postdiv", "40"},
+                    {"breaks", "VCO 7.52941179 MHz below the minimum 32 MHz by 24.4706 MHz; "
+                               "reference 0.470588237 MHz below the minimum 1 MHz by 0.529412 "
+                               "MHz; bus clock 0.0918220952 MHz below the minimum 0.5 MHz by "
+                               "0.408178 MHz; REFDV 16 above the maximum 15 by 1; POSTDIV 40 "
+                               "above the maximum 31 by 9"}}},
+        DecodeCase{"K7M internal reference: no reference limit",
+                   Bytes("K7M", "1", "0x5F", "0", "0"),
+                   0,
+                   {{"bus", "32.00000"},
+                    {"fvco", "64.00"},
+                    {"fdiv", "0x1F"},
+                    {"limits", "inside"},
+                    {"window", "this"},
+                    {"window_index", "449"}}},
+        DecodeCase{"K7M internal reference: REFDV must be 0",
+                   Bytes("K7M", "1", "0x1F", "1", "0"),
+                   1,
+                   {{"breaks", "REFDV 1 above the maximum 0 by 1"}}},
+        DecodeCase{
+            "K7RA has no internal reference",
+            Bytes("K7RA", "1", "0x5F", "0", "0"),
+            1,
+            {{"breaks", "an oscillator of 1 MHz is the internal reference, which only K7M has"},
+             {"window", "none"}}},
+        DecodeCase{"below 1 MHz no FDIV, and the NVM note",
+                   Bytes("K7RA", "4", "0x03", "0x40", "0x0A"),
+                   0,
+                   {{"bus", "0.80000"}, {"fdiv", "N/A"}, {"notice", kNvmTsv}, {"window", "this"}}},
+        DecodeCase{"the FDIV warning comes with the figures",
+                   Bytes("K7RA", "2.2", "9", "0x40", "0"),
+                   0,
+                   {{"fdiv", "0x02"},
+                    {"notice", "Warning:\\nCannot calculate proper FDIV value to fit into the "
+                               "allowed flash clock range for the selected Fosc\\nSpecified: "
+                               "(0.8 - 1.05)MHz\\nCalculated: 0.73MHz"}}}),
+    [](const auto& param) { return "Case" + std::to_string(param.index); });
+
+// People read the text; scripts the json, whose figures are numbers and whose
+// absent window setting is null.
+TEST(CliDecodeFormats, TextForPeopleAndJsonForScripts) {
+    const auto args = Bytes("K7RA", "4", "0xD7", "0x01", "0x00");
+    auto text = args;
+    text.insert(text.begin(), "decode");
+    const auto t = K7pll(text);
+    EXPECT_EQ(t.status, 0);
+    EXPECT_EQ(t.out, "family      K7RA\n"
+                     "oscillator  4.0000 MHz\n"
+                     "bytes       SYNR 0xD7, REFDV 0x01, POSTDIV 0x00\n"
+                     "setting     SYNR 23, REFDV 1, POSTDIV 0\n"
+                     "bus clock   48.00000 MHz\n"
+                     "VCO         96.00 MHz\n"
+                     "reference   2.00 MHz\n"
+                     "lock time   278.00 us at most\n"
+                     "FDIV        0x03\n"
+                     "range bits  match\n"
+                     "limits      inside\n"
+                     "window      keeps SYNR 11, REFDV 0, POSTDIV 0 (0xCB, 0x40, 0x00) for "
+                     "48.00000 MHz, bus list position 1254\n");
+
+    auto json = Bytes("K7RA", "4", "0x17", "0x40", "0");
+    json.insert(json.begin(), "decode");
+    json.insert(json.end(), {"--format", "json"});
+    const auto j = K7pll(json);
+    EXPECT_EQ(j.status, 1);
+    const auto doc = nlohmann::json::parse(j.out);
+    ASSERT_TRUE(doc.is_array());
+    ASSERT_EQ(doc.size(), 1u);
+    const auto& row = doc[0];
+    EXPECT_EQ(row["fbus"], 96.0);
+    EXPECT_EQ(row["synr"], 23);
+    EXPECT_EQ(row["limits"], "outside");
+    EXPECT_TRUE(row["window_index"].is_null());
+}
+
+class CliDecodeHeader : public TempDirTest {
+protected:
+    std::string Write(const std::string& name, const std::string& text) {
+        const auto path = PathOf(name);
+        std::ofstream(path, std::ios::binary) << text;
+        return path;
+    }
+};
+
+// What registers --format c writes decodes to what the same bytes give
+// when typed, for a plain choice, one with the FDIV warning and one with
+// the NVM note.
+TEST_F(CliDecodeHeader, ReadsBackWhatTheExportWrote) {
+    struct Choice {
+        std::vector<std::string> registers;
+        std::vector<std::string> typed;
+    };
+    const std::vector<Choice> choices = {
+        {{"--family", "K7RA", "--osc", "12", "--bus", "30"},
+         Bytes("K7RA", "12", "0xC4", "0x80", "0x01")},
+        {{"--family", "K7RA", "--osc", "2.2", "--bus", "22"},
+         Bytes("K7RA", "2.2", "0x09", "0x40", "0x00")},
+        {{"--family", "K7M", "--osc", "1", "--index", "1"},
+         Bytes("K7M", "1", "0x0F", "0x00", "0x1F")},
+    };
+    for (const auto& c : choices) {
+        auto reg = c.registers;
+        reg.insert(reg.begin(), "registers");
+        reg.insert(reg.end(), {"--format", "c"});
+        const auto header = K7pll(reg);
+        ASSERT_EQ(header.status, 0) << header.err;
+        const auto path = Write("k7_pll.h", header.out);
+
+        const auto fromHeader = K7pll({"decode", "--from-header", path, "--format", "tsv"});
+        auto typed = c.typed;
+        typed.insert(typed.begin(), "decode");
+        typed.insert(typed.end(), {"--format", "tsv"});
+        const auto direct = K7pll(typed);
+        EXPECT_EQ(fromHeader.status, 0) << fromHeader.err;
+        EXPECT_EQ(fromHeader.out, direct.out) << Join(c.registers);
+        EXPECT_EQ(DecodeRow(fromHeader.out)["window"], "this") << Join(c.registers);
+    }
+}
+
+TEST_F(CliDecodeHeader, RefusesWhatIsNotSuchAHeader) {
+    const std::string good = "/* PLL clock setting from k7pll\n"
+                             " *   family      K7RA\n"
+                             " *   oscillator  4.0000 MHz\n"
+                             " */\n"
+                             "#define K7_PLL_SYNR 0xCB\n"
+                             "#define K7_PLL_REFDV 0x40\n"
+                             "#define K7_PLL_POSTDIV 0x00\n";
+    ASSERT_EQ(K7pll({"decode", "--from-header", Write("good.h", good)}).status, 0);
+
+    const std::vector<ErrorCase> cases = {
+        {{"--from-header", Write("empty.h", "")},
+         "no family line: not a header that registers --format c wrote"},
+        {{"--from-header", Write("nosynr.h", good.substr(0, good.find("#define")))}, "K7_PLL_SYNR"},
+        {{"--from-header", Write("twice.h", good + "#define K7_PLL_REFDV 0x41\n")},
+         "K7_PLL_REFDV appears twice"},
+        {{"--from-header",
+          Write("wide.h", good.substr(0, good.find("#define")) + "#define K7_PLL_SYNR 0x1CB\n"
+                                                                 "#define K7_PLL_REFDV 0x40\n"
+                                                                 "#define K7_PLL_POSTDIV 0x00\n")},
+         "K7_PLL_SYNR '0x1CB'"},
+        {{"--from-header",
+          Write("family.h", "/*\n *   family      K9\n" + good.substr(good.find(" *   osc")))},
+         "unknown family 'K9'"},
+        {{"--from-header", PathOf("missing.h")}, "missing.h"},
+        {{"--from-header", dir_.string()}, "is a directory"},
+        {{"--from-header", Write("both.h", good), "--family", "K7RA"}, "not both"},
+    };
+    for (const auto& c : cases) {
+        ExpectOneLineError("decode", c);
+    }
+}
+
+// A header that is there but cannot be read is the system's failure.
+TEST_F(CliDecodeHeader, AnUnreadableFileIsStatusThree) {
+    const std::string path = "/proc/self/mem"; // opens, and every read at offset 0 fails
+    if (!std::filesystem::exists(path)) {
+        GTEST_SKIP() << path << " is not there";
+    }
+    const auto r = K7pll({"decode", "--from-header", path});
+    EXPECT_EQ(r.status, 3) << r.err;
+    EXPECT_EQ(r.out, "");
+    ASSERT_EQ(Lines(r.err).size(), 1u) << r.err;
+    EXPECT_EQ(r.err.rfind("k7pll: cannot read /proc/self/mem: ", 0), 0u) << r.err;
+}
+
+class CliDecodeError : public ::testing::TestWithParam<ErrorCase> {};
+
+TEST_P(CliDecodeError, ExitsTwoWithOneLine) {
+    ExpectOneLineError("decode", GetParam());
+}
+
+std::vector<std::string> WithSynr(const std::string& synr) {
+    return Bytes("K7RA", "4", synr, "0x40", "0");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cli, CliDecodeError,
+    ::testing::Values(ErrorCase{WithSynr("+5"), "--synr '+5' is not a byte"},
+                      ErrorCase{WithSynr("-1"), "--synr"}, ErrorCase{WithSynr(" 5"), "--synr"},
+                      ErrorCase{WithSynr("5 "), "--synr"}, ErrorCase{WithSynr(""), "--synr"},
+                      ErrorCase{WithSynr("0x"), "--synr"}, ErrorCase{WithSynr("256"), "--synr"},
+                      ErrorCase{WithSynr("0x100"), "--synr"}, ErrorCase{WithSynr("0xG1"), "--synr"},
+                      ErrorCase{WithSynr("5.0"), "--synr"}, ErrorCase{WithSynr("1e2"), "--synr"},
+                      ErrorCase{Bytes("K7RA", "4", "3", "0x4O", "0"), "--refdv '0x4O'"},
+                      ErrorCase{Bytes("K7RA", "4", "3", "0x40", "0x-1"), "--postdiv"},
+                      ErrorCase{Bytes("K9", "4", "3", "0x40", "0"), "unknown family 'K9'"},
+                      ErrorCase{Bytes("K7RA", "-4", "3", "0x40", "0"), "--osc"},
+                      ErrorCase{{"--family", "K7RA", "--osc", "4", "--synr", "3"},
+                                "decode needs --refdv, --postdiv"},
+                      ErrorCase{{}, "decode needs --family, --osc, --synr, --refdv, --postdiv"}));
+
+} // namespace
+} // namespace k7::cli::test

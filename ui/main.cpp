@@ -8,11 +8,16 @@
 
 #include "k7/store/custom_store.h"
 
+#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
 
 int main(int argc, char** argv) {
+#ifdef SIGXFSZ
+    // A write over the file-size limit then fails, and the add takes it back.
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
     if (const auto line = k7ui::MissingDisplayMessage(argc, argv)) {
         std::fprintf(stderr, "%s\n", line->c_str());
         return 1;

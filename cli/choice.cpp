@@ -2,10 +2,12 @@
 #include "k7/cli/choice.h"
 
 #include "k7/cli/commands.h"
+#include "k7/cli/messages.h"
 #include "k7/cli/table.h"
 #include "k7/core/convert.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <ostream>
@@ -35,7 +37,7 @@ McuFamily ParseFamily(const std::string& name) {
     if (const auto family = FamilyFromName(name)) {
         return *family;
     }
-    throw UsageError("unknown family '" + name + "' (use K7RA, K7RB, K7RC, K7M or K7MV)");
+    throw UsageError("unknown family " + Quote(name) + " (use K7RA, K7RB, K7RC, K7M or K7MV)");
 }
 
 // A number too large for the extended format fails the conversion as text
@@ -49,6 +51,15 @@ bool IsNegativeText(const std::string& text) {
     return first != std::string::npos && text[first] == '-';
 }
 
+std::string NotADecimalNumber(std::string_view option, const std::string& text) {
+    std::string message = (option.empty() ? "" : std::string(option) + " ") + Quote(text) +
+                          " is not a decimal number";
+    if (HasControlCharacter(text)) {
+        message += ": it holds a control character (shown as a blank)";
+    }
+    return message;
+}
+
 // A frequency text is the frequency, as a list text is in the window: the
 // nearest single-precision value, which must be a usable clock.
 float ParseFrequency(const std::string& text, std::string_view option) {
@@ -56,14 +67,14 @@ float ParseFrequency(const std::string& text, std::string_view option) {
     const auto value = TextToSingle(text, kSep);
     if (!value) {
         if (IsDecimalSyntax(text)) {
-            throw UsageError(name + " " + text +
+            throw UsageError(name + " " + Quote(text) +
                              " is out of range: the frequency must be positive "
                              "and finite in single precision");
         }
-        throw UsageError(name + " '" + text + "' is not a decimal number");
+        throw UsageError(NotADecimalNumber(option, text));
     }
     if (!(*value > 0.0f) || std::isinf(*value)) {
-        throw UsageError(name + " " + text + " reads as " + ClockText(*value) +
+        throw UsageError(name + " " + Quote(text) + " reads as " + ClockText(*value) +
                          " in single precision: the frequency must be positive and finite");
     }
     return *value;
@@ -89,10 +100,10 @@ std::size_t SelectByBus(const std::vector<PllSolution>& choices,
                         const std::vector<std::string>& texts, const std::string& text) {
     const auto value = TextToSingle(text, kSep);
     if (!value && !IsDecimalSyntax(text)) {
-        throw UsageError("--bus '" + text + "' is not a decimal number");
+        throw UsageError(NotADecimalNumber("--bus", text));
     }
     if (choices.empty()) {
-        throw UsageError("--bus " + text + ": this oscillator has no bus choices");
+        throw UsageError("--bus " + Quote(text) + ": this oscillator has no bus choices");
     }
     if (value) {
         const auto it = std::find_if(choices.begin(), choices.end(),
@@ -111,7 +122,8 @@ std::size_t SelectByBus(const std::vector<PllSolution>& choices,
         return byText.front();
     }
     if (byText.size() > 1) {
-        throw UsageError("--bus " + text + " is ambiguous: " + JoinChoices(choices, texts, byText) +
+        throw UsageError("--bus " + Quote(text) +
+                         " is ambiguous: " + JoinChoices(choices, texts, byText) +
                          "; give the clock with more digits or use --index");
     }
     // The choices are ascending by clock: name the neighbours of the value.
@@ -129,17 +141,28 @@ std::size_t SelectByBus(const std::vector<PllSolution>& choices,
     if (above < choices.size()) {
         nearest.push_back(above);
     }
-    throw UsageError("--bus " + text +
+    throw UsageError("--bus " + Quote(text) +
                      " matches no bus choice; nearest: " + JoinChoices(choices, texts, nearest));
 }
 
-std::size_t SelectByIndex(std::size_t count, long long index) {
-    if (index < 1 || static_cast<unsigned long long>(index) > count) {
-        throw UsageError("--index " + std::to_string(index) + " is out of range: " +
+std::optional<unsigned long long> DigitsValue(const std::string& digits) {
+    unsigned long long value = 0;
+    const auto* end = digits.data() + digits.size();
+    const auto [last, ec] = std::from_chars(digits.data(), end, value, 10);
+    if (ec != std::errc() || last != end) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::size_t SelectByIndex(std::size_t count, const std::string& digits) {
+    const auto index = DigitsValue(digits);
+    if (!index || *index < 1 || *index > count) {
+        throw UsageError("--index " + Quote(digits) + " is out of range: " +
                          (count == 0 ? std::string("the bus list is empty")
                                      : "the bus list has positions 1 to " + std::to_string(count)));
     }
-    return static_cast<std::size_t>(index - 1);
+    return static_cast<std::size_t>(*index - 1);
 }
 
 } // namespace k7::cli

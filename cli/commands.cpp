@@ -2,6 +2,8 @@
 #include "k7/cli/commands.h"
 
 #include "k7/cli/choice.h"
+#include "k7/cli/k7pll.h"
+#include "k7/cli/messages.h"
 #include "k7/core/c_export.h"
 #include "k7/core/convert.h"
 #include "k7/core/family.h"
@@ -127,16 +129,28 @@ int RunAdd(const AddOptions& options, std::ostream& out, std::ostream& err) {
         value = IsNegativeText(options.mhz) ? -std::numeric_limits<float>::infinity()
                                             : std::numeric_limits<float>::infinity();
     } else {
-        throw UsageError("'" + options.mhz + "' is not a decimal number");
+        throw UsageError(NotADecimalNumber("", options.mhz));
     }
     const auto loaded = LoadCustomOscillators(options.customFile);
     const auto result = AddCustomOscillator(value, loaded, options.customFile);
-    if (result.Outcome == AddOutcome::Added) {
+    switch (result.Outcome) {
+    case AddOutcome::Added:
+        if (!result.Warning.empty()) {
+            err << "k7pll: " << OneLine("warning: " + result.Warning) << '\n';
+        }
         out << result.Message << '\n';
-        return 0;
+        return kExitDone;
+    case AddOutcome::WriteFailed:
+        err << "k7pll: " << OneLine(result.Message) << '\n';
+        return kExitSystem;
+    case AddOutcome::OutOfRange:
+    case AddOutcome::InStandardList:
+    case AddOutcome::AlreadyDefined:
+        break;
     }
+    // The add rule's own texts, as the window shows them.
     err << result.Message << '\n';
-    return 1;
+    return kExitNegative;
 }
 
 } // namespace k7::cli

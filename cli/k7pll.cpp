@@ -1,28 +1,56 @@
 // SPDX-License-Identifier: MIT
 #include "k7/cli/k7pll.h"
 
+#include "k7/cli/choice.h"
 #include "k7/cli/commands.h"
+#include "k7/cli/messages.h"
+#include "k7/cli/output.h"
 #include "k7/store/custom_store.h"
 
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <new>
 #include <optional>
 #include <ostream>
+#include <set>
 
 namespace k7::cli {
 namespace {
 
 // Errors are one line on stderr, whatever the parser's message looks like and
-// whatever control characters an echoed argument carries.
-std::string OneLine(std::string message) {
-    std::replace_if(
-        message.begin(), message.end(), [](unsigned char c) { return c < 0x20 || c == 0x7F; }, ' ');
-    while (!message.empty() && message.back() == ' ') {
-        message.pop_back();
-    }
-    return message;
+// whatever an echoed argument carries.
+int Usage(std::ostream& err, const std::string& message) {
+    err << "k7pll: " << OneLine(message) << '\n';
+    return kExitUsage;
 }
+
+// A position or a count is decimal digits, read in base 10 whatever its
+// leading zeros: a C-style 012 or 0x10 would name another choice silently.
+const CLI::Validator kDecimalDigits(
+    [](const std::string& text) -> std::string {
+        if (text.empty()) {
+            return "the value is empty; it takes a decimal whole number";
+        }
+        const std::string quoted = Quote(text);
+        if (HasControlCharacter(text)) {
+            return quoted + " holds a control character (shown as a blank); it takes digits only";
+        }
+        if (text.find(' ') != std::string::npos) {
+            return quoted + " holds a blank; it takes digits only";
+        }
+        if (text.front() == '+' || text.front() == '-') {
+            return quoted + " has a sign; it takes digits only";
+        }
+        if (text.size() > 1 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+            return quoted + " is hexadecimal; it takes a decimal whole number";
+        }
+        if (!std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+            return quoted + " is not a decimal whole number";
+        }
+        return {};
+    },
+    "DIGITS", "decimal");
 
 void AddFamilyOption(CLI::App& sub, std::string& family) {
     sub.add_option("--family", family, "K7RA, K7RB, K7RC, K7M or K7MV (any case)")->required();
@@ -40,10 +68,10 @@ void AddOscOption(CLI::App& sub, std::string& osc) {
 
 // --bus or --index: which bus choice, as registers and alternatives take it.
 void AddChoiceOptions(CLI::App& sub, std::optional<std::string>& bus,
-                      std::optional<long long>& index) {
+                      std::optional<std::string>& index) {
     sub.add_option("--bus", bus,
                    "Bus clock in MHz: the exact single-precision clock, else the bus-list text");
-    sub.add_option("--index", index, "Position in the bus list, from 1");
+    sub.add_option("--index", index, "Position in the bus list, from 1")->check(kDecimalDigits);
 }
 
 void AddCustomFileOption(CLI::App& sub, std::string& file) {
@@ -54,9 +82,71 @@ Format FormatFromName(const std::string& name) {
     return name == "tsv" ? Format::Tsv : name == "json" ? Format::Json : Format::Text;
 }
 
-} // namespace
+// Refuses, before the parser sees them, the option values that it would take
+// for something else: "--osc --family K7M" would read "--family" as the
+// oscillator and then trip over "K7M", and "--family= --osc 5" would read
+// "--osc" as the family. An option's value may therefore not start with
+// "--", and "--name=" must give one.
+void CheckOptionValues(CLI::App& app, const std::vector<std::string>& args) {
+    std::set<std::string> takesValue;
+    for (const auto* sub : app.get_subcommands([](const CLI::App*) { return true; })) {
+        for (const auto* option : sub->get_options()) {
+            if (option->nonpositional() && option->get_expected_min() > 0) {
+                for (const auto& name : option->get_lnames()) {
+                    takesValue.insert("--" + name);
+                }
+            }
+        }
+    }
+    for (std::size_t i = 0; i < args.size() && args[i] != "--"; ++i) {
+        const std::string& arg = args[i];
+        if (!arg.starts_with("--")) {
+            continue;
+        }
+        if (const auto eq = arg.find('='); eq != std::string::npos) {
+            const auto name = arg.substr(0, eq);
+            if (takesValue.count(name) != 0 && eq + 1 == arg.size()) {
+                throw UsageError(name + "= gives no value after the '='");
+            }
+            if (takesValue.count(name) != 0 && arg.compare(eq + 1, 2, "--") == 0) {
+                throw UsageError(name + " " + Quote(arg.substr(eq + 1)) +
+                                 ": a value may not start with '--'");
+            }
+        } else if (takesValue.count(arg) != 0 && i + 1 < args.size() &&
+                   args[i + 1].starts_with("--")) {
+            throw UsageError(arg + " has no value: the next argument, " + Quote(args[i + 1]) +
+                             ", is an option (a value may not start with '--')");
+        }
+    }
+}
 
-int RunK7pll(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+// The arguments `add` was left with: its one frequency, which may look like
+// an option ("-.5"), or an option nobody knows.
+std::string AddFrequency(const std::string& positional, std::vector<std::string> extras) {
+    std::erase(extras, "--");
+    if (!positional.empty()) {
+        extras.insert(extras.begin(), positional);
+    }
+    for (const auto& extra : extras) {
+        if (extra.starts_with('-') && !IsDecimalSyntax(extra)) {
+            throw UsageError("add: unknown option " + Quote(extra));
+        }
+    }
+    if (extras.empty()) {
+        throw UsageError("add needs a frequency in MHz");
+    }
+    if (extras.size() > 1) {
+        std::string unexpected;
+        for (std::size_t i = 1; i < extras.size(); ++i) {
+            unexpected += " " + Quote(extras[i]);
+        }
+        throw UsageError("add takes one frequency, " + Quote(extras.front()) +
+                         "; unexpected:" + unexpected);
+    }
+    return extras.front();
+}
+
+int Dispatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     CLI::App app{"PLL clock calculator for the K7RA and K7M microcontroller families.", "k7pll"};
     app.require_subcommand(1);
 
@@ -115,7 +205,8 @@ int RunK7pll(const std::vector<std::string>& args, std::ostream& out, std::ostre
         ->capture_default_str();
     target->add_option("--tolerance-ppm", tgt.tolerancePpm,
                        "Only candidates whose error is at most this many ppm (0: exact hits)");
-    target->add_option("--limit", tgt.limit, "At most this many rows, the best");
+    target->add_option("--limit", tgt.limit, "At most this many rows, the best")
+        ->check(kDecimalDigits);
     AddCustomFileOption(*target, tgt.customFile);
     std::string tgtFormat = "text";
     AddFormatOption(*target, tgtFormat);
@@ -191,6 +282,7 @@ int RunK7pll(const std::vector<std::string>& args, std::ostream& out, std::ostre
     adder->allow_extras();
 
     try {
+        CheckOptionValues(app, args);
         // CLI11 takes a vector in reverse order.
         std::vector<std::string> reversed(args.rbegin(), args.rend());
         app.parse(reversed);
@@ -201,35 +293,28 @@ int RunK7pll(const std::vector<std::string>& args, std::ostream& out, std::ostre
         alt.format = FormatFromName(altFormat);
         dec.format = FormatFromName(decFormat);
         if (adder->parsed()) {
-            auto extras = adder->remaining();
-            std::erase(extras, "--");
-            if (!add.mhz.empty()) {
-                extras.insert(extras.begin(), add.mhz);
-            }
-            if (extras.size() != 1) {
-                throw UsageError(extras.empty() ? "add needs a frequency in MHz"
-                                                : "add takes one frequency, got " +
-                                                      std::to_string(extras.size()) + " arguments");
-            }
-            add.mhz = extras.front();
+            add.mhz = AddFrequency(add.mhz, adder->remaining());
         }
     } catch (const CLI::ParseError& e) {
         if (e.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success)) {
             return app.exit(e, out, err); // --help
         }
         if (app.get_subcommands().empty() && !args.empty() && !args.front().starts_with('-')) {
-            err << "k7pll: "
-                << OneLine(
-                       "unknown subcommand '" + args.front() +
-                       "' (use oscillators, buses, registers, target, alternatives, decode or add)")
-                << '\n';
-            return 2;
+            return Usage(err, "unknown subcommand " + Quote(args.front()) +
+                                  " (use oscillators, buses, registers, target, alternatives, "
+                                  "decode or add)");
         }
-        err << "k7pll: " << OneLine(e.what()) << '\n';
-        return 2;
+        if (dynamic_cast<const CLI::ExtrasError*>(&e) != nullptr) {
+            // The parser lists them in its own order; the user's is clearer.
+            std::string unexpected;
+            for (const auto& extra : app.remaining(true)) {
+                unexpected += " " + Quote(extra);
+            }
+            return Usage(err, "unexpected arguments:" + unexpected);
+        }
+        return Usage(err, e.what());
     } catch (const UsageError& e) {
-        err << "k7pll: " << OneLine(e.what()) << '\n';
-        return 2;
+        return Usage(err, e.what());
     }
 
     try {
@@ -253,12 +338,31 @@ int RunK7pll(const std::vector<std::string>& args, std::ostream& out, std::ostre
         }
         return RunAdd(add, out, err);
     } catch (const UsageError& e) {
-        err << "k7pll: " << OneLine(e.what()) << '\n';
-        return 2;
+        return Usage(err, e.what());
     } catch (const SystemError& e) {
         err << "k7pll: " << OneLine(e.what()) << '\n';
-        return 3;
+        return kExitSystem;
     }
+}
+
+} // namespace
+
+int RunK7pll(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    int status = kExitDone;
+    try {
+        status = Dispatch(args, out, err);
+    } catch (const std::bad_alloc&) {
+        err << "k7pll: out of memory\n";
+        return kExitSystem;
+    }
+    // Every subcommand's output, help included, counts only once it has
+    // reached the stream: a full disk must not pass for a short table.
+    out.flush();
+    if (!out) {
+        err << "k7pll: " << OneLine("cannot write output: " + OutputFailure(out)) << '\n';
+        return kExitSystem;
+    }
+    return status;
 }
 
 } // namespace k7::cli

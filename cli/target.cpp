@@ -5,11 +5,13 @@
 #include "k7/core/target.h"
 #include "k7/cli/choice.h"
 #include "k7/cli/commands.h"
+#include "k7/cli/messages.h"
 #include "k7/core/convert.h"
 #include "k7/store/custom_store.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <ostream>
 #include <string_view>
 #include <vector>
@@ -42,7 +44,7 @@ std::vector<CandidateOscillator> Candidates(McuFamily family, const TargetOption
         auto candidates = ListedCandidates(family, lists, custom, kSep);
         if (which == "custom" && candidates.empty()) {
             const auto profile = ProfileFor(family);
-            throw UsageError("no candidate oscillators: " + options.customFile +
+            throw UsageError("no candidate oscillators: " + Quote(options.customFile) +
                              " holds no frequency in the " + std::string(FamilyName(family)) +
                              " oscillator range " + RangeText(profile.OscMin, profile.OscMax));
         }
@@ -67,10 +69,11 @@ std::vector<CandidateOscillator> Candidates(McuFamily family, const TargetOption
 double ParseTolerance(const std::string& text) {
     const auto value = TextToExtended(text, kSep);
     if (!value || !std::isfinite(static_cast<double>(*value))) {
-        throw UsageError("--tolerance-ppm '" + text + "' is not a finite decimal number");
+        throw UsageError("--tolerance-ppm " + Quote(text) + " is not a finite decimal number");
     }
     if (*value < 0) {
-        throw UsageError("--tolerance-ppm " + text + " is negative: give 0 for exact hits only");
+        throw UsageError("--tolerance-ppm " + Quote(text) +
+                         " is negative: give 0 for exact hits only");
     }
     return static_cast<double>(*value);
 }
@@ -82,21 +85,28 @@ int RunTarget(const TargetOptions& options, std::ostream& out, std::ostream& err
     const auto profile = ProfileFor(family);
     const float wanted = ParseFrequency(options.bus, "--bus");
     if (!InBusRange(profile, wanted)) {
-        throw UsageError("--bus " + options.bus + " is outside the " +
+        throw UsageError("--bus " + Quote(options.bus) + " is outside the " +
                          std::string(FamilyName(family)) + " bus range " +
                          RangeText(profile.BusMin, profile.BusMax));
     }
     const auto tolerance =
         options.tolerancePpm ? std::optional(ParseTolerance(*options.tolerancePpm)) : std::nullopt;
-    if (options.limit && *options.limit < 1) {
-        throw UsageError("--limit " + std::to_string(*options.limit) + " must be at least 1");
+    std::optional<std::size_t> limit;
+    if (options.limit) {
+        const auto value = DigitsValue(*options.limit);
+        if (!value || *value > std::numeric_limits<std::size_t>::max()) {
+            throw UsageError("--limit " + Quote(*options.limit) + " is out of range: at most " +
+                             std::to_string(std::numeric_limits<std::size_t>::max()));
+        }
+        if (*value < 1) {
+            throw UsageError("--limit " + Quote(*options.limit) + " must be at least 1");
+        }
+        limit = static_cast<std::size_t>(*value);
     }
     const auto candidates = Candidates(family, options);
     if (candidates.empty()) {
         throw UsageError("no candidate oscillators for " + std::string(FamilyName(family)));
     }
-    const auto limit =
-        options.limit ? std::optional(static_cast<std::size_t>(*options.limit)) : std::nullopt;
 
     auto result = FindTarget(family, wanted, candidates, tolerance, limit, kSep);
     if (!result.Nearest) {

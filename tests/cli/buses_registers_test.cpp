@@ -320,7 +320,7 @@ INSTANTIATE_TEST_SUITE_P(
         SelectionError{{"--family", "K7RA", "--osc", "1", "--bus", "1"}, {"no bus choices"}},
         SelectionError{{"--family", "K7RA", "--osc", "4", "--index", "0"}, {"1 to 1257"}},
         SelectionError{{"--family", "K7RA", "--osc", "4", "--index", "1258"}, {"1 to 1257"}},
-        SelectionError{{"--family", "K7RA", "--osc", "4", "--index", "-1"}, {"1 to 1257"}},
+        SelectionError{{"--family", "K7RA", "--osc", "4", "--index", "-1"}, {"'-1' has a sign"}},
         SelectionError{{"--family", "K7RA", "--osc", "4", "--index", "second"}, {"--index"}},
         SelectionError{{"--family", "K7RA", "--osc", "1", "--index", "1"}, {"empty"}},
         SelectionError{{"--family", "K7RA", "--osc", "4"}, {"--bus", "--index", "--all"}},

@@ -142,12 +142,38 @@ TEST_F(CliAdd, TextThatIsNoNumberIsBadUsage) {
     EXPECT_FALSE(std::filesystem::exists(PathOf("myosc.cfg")));
 }
 
-TEST_F(CliAdd, FailedWriteIsStatusOneNamingTheFile) {
-    std::filesystem::create_directory(PathOf("myosc.cfg"));
-    const auto r = Add("7.25");
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.out, "");
-    EXPECT_NE(r.err.find(PathOf("myosc.cfg")), std::string::npos) << r.err;
+// The system failed the tool: status 3, one line naming the file, and the
+// file as it was.
+TEST_F(CliAdd, FailedWriteIsStatusThreeNamingTheFile) {
+    struct Case {
+        std::string name;      // of the file, in the test directory
+        std::string prepare;   // "dir" or the bytes to put in it
+        std::string shownName; // as the message shows it
+        std::string reason;
+    };
+    const std::string text = "thirty bytes of someone's text";
+    for (const auto& c : {
+             Case{"myosc.cfg", "dir", "myosc.cfg", std::strerror(EISDIR)},
+             Case{"notes.txt", text, "notes.txt",
+                  "its length, 30 bytes, is not a multiple of 4 (2 stray bytes): it may not be an "
+                  "oscillator file"},
+             Case{"a\rb\x1b[2Jc.cfg", "dir", "a b [2Jc.cfg", std::strerror(EISDIR)},
+         }) {
+        const auto path = PathOf(c.name);
+        if (c.prepare == "dir") {
+            std::filesystem::create_directory(path);
+        } else {
+            std::ofstream(path, std::ios::binary) << c.prepare;
+        }
+        const auto r = K7pll({"add", "7.25", "--custom-file", path});
+        EXPECT_EQ(r.status, 3) << c.name;
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, "k7pll: Cannot add the frequency to " + PathOf(c.shownName) + ": " +
+                             c.reason + "\n");
+        if (c.prepare != "dir") {
+            EXPECT_EQ(Bytes(path), std::vector<char>(c.prepare.begin(), c.prepare.end()));
+        }
+    }
 }
 
 TEST_F(CliAdd, DefaultFileIsMyoscCfgInTheWorkingDirectory) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,107 @@ INSTANTIATE_TEST_SUITE_P(
         std::vector<std::string>{"buses", "--bogus\n", "--family", "K7RA", "--osc", "4"},
         std::vector<std::string>{"buses", "--family", "K7RA", "--osc", std::string(100000, '9')},
         std::vector<std::string>{"buses", "--family", std::string(100000, 'K'), "--osc", "4"}));
+
+// Each message names what is really wrong, not what the parser made of it.
+TEST(CliUsage, MessagesNameTheRealProblem) {
+    struct Case {
+        std::string subcommand;
+        ErrorCase error;
+    };
+    const std::string longName(100, 'K');
+    for (const auto& c : {
+             Case{"buses",
+                  {{"--family", "K7RA", "--osc", "\t5"},
+                   "' 5' is not a decimal number: it holds a control character"}},
+             Case{"buses",
+                  {{"--family", "K7RA", "--osc", "--family", "K7M"},
+                   "--osc has no value: the next argument, '--family', is an option"}},
+             Case{"buses",
+                  {{"--osc", "--family", "K7M"},
+                   "--osc has no value: the next argument, '--family', is an option"}},
+             Case{"buses", {{"--family=", "--osc", "5"}, "--family= gives no value"}},
+             Case{"buses",
+                  {{"--family", "K7RA", "--osc=--5"}, "--osc '--5': a value may not start"}},
+             Case{"add", {{"--custom-file=", "13.99"}, "--custom-file= gives no value"}},
+             Case{"add",
+                  {{"13.79", "--custom-file", "d.cfg", "--bogus"}, "unknown option '--bogus'"}},
+             Case{"add", {{"3", "4", "5"}, "one frequency, '3'; unexpected: '4' '5'"}},
+             Case{"buses",
+                  {{"--family", "K7RA", "--osc", "5", "x", "y", "z"},
+                   "unexpected arguments: 'x' 'y' 'z'"}},
+             Case{"buses",
+                  {{"--family", longName, "--osc", "4"},
+                   "unknown family '" + std::string(80, 'K') + "...' "}},
+             Case{"buses",
+                  {{"--family", "K7\x1b[31m\r", "--osc", "4"}, "unknown family 'K7 [31m ' "}},
+         }) {
+        ExpectOneLineError(c.subcommand, c.error);
+    }
+}
+
+// "--custom-file --help 13.75" once made a file named "--help".
+TEST(CliUsage, OptionValueStartingWithTwoDashesIsRefused) {
+    const auto dir = std::filesystem::temp_directory_path() / "k7pll_dash_value_test";
+    std::filesystem::create_directories(dir);
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(dir);
+    const auto r = K7pll({"add", "--custom-file", "--help", "13.75"});
+    const bool created = std::filesystem::exists("--help");
+    std::filesystem::current_path(previous);
+    std::filesystem::remove_all(dir);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "k7pll: --custom-file has no value: the next argument, '--help', is an "
+                     "option (a value may not start with '--')\n");
+    EXPECT_FALSE(created);
+}
+
+// Positions and counts are decimal: a leading zero is no octal prefix, and
+// anything but digits is bad usage.
+TEST(CliUsage, IndexAndLimitAreDecimalDigits) {
+    const std::vector<std::string> registers{"registers", "--family", "K7RA", "--osc",
+                                             "50",        "--format", "tsv"};
+    auto withIndex = [&](const std::string& index) {
+        auto args = registers;
+        args.insert(args.end(), {"--index", index});
+        return K7pll(args);
+    };
+    EXPECT_EQ(withIndex("012").out, withIndex("12").out);
+    EXPECT_NE(withIndex("12").out, withIndex("10").out);
+    const auto limited =
+        K7pll({"target", "--family", "K7RA", "--bus", "25", "--limit", "010", "--format", "tsv"});
+    ASSERT_EQ(limited.status, 0) << limited.err;
+    EXPECT_EQ(Lines(limited.out).size(), 11u); // a header and 10 rows
+
+    struct Case {
+        std::string value;
+        std::string named;
+    };
+    for (const std::string option : {"--index", "--limit"}) {
+        const std::vector<std::string> base =
+            option == "--index" ? std::vector<std::string>{"--family", "K7RA", "--osc", "50"}
+                                : std::vector<std::string>{"--family", "K7RA", "--bus", "25"};
+        const std::string subcommand = option == "--index" ? "alternatives" : "target";
+        for (const auto& c : {
+                 Case{"0x10", "'0x10' is hexadecimal"},
+                 Case{"+5", "'+5' has a sign"},
+                 Case{"-3", "'-3' has a sign"},
+                 Case{"5 ", "'5 ' holds a blank"},
+                 Case{" 5", "' 5' holds a blank"},
+                 Case{"", "the value is empty"},
+                 Case{"5e1", "'5e1' is not a decimal whole number"},
+                 Case{"99999999999999999999", "'99999999999999999999' is out of range"},
+             }) {
+            auto args = base;
+            args.insert(args.end(), {option, c.value});
+            ExpectOneLineError(subcommand, {args, c.named});
+        }
+    }
+    ExpectOneLineError("registers",
+                       {{"--family", "K7RA", "--osc", "50", "--index", "9223372036854775808"},
+                        "--index '9223372036854775808' is out of range: the bus "
+                        "list has positions 1 to 11607"});
+}
 
 TEST(CliUsage, HelpOnEverySubcommandExitsZero) {
     for (const auto& args : std::vector<std::vector<std::string>>{{"--help"},

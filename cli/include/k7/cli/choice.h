@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +23,10 @@ McuFamily ParseFamily(const std::string& name);
 // Text with the number syntax, however large its value.
 bool IsDecimalSyntax(const std::string& text);
 bool IsNegativeText(const std::string& text);
+
+// "OPTION 'text' is not a decimal number", saying why when a control
+// character, shown as a blank, is what spoils it.
+std::string NotADecimalNumber(std::string_view option, const std::string& text);
 
 // A frequency text as the nearest single-precision value, which must be
 // positive and finite; `option` names the text in the error.
@@ -45,7 +50,10 @@ void WriteNotices(const OscillatorChoice& choice, std::ostream& err);
 std::size_t SelectByBus(const std::vector<PllSolution>& choices,
                         const std::vector<std::string>& texts, const std::string& text);
 
-// `--index N`, a position in the bus list from 1.
-std::size_t SelectByIndex(std::size_t count, long long index);
+// `--index N`, a position in the bus list from 1, given as decimal digits.
+std::size_t SelectByIndex(std::size_t count, const std::string& digits);
+
+// Decimal digits as a number; empty when it does not fit.
+std::optional<unsigned long long> DigitsValue(const std::string& digits);
 
 } // namespace k7::cli

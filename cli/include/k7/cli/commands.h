@@ -41,7 +41,7 @@ struct RegistersOptions {
     std::string family;
     std::string osc;
     std::optional<std::string> bus;
-    std::optional<long long> index;
+    std::optional<std::string> index; // decimal digits
     bool all = false;
     Format format = Format::Text;
     bool cHeader = false; // --format c: one choice as C #defines instead of a table
@@ -52,7 +52,7 @@ struct TargetOptions {
     std::string bus;
     std::string oscillators; // standard, custom, integer, all, or a list of texts
     std::optional<std::string> tolerancePpm;
-    std::optional<long long> limit;
+    std::optional<std::string> limit; // decimal digits
     std::string customFile;
     Format format = Format::Text;
 };
@@ -61,7 +61,7 @@ struct AlternativesOptions {
     std::string family;
     std::string osc;
     std::optional<std::string> bus;
-    std::optional<long long> index;
+    std::optional<std::string> index;  // decimal digits
     std::optional<std::string> prefer; // low-vco, high-vco or high-ref
     Format format = Format::Text;
 };

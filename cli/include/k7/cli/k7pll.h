@@ -9,11 +9,20 @@
 
 namespace k7::cli {
 
+// The exit statuses of every subcommand.
+enum ExitStatus : int {
+    kExitDone = 0,
+    kExitNegative = 1, // the add rule refused the value, no oscillator within tolerance, ...
+    kExitUsage = 2,    // bad usage or input
+    kExitSystem = 3,   // the system failed the tool: output or file not written, file locked,
+                       // out of memory
+};
+
 // Runs the tool on `args` (the command line without the program name),
-// writing results to `out` and notices, messages and errors to `err`.
-// Returns the exit status: 0 on success, 1 when `add` rejects a value or
-// cannot write it or when `target` finds no oscillator within the tolerance,
-// 2 for bad usage or input.
+// writing results to `out` and notices, messages and errors to `err`, and
+// returns its exit status. The output is flushed and checked at the end
+// whatever the subcommand: when it did not all reach `out`, that is a
+// failure of its own.
 int RunK7pll(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 } // namespace k7::cli

@@ -1,0 +1,206 @@
+// SPDX-License-Identifier: MIT
+// The tool as a process, where the system fails it: output that cannot be
+// written, a file-size limit, too little memory, a reader that went away.
+#include "cli_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define K7_TEST_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define K7_TEST_SANITIZED 1
+#endif
+#endif
+
+namespace k7::cli::test {
+namespace {
+
+enum class Stdout { DevNull, DevFull, Closed, BrokenPipe };
+
+struct Limits {
+    std::optional<rlim_t> addressSpace;
+    std::optional<rlim_t> fileSize;
+};
+
+struct Process {
+    int status = -1; // the exit status, or -1 when a signal ended it
+    int signal = 0;
+    std::string err;
+};
+
+// Runs k7pll with the default handling of every signal, as a shell starts it.
+Process RunK7pllProcess(const std::vector<std::string>& args, Stdout to, Limits limits = {}) {
+    int errPipe[2];
+    int outPipe[2] = {-1, -1};
+    if (pipe(errPipe) != 0 || (to == Stdout::BrokenPipe && pipe(outPipe) != 0)) {
+        ADD_FAILURE() << "pipe: " << std::strerror(errno);
+        return {};
+    }
+    const pid_t pid = fork();
+    if (pid == 0) {
+        std::signal(SIGPIPE, SIG_DFL);
+        std::signal(SIGXFSZ, SIG_DFL);
+        dup2(errPipe[1], 2);
+        switch (to) {
+        case Stdout::DevNull:
+        case Stdout::DevFull: {
+            const int fd = open(to == Stdout::DevFull ? "/dev/full" : "/dev/null", O_WRONLY);
+            dup2(fd, 1);
+            close(fd);
+            break;
+        }
+        case Stdout::Closed:
+            close(1);
+            break;
+        case Stdout::BrokenPipe:
+            dup2(outPipe[1], 1);
+            close(outPipe[0]); // no reader is left
+            close(outPipe[1]);
+            break;
+        }
+        close(errPipe[0]);
+        close(errPipe[1]);
+        auto limit = [](int resource, std::optional<rlim_t> value) {
+            if (value) {
+                const rlimit l{*value, *value};
+                setrlimit(resource, &l);
+            }
+        };
+        limit(RLIMIT_AS, limits.addressSpace);
+        limit(RLIMIT_FSIZE, limits.fileSize);
+        std::vector<char*> argv{const_cast<char*>(K7_PLL_PATH)};
+        for (const auto& a : args) {
+            argv.push_back(const_cast<char*>(a.c_str()));
+        }
+        argv.push_back(nullptr);
+        execv(K7_PLL_PATH, argv.data());
+        _exit(127);
+    }
+    if (to == Stdout::BrokenPipe) {
+        close(outPipe[0]);
+        close(outPipe[1]);
+    }
+    close(errPipe[1]);
+    Process p;
+    char buf[4096];
+    for (ssize_t n; (n = read(errPipe[0], buf, sizeof buf)) != 0;) {
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            break;
+        }
+        p.err.append(buf, static_cast<std::size_t>(n));
+    }
+    close(errPipe[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (WIFEXITED(status)) {
+        p.status = WEXITSTATUS(status);
+    } else if (WIFSIGNALED(status)) {
+        p.signal = WTERMSIG(status);
+    }
+    return p;
+}
+
+// The tool's own lines on stderr, notices aside.
+std::vector<std::string> ToolLines(const std::string& err) {
+    auto lines = Lines(err);
+    std::erase_if(lines, [](const std::string& l) { return !l.starts_with("k7pll: "); });
+    return lines;
+}
+
+class CliProcess : public TempDirTest {};
+
+TEST_F(CliProcess, OutputThatIsNotWrittenIsStatusThree) {
+    if (!std::filesystem::exists("/dev/full")) {
+        GTEST_SKIP() << "no /dev/full";
+    }
+    const std::vector<std::vector<std::string>> commands = {
+        {"buses", "--family", "K7RA", "--osc", "50"},
+        {"registers", "--family", "K7M", "--osc", "8", "--all", "--format", "json"},
+        {"oscillators", "--family", "K7M", "--custom-file", PathOf("none.cfg")},
+        {"add", "30.5", "--custom-file", PathOf("mine.cfg")},
+        {"--help"},
+        {"buses", "--help"},
+    };
+    struct Target {
+        Stdout to;
+        int error;
+    };
+    for (const auto& target : {Target{Stdout::DevFull, ENOSPC}, Target{Stdout::Closed, EBADF}}) {
+        std::filesystem::remove(PathOf("mine.cfg"));
+        for (const auto& args : commands) {
+            SCOPED_TRACE(Join(args) + (target.to == Stdout::Closed ? " >&-" : " >/dev/full"));
+            const auto p = RunK7pllProcess(args, target.to);
+            EXPECT_EQ(p.status, 3) << p.err;
+            EXPECT_EQ(ToolLines(p.err),
+                      std::vector<std::string>{"k7pll: cannot write output: " +
+                                               std::string(std::strerror(target.error))});
+        }
+    }
+    // The same runs with an output that takes everything.
+    for (const auto& args : commands) {
+        std::filesystem::remove(PathOf("mine.cfg"));
+        EXPECT_EQ(RunK7pllProcess(args, Stdout::DevNull).status, 0) << Join(args);
+    }
+}
+
+// A reader that stops early ends the tool quietly, as it does any program
+// in a pipeline.
+TEST_F(CliProcess, ReaderGoneEndsItBySigpipe) {
+    const auto p =
+        RunK7pllProcess({"buses", "--family", "K7RA", "--osc", "50"}, Stdout::BrokenPipe);
+    EXPECT_EQ(p.signal, SIGPIPE) << "status " << p.status << ": " << p.err;
+    EXPECT_EQ(ToolLines(p.err), std::vector<std::string>{});
+}
+
+// Over the file-size limit the write fails instead of killing the tool, so
+// that the part of the value written is taken back.
+TEST_F(CliProcess, FileSizeLimitIsAFailedWriteTakenBack) {
+    const auto file = PathOf("myosc.cfg");
+    const std::string before(12, '\x40');
+    std::ofstream(file, std::ios::binary) << before;
+    Limits limits;
+    limits.fileSize = 14;
+    const auto p =
+        RunK7pllProcess({"add", "41.4444", "--custom-file", file}, Stdout::DevNull, limits);
+    EXPECT_EQ(p.signal, 0);
+    EXPECT_EQ(p.status, 3);
+    EXPECT_EQ(ToolLines(p.err), std::vector<std::string>{"k7pll: Cannot add the frequency to " +
+                                                         file + ": " + std::strerror(EFBIG)});
+    EXPECT_EQ(std::filesystem::file_size(file), before.size());
+}
+
+TEST_F(CliProcess, OutOfMemoryIsOneLineAndStatusThree) {
+#ifdef K7_TEST_SANITIZED
+    GTEST_SKIP() << "a sanitizer's runtime cannot start in 16 MB of address space";
+#endif
+    Limits limits;
+    limits.addressSpace = 16000000;
+    const auto p = RunK7pllProcess(
+        {"registers", "--family", "K7RA", "--osc", "50", "--all", "--format", "json"},
+        Stdout::DevNull, limits);
+    EXPECT_EQ(p.signal, 0) << p.err;
+    EXPECT_EQ(p.status, 3);
+    EXPECT_EQ(ToolLines(p.err), std::vector<std::string>{"k7pll: out of memory"});
+}
+
+} // namespace
+} // namespace k7::cli::test

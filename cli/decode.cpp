@@ -4,6 +4,7 @@
 #include "k7/core/decode.h"
 #include "k7/cli/choice.h"
 #include "k7/cli/commands.h"
+#include "k7/cli/messages.h"
 #include "k7/core/c_export.h"
 #include "k7/core/decimal.h"
 
@@ -22,12 +23,37 @@ namespace {
 // whole would only cost time.
 constexpr std::size_t kMaxHeaderBytes = 1 << 20;
 
+// Says what is wrong with a byte as the position and count options say it
+// of theirs: a sign, a blank or a control character is named, not guessed at.
 std::uint8_t ParseByteOption(std::string_view option, const std::string& text) {
     if (const auto b = ParseRegisterByte(text)) {
         return *b;
     }
-    throw UsageError(std::string(option) + " '" + text +
-                     "' is not a byte: give 0 to 255 in decimal (010 is 10) or 0x hexadecimal");
+    const std::string name(option);
+    const std::string wants =
+        "; it takes a byte, 0 to 255, in decimal (010 is 10) or 0x hexadecimal";
+    if (text.empty()) {
+        throw UsageError(name + " is empty" + wants);
+    }
+    const auto quoted = name + " " + Quote(text);
+    if (HasControlCharacter(text)) {
+        throw UsageError(quoted + " holds a control character (shown as a blank)" + wants);
+    }
+    if (text.find(' ') != std::string::npos) {
+        throw UsageError(quoted + " holds a blank" + wants);
+    }
+    if (text.front() == '+' || text.front() == '-') {
+        throw UsageError(quoted + " has a sign" + wants);
+    }
+    const auto digits = [&](std::string_view t, const char* set) {
+        return !t.empty() && t.find_first_not_of(set) == std::string_view::npos;
+    };
+    const std::string_view t = text;
+    if (digits(t, "0123456789") || ((t.starts_with("0x") || t.starts_with("0X")) &&
+                                    digits(t.substr(2), "0123456789abcdefABCDEF"))) {
+        throw UsageError(quoted + " is above 255" + wants);
+    }
+    throw UsageError(quoted + " is not a byte" + wants);
 }
 
 // A file that is not there is the user's mistake; one that is there but
@@ -35,7 +61,7 @@ std::uint8_t ParseByteOption(std::string_view option, const std::string& text) {
 std::string ReadHeaderFile(const std::string& path) {
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec)) {
-        throw UsageError("--from-header " + path + " is a directory");
+        throw UsageError("--from-header " + Quote(path) + " is a directory");
     }
     errno = 0;
     const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
@@ -44,9 +70,9 @@ std::string ReadHeaderFile(const std::string& path) {
         const int e = errno;
         const std::string reason = e != 0 ? std::strerror(e) : "cannot open";
         if (e == ENOENT || e == ENOTDIR) {
-            throw UsageError("--from-header " + path + ": " + reason);
+            throw UsageError("--from-header " + Quote(path) + ": " + reason);
         }
-        throw SystemError("cannot read " + path + ": " + reason);
+        throw SystemError("cannot read " + Quote(path) + ": " + reason);
     }
     std::string text;
     char buf[4096];
@@ -54,9 +80,8 @@ std::string ReadHeaderFile(const std::string& path) {
         const auto n = std::fread(buf, 1, sizeof buf, file.get());
         text.append(buf, n);
         if (text.size() > kMaxHeaderBytes) {
-            throw UsageError("--from-header " + path +
-                             " is over 1 MiB: not a header that "
-                             "registers --format c wrote");
+            throw UsageError("--from-header " + Quote(path) +
+                             " is over 1 MiB: not a header that registers --format c wrote");
         }
         if (n < sizeof buf) {
             break;
@@ -64,7 +89,7 @@ std::string ReadHeaderFile(const std::string& path) {
     }
     if (std::ferror(file.get())) {
         const int e = errno;
-        throw SystemError("cannot read " + path + ": " +
+        throw SystemError("cannot read " + Quote(path) + ": " +
                           (e != 0 ? std::strerror(e) : "read error"));
     }
     return text;
@@ -86,7 +111,7 @@ Input ReadInput(const DecodeOptions& o) {
         }
         const auto reading = ReadCHeader(ReadHeaderFile(*o.fromHeader));
         if (!reading.Setting) {
-            throw UsageError("--from-header " + *o.fromHeader + ": " + reading.Error);
+            throw UsageError("--from-header " + Quote(*o.fromHeader) + ": " + reading.Error);
         }
         const auto& s = *reading.Setting;
         return {s.Family, s.OscText, s.Osc, s.Bytes};

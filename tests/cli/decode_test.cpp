@@ -295,7 +295,7 @@ TEST_F(CliDecodeHeader, AnUnreadableFileIsStatusThree) {
     EXPECT_EQ(r.status, 3) << r.err;
     EXPECT_EQ(r.out, "");
     ASSERT_EQ(Lines(r.err).size(), 1u) << r.err;
-    EXPECT_EQ(r.err.rfind("k7pll: cannot read /proc/self/mem: ", 0), 0u) << r.err;
+    EXPECT_EQ(r.err.rfind("k7pll: cannot read '/proc/self/mem': ", 0), 0u) << r.err;
 }
 
 class CliDecodeError : public ::testing::TestWithParam<ErrorCase> {};
@@ -310,12 +310,18 @@ std::vector<std::string> WithSynr(const std::string& synr) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cli, CliDecodeError,
-    ::testing::Values(ErrorCase{WithSynr("+5"), "--synr '+5' is not a byte"},
-                      ErrorCase{WithSynr("-1"), "--synr"}, ErrorCase{WithSynr(" 5"), "--synr"},
-                      ErrorCase{WithSynr("5 "), "--synr"}, ErrorCase{WithSynr(""), "--synr"},
-                      ErrorCase{WithSynr("0x"), "--synr"}, ErrorCase{WithSynr("256"), "--synr"},
-                      ErrorCase{WithSynr("0x100"), "--synr"}, ErrorCase{WithSynr("0xG1"), "--synr"},
-                      ErrorCase{WithSynr("5.0"), "--synr"}, ErrorCase{WithSynr("1e2"), "--synr"},
+    ::testing::Values(ErrorCase{WithSynr("+5"), "--synr '+5' has a sign"},
+                      ErrorCase{WithSynr("-1"), "--synr '-1' has a sign"},
+                      ErrorCase{WithSynr(" 5"), "--synr ' 5' holds a blank"},
+                      ErrorCase{WithSynr("5 "), "--synr '5 ' holds a blank"},
+                      ErrorCase{WithSynr("\t5"), "--synr ' 5' holds a control character"},
+                      ErrorCase{WithSynr(""), "--synr is empty"},
+                      ErrorCase{WithSynr("0x"), "--synr '0x' is not a byte"},
+                      ErrorCase{WithSynr("256"), "--synr '256' is above 255"},
+                      ErrorCase{WithSynr("0x100"), "--synr '0x100' is above 255"},
+                      ErrorCase{WithSynr("0xG1"), "--synr '0xG1' is not a byte"},
+                      ErrorCase{WithSynr("5.0"), "--synr '5.0' is not a byte"},
+                      ErrorCase{WithSynr("1e2"), "--synr '1e2' is not a byte"},
                       ErrorCase{Bytes("K7RA", "4", "3", "0x4O", "0"), "--refdv '0x4O'"},
                       ErrorCase{Bytes("K7RA", "4", "3", "0x40", "0x-1"), "--postdiv"},
                       ErrorCase{Bytes("K9", "4", "3", "0x40", "0"), "unknown family 'K9'"},

@@ -218,8 +218,8 @@ protected:
 };
 
 // What registers --format c writes decodes to what the same bytes give
-// when typed, for a plain choice, one with the FDIV warning and one with
-// the NVM note.
+// when typed: for a plain choice, one with the FDIV warning, the internal
+// reference at 0.5 MHz (the NVM note) and an oscillator that no list shows.
 TEST_F(CliDecodeHeader, ReadsBackWhatTheExportWrote) {
     struct Choice {
         std::vector<std::string> registers;
@@ -232,6 +232,9 @@ TEST_F(CliDecodeHeader, ReadsBackWhatTheExportWrote) {
          Bytes("K7RA", "2.2", "0x09", "0x40", "0x00")},
         {{"--family", "K7M", "--osc", "1", "--index", "1"},
          Bytes("K7M", "1", "0x0F", "0x00", "0x1F")},
+        // Not a list text: the header records every digit of the value.
+        {{"--family", "K7RA", "--osc", "4.00001", "--index", "1"},
+         Bytes("K7RA", "4.00001", "0x03", "0x40", "0x10")},
     };
     for (const auto& c : choices) {
         auto reg = c.registers;

@@ -2,18 +2,26 @@
 #include "k7/ui/main_window.h"
 
 #include "k7/ui/add_oscillator_dialog.h"
+#include "k7/ui/alternatives_window.h"
+#include "k7/ui/find_oscillator_dialog.h"
 #include "k7/ui/list_views.h"
 #include "k7/ui/message_presenter.h"
 #include "ui_main_window.h"
 #include "window_look.h"
 
+#include "k7/core/c_export.h"
 #include "k7/store/custom_store.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QColor>
 #include <QFont>
+#include <QGuiApplication>
 #include <QIcon>
+#include <QKeySequence>
 #include <QLocale>
+#include <QMenu>
 #include <QStringList>
 
 #include <filesystem>
@@ -101,9 +109,9 @@ MainWindow::MainWindow(MessagePresenter& presenter, QWidget* parent)
     ui->busList->setView(new TypeAheadListView(ui->busList));
     // Drop down as a list of a few rows with a scroll bar that can be
     // dragged, not as a screen-high list with scroll arrows only: the bus
-    // list holds up to some 11600 entries.
-    // The views were set while the style still asked for the screen-high
-    // kind, which turns their scroll bars off.
+    // list holds up to some 11600 entries. The views were set while the
+    // style still asked for the screen-high kind, which turned their scroll
+    // bars off.
     for (QComboBox* list : {ui->oscillatorList, ui->busList}) {
         list->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
         list->view()->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -122,6 +130,34 @@ MainWindow::MainWindow(MessagePresenter& presenter, QWidget* parent)
     connect(ui->addOscillatorButton, &QPushButton::clicked, this,
             &MainWindow::OpenAddOscillatorDialog);
     connect(ui->aboutButton, &QPushButton::clicked, this, &MainWindow::ShowAbout);
+
+    // The tools live in the bus list's context menu, so the designed layout
+    // stays as it is; their shortcuts work anywhere in the window.
+    auto tool = [this](const QString& text, const QKeySequence& keys, void (MainWindow::*run)()) {
+        auto* action = new QAction(text, this);
+        action->setShortcut(keys);
+        action->setShortcutContext(Qt::WindowShortcut);
+        action->setShortcutVisibleInContextMenu(true);
+        connect(action, &QAction::triggered, this, run);
+        addAction(action);
+        return action;
+    };
+    alternativesAction_ = tool(QStringLiteral("Alternatives\u2026"),
+                               QKeySequence(Qt::CTRL | Qt::Key_L), &MainWindow::ShowAlternatives);
+    copyRegistersAction_ =
+        tool(QStringLiteral("Copy registers as C"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C),
+             &MainWindow::CopyRegistersAsC);
+    findOscillatorAction_ =
+        tool(QStringLiteral("Find oscillator for a bus clock\u2026"),
+             QKeySequence(Qt::CTRL | Qt::Key_F), &MainWindow::FindOscillatorForBusClock);
+    busMenu_ = new QMenu(this);
+    busMenu_->addAction(alternativesAction_);
+    busMenu_->addAction(copyRegistersAction_);
+    busMenu_->addSeparator();
+    busMenu_->addAction(findOscillatorAction_);
+    ui->busList->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(ui->busList, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { busMenu_->popup(ui->busList->mapToGlobal(at)); });
 
     state_.CustomOscillators =
         k7::LoadCustomOscillators(std::filesystem::path(k7::kCustomFileName));
@@ -145,6 +181,8 @@ void MainWindow::SelectBus(int index) {
 }
 
 void MainWindow::ClearOutputs() {
+    chosenBus_ = -1;
+    UpdateToolActions();
     ui->busList->clear();
     ui->oscillatorList->clear();
     for (QLineEdit* field : {ui->synrField, ui->refdvField, ui->postdivField, ui->vcoField,
@@ -190,6 +228,8 @@ void MainWindow::ShowNoticeWithListsDisabled(const QString& notice, bool busList
 
 void MainWindow::ShowBusClocksOfOscillator(int index) {
     const QString text = ui->oscillatorList->itemText(index);
+    chosenBus_ = -1;
+    UpdateToolActions();
     ui->busList->clear();
     SetFdivBackground(kWhite);
     for (QLineEdit* field : {ui->synrField, ui->refdvField, ui->postdivField, ui->vcoField,
@@ -215,6 +255,8 @@ void MainWindow::ShowRegisterSettings(int index) {
         return;
     }
     const auto view = k7::ComputeRegisterSettings(state_, static_cast<std::size_t>(index), sep_);
+    chosenBus_ = index;
+    UpdateToolActions();
     auto q = [](const std::string& s) {
         return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size()));
     };
@@ -269,6 +311,58 @@ void MainWindow::SetIntegerOnly(bool checked) {
 void MainWindow::OpenAddOscillatorDialog() {
     if (addDialog_ != nullptr) {
         addDialog_->Open();
+    }
+}
+
+void MainWindow::UpdateToolActions() {
+    alternativesAction_->setEnabled(chosenBus_ >= 0);
+    copyRegistersAction_->setEnabled(chosenBus_ >= 0);
+}
+
+void MainWindow::ShowAlternatives() {
+    if (chosenBus_ < 0) {
+        return;
+    }
+    AlternativesWindow window(state_.Profile.McuFamily, state_.OscFreq,
+                              ui->oscillatorList->currentText(), state_.Search,
+                              static_cast<std::size_t>(chosenBus_), sep_, this);
+    window.exec();
+}
+
+void MainWindow::CopyRegistersAsC() {
+    if (chosenBus_ < 0) {
+        return;
+    }
+    const std::string text =
+        k7::CHeaderText(state_.Profile.McuFamily, state_.OscFreq, state_.Search.BusChoices,
+                        static_cast<std::size_t>(chosenBus_));
+    QGuiApplication::clipboard()->setText(
+        QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
+}
+
+void MainWindow::FindOscillatorForBusClock() {
+    FindOscillatorDialog dialog(state_.Profile.McuFamily, state_.CustomOscillators, sep_, this);
+    if (chosenBus_ >= 0) {
+        dialog.SetBusClockText(ui->busList->currentText());
+    }
+    if (dialog.exec() != QDialog::Accepted || !dialog.Picked()) {
+        return;
+    }
+    const auto& row = *dialog.Picked();
+    const QString osc = QString::fromLatin1(row.Oscillator.Text.data(),
+                                            static_cast<qsizetype>(row.Oscillator.Text.size()));
+    // Through the controls' own handlers, so that notices and state are
+    // those a user choosing the same would see.
+    if (ui->oscillatorList->findText(osc) < 0) {
+        ui->integerOnlyBox->click();
+    }
+    const int oscIndex = ui->oscillatorList->findText(osc);
+    if (oscIndex < 0) {
+        return;
+    }
+    SelectOscillator(oscIndex);
+    if (row.BusIndex < static_cast<std::size_t>(ui->busList->count())) {
+        SelectBus(static_cast<int>(row.BusIndex));
     }
 }
 

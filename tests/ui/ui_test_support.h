@@ -74,6 +74,38 @@ inline bool RunWhileModal(QWidget* modal, const std::function<void()>& open,
     return ran;
 }
 
+// Like RunWhileModal, for a modal window of type W that `open` creates
+// itself; `steps` gets that window.
+template <typename W>
+bool RunInModal(const std::function<void()>& open, const std::function<void(W*)>& steps) {
+    bool ran = false;
+    int tries = 0;
+    QTimer poll;
+    poll.setInterval(0);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* modal = qobject_cast<W*>(QApplication::activeModalWidget());
+        if (modal != nullptr && modal->isVisible() && QApplication::activeWindow() == modal) {
+            poll.stop();
+            ran = true;
+            steps(modal);
+        } else if (++tries > 10000) {
+            poll.stop();
+        }
+        if (!poll.isActive()) {
+            while (QWidget* w = QApplication::activeModalWidget()) {
+                w->close();
+                if (QApplication::activeModalWidget() == w) {
+                    w->hide();
+                }
+            }
+        }
+    });
+    poll.start();
+    open();
+    poll.stop();
+    return ran;
+}
+
 inline QString FocusName() {
     QWidget* w = QApplication::focusWidget();
     return w != nullptr ? w->objectName() : QStringLiteral("(none)");

@@ -14,7 +14,9 @@ class MainWindow;
 }
 QT_END_NAMESPACE
 
+class QAction;
 class QColor;
+class QMenu;
 
 namespace k7ui {
 
@@ -45,6 +47,13 @@ public:
 
     void ClearOutputs();
 
+    // The tools of the bus list's context menu; each has its shortcut on the
+    // window too. The first two need a chosen bus clock.
+    QAction* AlternativesAction() const { return alternativesAction_; }
+    QAction* CopyRegistersAction() const { return copyRegistersAction_; }
+    QAction* FindOscillatorAction() const { return findOscillatorAction_; }
+    QMenu* BusMenu() const { return busMenu_; }
+
 private:
     void ShowBusClocksOfOscillator(int index);
     void ShowRegisterSettings(int index);
@@ -53,6 +62,11 @@ private:
     void SetIntegerOnly(bool checked);
     void OpenAddOscillatorDialog();
     void ShowAbout();
+
+    void ShowAlternatives();
+    void CopyRegistersAsC();
+    void FindOscillatorForBusClock();
+    void UpdateToolActions();
 
     void SwitchFamily(k7::McuFamily family);
     void FillOscillatorList();
@@ -64,6 +78,11 @@ private:
     AddOscillatorDialog* addDialog_ = nullptr;
     k7::CalcState state_;
     char sep_;
+    int chosenBus_ = -1; // the bus choice the output fields show
+    QAction* alternativesAction_;
+    QAction* copyRegistersAction_;
+    QAction* findOscillatorAction_;
+    QMenu* busMenu_;
 };
 
 // The About box text, nine lines.

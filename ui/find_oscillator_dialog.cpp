@@ -1,0 +1,205 @@
+// SPDX-License-Identifier: MIT
+#include "k7/ui/find_oscillator_dialog.h"
+
+#include "k7/core/convert.h"
+#include "k7/core/decimal.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+namespace k7ui {
+
+namespace {
+
+QString Latin1(const std::string& text) {
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QString Fixed3(double value, char sep) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.3f", value);
+    QString text = QString::fromLatin1(buffer);
+    text.replace(QLatin1Char('.'), QLatin1Char(sep));
+    return text;
+}
+
+QString WithSeparator(const std::string& text, char sep) {
+    QString shown = Latin1(text);
+    shown.replace(QLatin1Char('.'), QLatin1Char(sep));
+    return shown;
+}
+
+} // namespace
+
+FindOscillatorDialog::FindOscillatorDialog(k7::McuFamily family,
+                                           const k7::CustomOscillatorTable& custom, char sep,
+                                           QWidget* parent)
+    : QDialog(parent), family_(family), custom_(custom), sep_(sep), busField_(new QLineEdit(this)),
+      toleranceField_(new QLineEdit(this)), standardBox_(new QCheckBox(tr("&standard"), this)),
+      customBox_(new QCheckBox(tr("&custom"), this)),
+      integerBox_(new QCheckBox(tr("&integer"), this)),
+      findButton_(new QPushButton(tr("&Find"), this)),
+      selectButton_(new QPushButton(tr("S&elect"), this)), table_(new QTableWidget(this)),
+      status_(new QLabel(this)) {
+    setWindowTitle(tr("Find oscillator for a bus clock"));
+    // The look of the window it opens from: font and sky-blue background.
+    if (parent != nullptr) {
+        setFont(parent->font());
+        setPalette(parent->palette());
+        setAutoFillBackground(true);
+    }
+    setModal(true);
+    busField_->setObjectName(QStringLiteral("busClockField"));
+    toleranceField_->setObjectName(QStringLiteral("toleranceField"));
+    standardBox_->setObjectName(QStringLiteral("standardBox"));
+    customBox_->setObjectName(QStringLiteral("customBox"));
+    integerBox_->setObjectName(QStringLiteral("integerBox"));
+    findButton_->setObjectName(QStringLiteral("findButton"));
+    selectButton_->setObjectName(QStringLiteral("selectButton"));
+    table_->setObjectName(QStringLiteral("resultList"));
+    status_->setObjectName(QStringLiteral("statusLine"));
+
+    const QString example = QStringLiteral("48%1000").arg(QLatin1Char(sep));
+    busField_->setPlaceholderText(example);
+    toleranceField_->setPlaceholderText(tr("any"));
+    for (QCheckBox* box : {standardBox_, customBox_, integerBox_}) {
+        box->setChecked(true);
+    }
+
+    auto* candidates = new QHBoxLayout;
+    candidates->addWidget(standardBox_);
+    candidates->addWidget(customBox_);
+    candidates->addWidget(integerBox_);
+    candidates->addStretch(1);
+    auto* form = new QFormLayout;
+    form->addRow(tr("&Bus clock (MHz)"), busField_);
+    form->addRow(tr("&Tolerance (ppm)"), toleranceField_);
+    form->addRow(tr("Candidates"), candidates);
+
+    const QStringList headers{tr("Oscillator MHz"), tr("Source"),  tr("Bus MHz"),   tr("Bus #"),
+                              tr("SYNR"),           tr("REFDV"),   tr("POSTDIV"),   tr("Error Hz"),
+                              tr("Error ppm"),      tr("VCO MHz"), tr("REFCLK MHz")};
+    table_->setColumnCount(static_cast<int>(headers.size()));
+    table_->setHorizontalHeaderLabels(headers);
+    table_->verticalHeader()->setVisible(false);
+    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table_->setSelectionMode(QAbstractItemView::SingleSelection);
+    table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(status_, 1);
+    buttons->addWidget(findButton_);
+    buttons->addWidget(selectButton_);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(table_, 1);
+    layout->addLayout(buttons);
+
+    // Enter in a field finds; Enter on a row picks it (the list's own
+    // activation, after which the hidden dialog clicks nothing).
+    findButton_->setDefault(true);
+    selectButton_->setEnabled(false);
+    connect(findButton_, &QPushButton::clicked, this, &FindOscillatorDialog::Find);
+    connect(selectButton_, &QPushButton::clicked, this, &FindOscillatorDialog::PickCurrent);
+    connect(table_, &QTableWidget::activated, this, &FindOscillatorDialog::PickCurrent);
+    connect(table_, &QTableWidget::currentCellChanged, this,
+            [this](int row) { selectButton_->setEnabled(row >= 0); });
+    resize(720, 420);
+}
+
+void FindOscillatorDialog::SetBusClockText(const QString& text) {
+    busField_->setText(text);
+    busField_->selectAll();
+}
+
+void FindOscillatorDialog::Find() {
+    rows_.clear();
+    table_->setRowCount(0);
+    const auto profile = k7::ProfileFor(family_);
+    const auto wanted = k7::TextToSingle(busField_->text().toStdString(), sep_);
+    if (!wanted || !std::isfinite(*wanted) || !k7::InBusRange(profile, *wanted)) {
+        status_->setText(tr("Give a bus clock from %1 to %2 MHz.")
+                             .arg(WithSeparator(k7::ClockText(profile.BusMin), sep_),
+                                  WithSeparator(k7::ClockText(profile.BusMax), sep_)));
+        busField_->setFocus();
+        return;
+    }
+    std::optional<double> tolerance;
+    if (!toleranceField_->text().trimmed().isEmpty()) {
+        const auto ppm = k7::TextToExtended(toleranceField_->text().toStdString(), sep_);
+        if (!ppm || !std::isfinite(static_cast<double>(*ppm)) || *ppm < 0) {
+            status_->setText(tr("Give a tolerance of 0 ppm or more, or none."));
+            toleranceField_->setFocus();
+            return;
+        }
+        tolerance = static_cast<double>(*ppm);
+    }
+    k7::CandidateLists lists;
+    lists.Standard = standardBox_->isChecked();
+    lists.Custom = customBox_->isChecked();
+    lists.Integer = integerBox_->isChecked();
+    const auto candidates = k7::ListedCandidates(family_, lists, custom_, sep_);
+    if (candidates.empty()) {
+        status_->setText(tr("No candidate oscillators: tick a list that has some."));
+        return;
+    }
+    auto result = k7::FindTarget(family_, *wanted, candidates, tolerance, std::nullopt, sep_);
+    rows_ = std::move(result.Rows);
+    table_->setRowCount(static_cast<int>(rows_.size()));
+    for (std::size_t r = 0; r < rows_.size(); ++r) {
+        const auto& h = rows_[r];
+        const QStringList cells{Latin1(h.Oscillator.Text),
+                                Latin1(std::string(k7::CandidateSourceName(h.Oscillator.Source))),
+                                Latin1(h.BusText),
+                                QString::number(h.BusIndex + 1),
+                                QString::number(h.Setting.Synr),
+                                QString::number(h.Setting.Refdv),
+                                QString::number(h.Setting.Postdiv),
+                                Fixed3(h.ErrorMhz * 1e6, sep_),
+                                Fixed3(h.ErrorPpm, sep_),
+                                Latin1(h.FvcoText),
+                                Latin1(h.FrefText)};
+        for (int c = 0; c < cells.size(); ++c) {
+            auto* item = new QTableWidgetItem(cells[c]);
+            item->setTextAlignment(c == 1 ? Qt::AlignLeft | Qt::AlignVCenter
+                                          : Qt::AlignRight | Qt::AlignVCenter);
+            table_->setItem(static_cast<int>(r), c, item);
+        }
+    }
+    if (rows_.empty() && result.Nearest) {
+        const auto& n = *result.Nearest;
+        status_->setText(
+            tr("None within the tolerance; nearest: %1 MHz gives %2 MHz (%3 ppm).")
+                .arg(Latin1(n.Oscillator.Text), Latin1(n.BusText), Fixed3(n.ErrorPpm, sep_)));
+    } else if (rows_.empty()) {
+        status_->setText(tr("No candidate has a setting."));
+    } else {
+        status_->setText(
+            tr("%n oscillator(s), nearest first.", nullptr, static_cast<int>(rows_.size())));
+        table_->setCurrentCell(0, 0);
+        table_->setFocus();
+    }
+}
+
+void FindOscillatorDialog::PickCurrent() {
+    const int row = table_->currentRow();
+    if (row < 0 || static_cast<std::size_t>(row) >= rows_.size()) {
+        return;
+    }
+    picked_ = rows_[static_cast<std::size_t>(row)];
+    accept();
+}
+
+} // namespace k7ui

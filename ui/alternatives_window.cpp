@@ -2,6 +2,7 @@
 #include "k7/ui/alternatives_window.h"
 
 #include "k7/core/decimal.h"
+#include "k7/core/search.h"
 
 #include <QComboBox>
 #include <QFontMetrics>
@@ -9,6 +10,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPainter>
+#include <QPolygon>
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -93,7 +95,7 @@ void MarginPicture::paintEvent(QPaintEvent*) {
         const int left = XFor(bar, bar.Lo);
         const int right = XFor(bar, bar.Hi);
         painter.setPen(Qt::black);
-        painter.drawText(left, y - 16, bar.Name + QStringLiteral(" (MHz)"));
+        painter.drawText(left, y - 22, bar.Name + QStringLiteral(" (MHz)"));
         painter.fillRect(QRect(left, y - 6, right - left, 12), kRangeColour);
         painter.drawRect(QRect(left, y - 6, right - left, 12));
         const QString lo = FloatText(bar.Lo, sep != 0 ? sep : '.');
@@ -106,16 +108,21 @@ void MarginPicture::paintEvent(QPaintEvent*) {
             const int x = XFor(bar, mark);
             painter.drawLine(x, y - 9, x, y + 9);
         }
-        auto emphasise = [&](int row, const QColor& colour) {
-            if (row < 0 || static_cast<std::size_t>(row) >= bar.Marks.size()) {
-                return;
-            }
-            const int x = XFor(bar, bar.Marks[static_cast<std::size_t>(row)]);
-            painter.setPen(QPen(colour, 3));
+        if (kept_ >= 0 && static_cast<std::size_t>(kept_) < bar.Marks.size()) {
+            const int x = XFor(bar, bar.Marks[static_cast<std::size_t>(kept_)]);
+            painter.setPen(QPen(kKeptColour, 3));
             painter.drawLine(x, y - 11, x, y + 11);
-        };
-        emphasise(kept_, kKeptColour);
-        emphasise(selected_, kSelectedColour);
+        }
+        // The selected setting: a pointer above the bar, so that the kept
+        // mark stays visible when both fall on one place.
+        if (selected_ >= 0 && static_cast<std::size_t>(selected_) < bar.Marks.size()) {
+            const int x = XFor(bar, bar.Marks[static_cast<std::size_t>(selected_)]);
+            const QPoint tip(x, y - 12);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(kSelectedColour);
+            painter.drawPolygon(QPolygon{tip, tip + QPoint(-5, -7), tip + QPoint(5, -7)});
+            painter.setBrush(Qt::NoBrush);
+        }
     }
     // Legend.
     const int y = height() - 8;
@@ -124,8 +131,11 @@ void MarginPicture::paintEvent(QPaintEvent*) {
     painter.setPen(Qt::black);
     painter.drawText(kSide + 6, y, tr("kept"));
     const int next = kSide + 12 + metrics.horizontalAdvance(tr("kept")) + 12;
-    painter.setPen(QPen(kSelectedColour, 3));
-    painter.drawLine(next, y - 9, next, y);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(kSelectedColour);
+    painter.drawPolygon(
+        QPolygon{QPoint(next, y - 2), QPoint(next - 5, y - 9), QPoint(next + 5, y - 9)});
+    painter.setBrush(Qt::NoBrush);
     painter.setPen(Qt::black);
     painter.drawText(next + 6, y, tr("selected"));
 }
@@ -137,19 +147,19 @@ AlternativesWindow::AlternativesWindow(k7::McuFamily family, float osc, const QS
       orderList_(new QComboBox(this)), table_(new QTableWidget(this)),
       picture_(new MarginPicture(this)) {
     setWindowTitle(tr("Alternatives"));
-    // The look of the window it opens from: font and sky-blue background.
+    // The sky-blue background of the window it opens from. Not its font:
+    // where Tahoma is missing, the stand-in measures narrower than it draws,
+    // and these windows are laid out by their texts' sizes.
     if (parent != nullptr) {
-        setFont(parent->font());
         setPalette(parent->palette());
         setAutoFillBackground(true);
     }
     setModal(true);
     picture_->setProperty("separator", QChar(QLatin1Char(sep)));
 
-    const QString bus = Latin1(k7::ClockText(search.BusChoices.at(busIndex).Fbus));
+    const QString bus = Latin1(k7::BusChoiceText(search.BusChoices.at(busIndex).Fbus, sep));
     auto* heading = new QLabel(tr("%1, oscillator %2 MHz, bus clock %3 MHz: every setting")
-                                   .arg(Latin1(std::string(k7::FamilyName(family))), oscText,
-                                        QString(bus).replace(QLatin1Char('.'), QLatin1Char(sep))),
+                                   .arg(Latin1(std::string(k7::FamilyName(family))), oscText, bus),
                                this);
 
     for (k7::PreferOrder order : kAllOrders) {
@@ -167,6 +177,7 @@ AlternativesWindow::AlternativesWindow(k7::McuFamily family, float osc, const QS
     table_->setColumnCount(static_cast<int>(headers.size()));
     table_->setHorizontalHeaderLabels(headers);
     table_->verticalHeader()->setVisible(false);
+    table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -250,7 +261,7 @@ void AlternativesWindow::Fill() {
         }
     }
     picture_->SetBars({vco, ref}, kept);
-    table_->setCurrentCell(kept, 0);
+    table_->setCurrentCell(-1, -1);
 }
 
 } // namespace k7ui

@@ -53,9 +53,10 @@ FindOscillatorDialog::FindOscillatorDialog(k7::McuFamily family,
       selectButton_(new QPushButton(tr("S&elect"), this)), table_(new QTableWidget(this)),
       status_(new QLabel(this)) {
     setWindowTitle(tr("Find oscillator for a bus clock"));
-    // The look of the window it opens from: font and sky-blue background.
+    // The sky-blue background of the window it opens from. Not its font:
+    // where Tahoma is missing, the stand-in measures narrower than it draws,
+    // and these windows are laid out by their texts' sizes.
     if (parent != nullptr) {
-        setFont(parent->font());
         setPalette(parent->palette());
         setAutoFillBackground(true);
     }
@@ -93,6 +94,7 @@ FindOscillatorDialog::FindOscillatorDialog(k7::McuFamily family,
     table_->setColumnCount(static_cast<int>(headers.size()));
     table_->setHorizontalHeaderLabels(headers);
     table_->verticalHeader()->setVisible(false);
+    table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -116,7 +118,7 @@ FindOscillatorDialog::FindOscillatorDialog(k7::McuFamily family,
     connect(table_, &QTableWidget::activated, this, &FindOscillatorDialog::PickCurrent);
     connect(table_, &QTableWidget::currentCellChanged, this,
             [this](int row) { selectButton_->setEnabled(row >= 0); });
-    resize(720, 420);
+    resize(820, 440);
 }
 
 void FindOscillatorDialog::SetBusClockText(const QString& text) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The tool's argument parsing: any argument vector gives output, or one
-// clear error line with exit status 2; never a crash.
+// clear error line with exit status 2 (bad usage) or 3 (the system failed
+// it, such as a custom file that is a directory); never a crash.
 
 #include "fuzz_common.h"
 #include "k7/cli/k7pll.h"
@@ -33,11 +34,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::ostringstream out;
     std::ostringstream err;
     const int status = k7::cli::RunK7pll(args, out, err);
-    Check(status >= 0 && status <= 2, "exit status is 0, 1 or 2");
+    Check(status >= 0 && status <= 3, "exit status is 0, 1, 2 or 3");
     const std::string e = err.str();
-    if (status == 2) {
-        Check(!e.empty() && e.back() == '\n' && e.find('\n') == e.size() - 1,
-              "a usage error is one line on stderr");
+    if (status >= 2) {
+        Check(e.starts_with("k7pll: ") && e.back() == '\n' && e.find('\n') == e.size() - 1,
+              "an error is one line on stderr, and says it is the tool's");
     } else if (status == 0) {
         Check(!out.str().empty() || !e.empty(), "success says something");
     }

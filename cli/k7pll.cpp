@@ -6,6 +6,7 @@
 #include "k7/cli/messages.h"
 #include "k7/cli/output.h"
 #include "k7/store/custom_store.h"
+#include "k7/version.h"
 
 #include <CLI/CLI.hpp>
 
@@ -149,6 +150,8 @@ std::string AddFrequency(const std::string& positional, std::vector<std::string>
 int Dispatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     CLI::App app{"PLL clock calculator for the K7RA and K7M microcontroller families.", "k7pll"};
     app.require_subcommand(1);
+    app.set_version_flag("--version", std::string("k7pll ") + k7::kVersion,
+                         "Print the version and exit");
 
     const std::string defaultCustomFile(kCustomFileName);
 
@@ -297,7 +300,7 @@ int Dispatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
         }
     } catch (const CLI::ParseError& e) {
         if (e.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success)) {
-            return app.exit(e, out, err); // --help
+            return app.exit(e, out, err); // --help, --version
         }
         if (app.get_subcommands().empty() && !args.empty() && !args.front().starts_with('-')) {
             return Usage(err, "unknown subcommand " + Quote(args.front()) +

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "cli_test_support.h"
+#include "k7/version.h"
 
 #include <gtest/gtest.h>
 
@@ -175,6 +176,13 @@ TEST(CliUsage, HelpOnEverySubcommandExitsZero) {
             EXPECT_NE(r.out.find("k7pll " + args[0]), std::string::npos) << r.out;
         }
     }
+}
+
+TEST(CliUsage, VersionIsTheProjects) {
+    const auto r = K7pll({"--version"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, std::string("k7pll ") + k7::kVersion + "\n");
+    EXPECT_EQ(r.err, "");
 }
 
 TEST(CliUsage, FamilyNamesInAnyCase) {

@@ -38,4 +38,16 @@ private:
 // in that case.
 std::optional<std::string> MissingDisplayMessage(int argc, char** argv);
 
+// --help and --version need no display, so they are answered before the
+// application object exists. Returns what to print on stdout, or nothing
+// when the window is to start.
+std::optional<std::string> InformationRequest(int argc, char** argv);
+
+// Installs, before the application object is built, the handler that all of
+// Qt's messages pass: a start that cannot reach its display ends with one
+// line that names it and exit status 1, instead of Qt's abort after a page of
+// advice, and the platform plugins' warnings (qt.qpa.*) stay off the terminal.
+// Other messages go where they went before.
+void InstallMessageHandler();
+
 } // namespace k7ui

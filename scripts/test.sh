@@ -7,6 +7,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh clang libclang-rt-14-dev
 
+scripts/check-format.sh
+
 cmake --preset default
 cmake --build build
 ctest --preset default

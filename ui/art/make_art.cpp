@@ -6,12 +6,14 @@
 
 #include <QColor>
 #include <QDir>
+#include <QFile>
 #include <QFont>
 #include <QGuiApplication>
 #include <QHash>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPolygonF>
 
 #include <algorithm>
 #include <cstdio>
@@ -147,36 +149,83 @@ QImage DrawPackage(const Package& pkg) {
     return ToIndexed8(img);
 }
 
-// The window icon: a chip with a clock edge across it.
+// The window icon, in a 16 x 16 frame: a chip with a clock edge across it.
+// The PNGs of every size and the scalable SVG are drawn from these figures.
+const QColor kPinColour(150, 154, 162);
+const double kPinWidth = 1.0;
+const QRectF kBody(2.5, 2.5, 11, 11);
+const double kBodyRadius = 1.2;
+const QColor kBodyEdge(20, 22, 28);
+const double kBodyEdgeWidth = 0.8;
+const QColor kBodyFill(52, 56, 66);
+const QColor kWaveColour(120, 230, 140);
+const double kWaveWidth = 1.3;
+
+std::vector<QLineF> IconPins() {
+    std::vector<QLineF> pins;
+    for (int i = 0; i < 3; ++i) {
+        const double c = 5.0 + 3.0 * i;
+        pins.emplace_back(QPointF(c, 0.5), QPointF(c, 2.5));
+        pins.emplace_back(QPointF(c, 13.5), QPointF(c, 15.5));
+        pins.emplace_back(QPointF(0.5, c), QPointF(2.5, c));
+        pins.emplace_back(QPointF(13.5, c), QPointF(15.5, c));
+    }
+    return pins;
+}
+
+QPolygonF IconWave() {
+    return QPolygonF({QPointF(4, 10.5), QPointF(6, 10.5), QPointF(6, 5.5), QPointF(9, 5.5),
+                      QPointF(9, 10.5), QPointF(12, 10.5)});
+}
+
 QImage DrawIcon(int size) {
     QImage img(size, size, QImage::Format_ARGB32);
     img.fill(Qt::transparent);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     p.scale(size / 16.0, size / 16.0);
-    p.setPen(QPen(QColor(150, 154, 162), 1.0));
-    for (int i = 0; i < 3; ++i) {
-        const double c = 5.0 + 3.0 * i;
-        p.drawLine(QPointF(c, 0.5), QPointF(c, 2.5));
-        p.drawLine(QPointF(c, 13.5), QPointF(c, 15.5));
-        p.drawLine(QPointF(0.5, c), QPointF(2.5, c));
-        p.drawLine(QPointF(13.5, c), QPointF(15.5, c));
+    p.setPen(QPen(kPinColour, kPinWidth));
+    for (const QLineF& pin : IconPins()) {
+        p.drawLine(pin);
     }
-    p.setPen(QPen(QColor(20, 22, 28), 0.8));
-    p.setBrush(QColor(52, 56, 66));
-    p.drawRoundedRect(QRectF(2.5, 2.5, 11, 11), 1.2, 1.2);
-    QPainterPath wave;
-    wave.moveTo(4, 10.5);
-    wave.lineTo(6, 10.5);
-    wave.lineTo(6, 5.5);
-    wave.lineTo(9, 5.5);
-    wave.lineTo(9, 10.5);
-    wave.lineTo(12, 10.5);
+    p.setPen(QPen(kBodyEdge, kBodyEdgeWidth));
+    p.setBrush(kBodyFill);
+    p.drawRoundedRect(kBody, kBodyRadius, kBodyRadius);
     p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(QColor(120, 230, 140), 1.3, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
-    p.drawPath(wave);
+    p.setPen(QPen(kWaveColour, kWaveWidth, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+    p.drawPolyline(IconWave());
     p.end();
     return img;
+}
+
+QString IconSvg() {
+    const auto num = [](double v) { return QString::number(v, 'g', 6); };
+    QString svg =
+        QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                       "<!-- SPDX-License-Identifier: MIT -->\n"
+                       "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"16\" height=\"16\" "
+                       "viewBox=\"0 0 16 16\">\n");
+    svg += QStringLiteral("  <g stroke=\"%1\" stroke-width=\"%2\">\n")
+               .arg(kPinColour.name(), num(kPinWidth));
+    for (const QLineF& pin : IconPins()) {
+        svg += QStringLiteral("    <line x1=\"%1\" y1=\"%2\" x2=\"%3\" y2=\"%4\"/>\n")
+                   .arg(num(pin.x1()), num(pin.y1()), num(pin.x2()), num(pin.y2()));
+    }
+    svg += QStringLiteral("  </g>\n");
+    svg += QStringLiteral("  <rect x=\"%1\" y=\"%2\" width=\"%3\" height=\"%4\" rx=\"%5\" "
+                          "fill=\"%6\" stroke=\"%7\" stroke-width=\"%8\"/>\n")
+               .arg(num(kBody.x()), num(kBody.y()), num(kBody.width()), num(kBody.height()),
+                    num(kBodyRadius), kBodyFill.name(), kBodyEdge.name(), num(kBodyEdgeWidth));
+    QStringList points;
+    for (const QPointF& pt : IconWave()) {
+        points << num(pt.x()) + QLatin1Char(',') + num(pt.y());
+    }
+    svg += QStringLiteral("  <polyline points=\"%1\" fill=\"none\" stroke=\"%2\" "
+                          "stroke-width=\"%3\" stroke-linecap=\"butt\" "
+                          "stroke-linejoin=\"miter\"/>\n")
+               .arg(points.join(QLatin1Char(' ')), kWaveColour.name(), num(kWaveWidth));
+    svg += QStringLiteral("</svg>\n");
+    return svg;
 }
 
 QImage NewGlyph() {
@@ -235,6 +284,16 @@ QImage DrawCancel() {
     return img;
 }
 
+bool SaveText(const QString& text, const QDir& dir, const QString& name) {
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.flush()) {
+        std::fprintf(stderr, "k7art: cannot write %s\n", qPrintable(path));
+        return false;
+    }
+    return true;
+}
+
 bool Save(const QImage& img, const QDir& dir, const QString& name) {
     const QString path = dir.filePath(name);
     if (!img.save(path, "PNG")) {
@@ -260,9 +319,11 @@ int main(int argc, char** argv) {
     ok &= Save(
         DrawPackage({QStringLiteral("K7M"), QStringLiteral("PLL MCU"), 8, QRectF(28, 22, 74, 74)}),
         dir, QStringLiteral("k7m.png"));
-    for (int size : {16, 32, 48}) {
+    // 16, 32 and 48 are the window's own; all of them go to the icon theme.
+    for (int size : {16, 32, 48, 64, 128, 256}) {
         ok &= Save(DrawIcon(size), dir, QStringLiteral("k7calc%1.png").arg(size));
     }
+    ok &= SaveText(IconSvg(), dir, QStringLiteral("k7calc.svg"));
     ok &= Save(DrawHelp(), dir, QStringLiteral("help.png"));
     ok &= Save(DrawOk(), dir, QStringLiteral("ok.png"));
     ok &= Save(DrawCancel(), dir, QStringLiteral("cancel.png"));

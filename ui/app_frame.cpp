@@ -95,6 +95,11 @@ std::optional<std::string> InformationRequest(int argc, char** argv) {
                    "register bytes, the VCO and reference frequencies, the PLL lock time and the\n"
                    "flash clock divider FDIV.\n"
                    "\n"
+                   "It needs a display. Without one it prints one line that says why (no\n"
+                   "display set, or which display cannot be opened) and exits with status 1;\n"
+                   "xvfb-run -a k7calc runs it on a virtual one. Otherwise the exit status is\n"
+                   "0 when the window is closed, also after an error box.\n"
+                   "\n"
                    "Options:\n"
                    "  -h, --help       print this help and exit\n"
                    "  -v, --version    print the version and exit\n"
@@ -105,13 +110,7 @@ std::optional<std::string> InformationRequest(int argc, char** argv) {
                    "  myosc.cfg   the user's own oscillators, in the working directory: read at\n"
                    "              start, extended by \"Add New Osc\". Started from the desktop\n"
                    "              menu the calculator runs in the home directory, so there it\n"
-                   "              is ~/myosc.cfg.\n"
-                   "\n"
-                   "Exit status:\n"
-                   "  0   the window was closed (also after an error box)\n"
-                   "  1   no display could be reached; one line on stderr says which\n"
-                   "\n"
-                   "Without a display, run it on a virtual one: xvfb-run -a k7calc\n";
+                   "              is ~/myosc.cfg.\n";
         }
     }
     return std::nullopt;

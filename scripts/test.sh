@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Builds everything and runs every test: the normal build, the same suite
-# under AddressSanitizer and UndefinedBehaviorSanitizer, and a short run of
-# each fuzz target.
+# under AddressSanitizer and UndefinedBehaviorSanitizer, a short run of each
+# fuzz target, clang-tidy, and the Debian package: its checks and its
+# installation on a fresh Debian 12.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh clang libclang-rt-14-dev
@@ -18,3 +19,7 @@ cmake --build build-asan
 ctest --preset asan
 
 scripts/fuzz.sh "${K7_FUZZ_SECONDS:-20}"
+
+scripts/check-tidy.sh
+scripts/check-package.sh
+scripts/check-deb-install.sh

@@ -55,7 +55,7 @@ constexpr int kSide = 14;
 
 } // namespace
 
-MarginPicture::MarginPicture(QWidget* parent) : QWidget(parent) {
+MarginPicture::MarginPicture(char sep, QWidget* parent) : QWidget(parent), sep_(sep) {
     setMinimumSize(sizeHint());
     setAutoFillBackground(true);
     QPalette p = palette();
@@ -88,7 +88,6 @@ int MarginPicture::BarY(std::size_t index) const {
 void MarginPicture::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const QFontMetrics metrics(font());
-    const char sep = property("separator").toChar().toLatin1();
     for (std::size_t i = 0; i < bars_.size(); ++i) {
         const Bar& bar = bars_[i];
         const int y = BarY(i);
@@ -98,8 +97,8 @@ void MarginPicture::paintEvent(QPaintEvent*) {
         painter.drawText(left, y - 22, bar.Name + QStringLiteral(" (MHz)"));
         painter.fillRect(QRect(left, y - 6, right - left, 12), kRangeColour);
         painter.drawRect(QRect(left, y - 6, right - left, 12));
-        const QString lo = FloatText(bar.Lo, sep != 0 ? sep : '.');
-        const QString hi = FloatText(bar.Hi, sep != 0 ? sep : '.');
+        const QString lo = FloatText(bar.Lo, sep_);
+        const QString hi = FloatText(bar.Hi, sep_);
         painter.drawText(left, y + 12 + metrics.ascent(), lo);
         painter.drawText(right - metrics.horizontalAdvance(hi), y + 12 + metrics.ascent(), hi);
         // Plain marks first, so the kept and the selected one stay on top.
@@ -145,7 +144,7 @@ AlternativesWindow::AlternativesWindow(k7::McuFamily family, float osc, const QS
                                        char sep, QWidget* parent)
     : QDialog(parent), family_(family), osc_(osc), search_(search), busIndex_(busIndex), sep_(sep),
       orderList_(new QComboBox(this)), table_(new QTableWidget(this)),
-      picture_(new MarginPicture(this)) {
+      picture_(new MarginPicture(sep, this)) {
     setWindowTitle(tr("Alternatives"));
     // The sky-blue background of the window it opens from. Not its font:
     // where Tahoma is missing, the stand-in measures narrower than it draws,
@@ -155,7 +154,6 @@ AlternativesWindow::AlternativesWindow(k7::McuFamily family, float osc, const QS
         setAutoFillBackground(true);
     }
     setModal(true);
-    picture_->setProperty("separator", QChar(QLatin1Char(sep)));
 
     const QString bus = Latin1(k7::BusChoiceText(search.BusChoices.at(busIndex).Fbus, sep));
     auto* heading = new QLabel(tr("%1, oscillator %2 MHz, bus clock %3 MHz: every setting")

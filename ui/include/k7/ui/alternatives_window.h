@@ -30,7 +30,8 @@ public:
         std::vector<float> Marks; // one per setting, in list order
     };
 
-    explicit MarginPicture(QWidget* parent = nullptr);
+    // `sep` is the decimal separator of the limits it writes.
+    explicit MarginPicture(char sep, QWidget* parent = nullptr);
     void SetBars(std::vector<Bar> bars, int kept);
     void SetSelected(int row);
 
@@ -46,6 +47,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    char sep_;
     std::vector<Bar> bars_;
     int kept_ = -1;
     int selected_ = -1;

@@ -24,6 +24,8 @@ mirror() {
 }
 
 root=$(mktemp -d "${TMPDIR:-/var/tmp}/k7-bookworm.XXXXXX")
+# apt in the root downloads as its own user, who must reach the lists.
+chmod 755 "$root"
 mounted=()
 cleanup() {
   local m

@@ -11,8 +11,11 @@ namespace k7 {
 namespace {
 
 struct Canonical {
-    std::string text;  // "-123.456e-7", for std::from_chars
+    std::string text;   // "-123.456e-7", for std::from_chars
+    std::string digits; // "123456": the value is digits x 10^exp10
+    long long exp10;
     long long leadExp; // decimal exponent of the leading significant digit
+    bool negative;
     bool isZero;
 };
 
@@ -85,6 +88,9 @@ std::optional<Canonical> Canonicalise(std::string_view s, char sep) {
                                    : -static_cast<long long>(firstFrac) - 1;
         c.leadExp = lead + exponent;
     }
+    c.negative = negative;
+    c.digits = intDigits + fracDigits;
+    c.exp10 = exponent - static_cast<long long>(fracDigits.size());
     c.text = negative ? "-" : "";
     c.text += intDigits.empty() ? "0" : intDigits;
     c.text += '.';
@@ -105,7 +111,7 @@ template <typename T> std::optional<T> Parse(const std::string& text) {
 
 struct Converted {
     Canonical canonical;
-    long double value;
+    Extended value;
 };
 
 std::optional<Converted> Convert(std::string_view text, char sep) {
@@ -113,28 +119,21 @@ std::optional<Converted> Convert(std::string_view text, char sep) {
     if (!c) {
         return std::nullopt;
     }
-    const bool negative = c->text.front() == '-';
-    const long double zero = negative ? -0.0L : 0.0L;
-    if (c->isZero) {
-        return Converted{std::move(*c), zero};
-    }
-    if (c->leadExp > std::numeric_limits<Extended>::max_exponent10) {
+    if (c->leadExp > kExtendedMaxExponent10 && !c->isZero) {
         return std::nullopt;
     }
-    if (auto v = Parse<long double>(c->text)) {
-        return Converted{std::move(*c), *v};
+    // An underflow reads as zero; the largest values, rounding past the
+    // format's maximum, do not read.
+    const Extended value = ExtendedFromDecimal(c->negative, c->digits, c->exp10);
+    if (value.IsInf()) {
+        return std::nullopt;
     }
-    // Out of range although the leading digit is not: an underflow reads as
-    // zero, the largest values rounding past the format's maximum do not read.
-    if (c->leadExp < 0) {
-        return Converted{std::move(*c), zero};
-    }
-    return std::nullopt;
+    return Converted{std::move(*c), value};
 }
 
 } // namespace
 
-std::optional<long double> TextToExtended(std::string_view text, char sep) {
+std::optional<Extended> TextToExtended(std::string_view text, char sep) {
     if (auto c = Convert(text, sep)) {
         return c->value;
     }

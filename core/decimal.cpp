@@ -11,20 +11,18 @@
 namespace k7 {
 namespace {
 
-// The doubles nearest to 10^-p, as decimal literals give them.
-constexpr std::array<double, 10> kNegPowersOfTen = {1e0,  1e-1, 1e-2, 1e-3, 1e-4,
-                                                    1e-5, 1e-6, 1e-7, 1e-8, 1e-9};
+// The doubles nearest to 10^-p, as decimal literals give them, widened.
+const std::array<Extended, 10> kNegPowersOfTen = {
+    Extended{1e0},  Extended{1e-1}, Extended{1e-2}, Extended{1e-3}, Extended{1e-4},
+    Extended{1e-5}, Extended{1e-6}, Extended{1e-7}, Extended{1e-8}, Extended{1e-9}};
 
 Extended Step(int places) {
     return kNegPowersOfTen.at(static_cast<std::size_t>(places));
 }
 
 // The whole number of steps of 10^-places nearest to v, ties to even.
-// std::rint rounds in the current mode, which the calculator never changes
-// from round-to-nearest-even; unlike nearbyint it does not save and restore
-// the floating-point environment, which made it the bulk of a bus list's cost.
 Extended RoundedUnits(double v, int places) {
-    return std::rint(static_cast<Extended>(v) / Step(places));
+    return Rint(Extended{v} / Step(places));
 }
 
 // Those units back as the double the digits are written from.
@@ -163,9 +161,11 @@ std::string FormatRounded(double v, int places, int decimals, char sep) {
     // text as n itself: kept as is when no digit is dropped, rounded half up
     // when one digit is dropped, unless that digit is 5. There the side on
     // which d lies decides, and only the digit string can tell.
-    if (std::fabs(n) < 1e12L) {
-        const bool negative = n < 0;
-        auto units = static_cast<unsigned long long>(std::fabs(n));
+    // Whole numbers below 2^53 are exact as doubles.
+    const double whole = static_cast<double>(n);
+    if (std::fabs(whole) < 1e12) {
+        const bool negative = whole < 0;
+        auto units = static_cast<unsigned long long>(std::fabs(whole));
         if (places == decimals) {
             return FixedFromUnits(negative, units, decimals, sep);
         }

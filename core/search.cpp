@@ -7,6 +7,7 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <vector>
 
 namespace k7 {
 namespace {
@@ -22,6 +23,23 @@ inline float BusClockOf(McuFamily family, float vco, unsigned postdiv) {
         return postdiv == 0 ? vco * 0.5f : vco / static_cast<float>(postdiv * 4);
     }
     return vco / static_cast<float>((postdiv + 1) * 2);
+}
+
+// The quotient (s + 1) / (r + 1) in the extended format. It does not depend
+// on the oscillator, so every search shares one table for the REFDV values
+// the families use, made at its first use.
+Extended PairQuotient(unsigned s, unsigned r) {
+    constexpr unsigned kRefdvs = 64;
+    static const std::vector<Extended> table = [] {
+        std::vector<Extended> t(128 * kRefdvs);
+        for (unsigned i = 0; i < 128; ++i) {
+            for (unsigned j = 0; j < kRefdvs; ++j) {
+                t[i * kRefdvs + j] = Extended(i + 1) / Extended(j + 1);
+            }
+        }
+        return t;
+    }();
+    return r < kRefdvs ? table[s * kRefdvs + r] : Extended(s + 1) / Extended(r + 1);
 }
 
 inline bool Outside(float v, float lo, float hi) {
@@ -84,7 +102,7 @@ void SearchSolutionsInto(const FamilyProfile& profile, float oscFreq, SearchResu
                 }
                 for (unsigned p = postdivMax + 1; p-- > 0;) {
                     const float fbus = ToSingle(static_cast<Extended>(vco) /
-                                                (static_cast<Extended>(p + 1) * 2.0L));
+                                                (static_cast<Extended>(p + 1) * Extended{2.0}));
                     if (!Outside(fbus, profile.BusMin, profile.BusMax)) {
                         sol.push_back(
                             {static_cast<std::uint8_t>(s), 0, static_cast<std::uint8_t>(p), fbus});
@@ -94,15 +112,20 @@ void SearchSolutionsInto(const FamilyProfile& profile, float oscFreq, SearchResu
         }
     } else {
         const unsigned refdvMax = profile.RefdvMax;
+        // The reference clock depends on REFDV alone, and its test skips
+        // the same pairs as the VCO test does, so it is made once per REFDV.
+        std::array<bool, 256> refInside{};
+        for (unsigned r = 0; r <= refdvMax; ++r) {
+            const float ref = ToSingle(static_cast<Extended>(oscFreq) / (r + 1));
+            refInside[r] = !Outside(ref, profile.RefMin, profile.RefMax);
+        }
         for (unsigned s = 0; s <= 127; ++s) {
             for (unsigned r = 0; r <= refdvMax; ++r) {
-                const Extended q = static_cast<Extended>(s + 1) / static_cast<Extended>(r + 1);
-                const float vco = ToSingle(q * twoOsc);
-                if (Outside(vco, profile.VcoMin, profile.VcoMax)) {
+                if (!refInside[r]) {
                     continue;
                 }
-                const float ref = ToSingle(static_cast<Extended>(oscFreq) / (r + 1));
-                if (Outside(ref, profile.RefMin, profile.RefMax)) {
+                const float vco = ToSingle(PairQuotient(s, r) * twoOsc);
+                if (Outside(vco, profile.VcoMin, profile.VcoMax)) {
                     continue;
                 }
                 for (unsigned p = postdivMax + 1; p-- > 0;) {

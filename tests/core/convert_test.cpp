@@ -71,7 +71,10 @@ TEST(Convert, NearestSingle) {
     // Halfway between the singles 1 and 1 + 2^-23 plus a hair: rounds up.
     EXPECT_EQ(TextToSingle("1.00000005960464477539062500001", '.'), 1.0f + 0x1p-23f);
     EXPECT_EQ(TextToSingle("1.000000059604644775390625", '.'), 1.0f);
-    EXPECT_EQ(TextToExtended("1e4931", '.'), 1e4931L);
+    const auto big = TextToExtended("1e4931", '.');
+    ASSERT_TRUE(big);
+    EXPECT_EQ(big->SignExponent(), 0x7ffb);
+    EXPECT_EQ(big->Significand(), 0xac23c22116cbf8a4u);
 }
 
 } // namespace

@@ -128,7 +128,7 @@ void LiteralSearch::Run(const FamilyProfile& pr, float osc, bool earlyStop) {
 
 std::string PrintfBusChoiceText(float fbus) {
     const double f = 1e-6;
-    const Extended n = std::nearbyint(Extended(double(fbus)) / Extended(f));
+    const Extended n = Rint(Extended(double(fbus)) / Extended(f));
     const double d = static_cast<double>(n * Extended(f));
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.17e", d);

@@ -2,6 +2,8 @@
 #pragma once
 // Text to number, as the dialog's field and the oscillator list texts read.
 
+#include "k7/core/extended.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,7 +15,7 @@ namespace k7 {
 // separator reads 0), an optional exponent "e"/"E" with optional sign and
 // digits, optional blanks, and nothing else. Returns the extended-precision
 // value, or nothing for bad syntax or a value beyond the extended range.
-std::optional<long double> TextToExtended(std::string_view text, char sep);
+std::optional<Extended> TextToExtended(std::string_view text, char sep);
 
 // The same text as the nearest single-precision value. A value that the
 // extended format holds but single precision does not becomes an infinity

@@ -31,7 +31,7 @@ inline float BusClockOf(McuFamily family, float vco, unsigned postdiv) {
 Extended PairQuotient(unsigned s, unsigned r) {
     constexpr unsigned kRefdvs = 64;
     static const std::vector<Extended> table = [] {
-        std::vector<Extended> t(128 * kRefdvs);
+        std::vector<Extended> t(std::size_t{128} * kRefdvs);
         for (unsigned i = 0; i < 128; ++i) {
             for (unsigned j = 0; j < kRefdvs; ++j) {
                 t[i * kRefdvs + j] = Extended(i + 1) / Extended(j + 1);

@@ -23,3 +23,4 @@ scripts/fuzz.sh "${K7_FUZZ_SECONDS:-20}"
 scripts/check-tidy.sh
 scripts/check-package.sh
 scripts/check-deb-install.sh
+scripts/cross.sh

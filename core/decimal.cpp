@@ -4,6 +4,7 @@
 #include "k7/core/extended.h"
 
 #include <array>
+#include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <string_view>
@@ -11,7 +12,9 @@
 namespace k7 {
 namespace {
 
-// The doubles nearest to 10^-p, as decimal literals give them, widened.
+// The doubles nearest to 10^-p, as decimal literals give them.
+constexpr std::array<double, 10> kNegPowersOfTenDouble = {1e0,  1e-1, 1e-2, 1e-3, 1e-4,
+                                                          1e-5, 1e-6, 1e-7, 1e-8, 1e-9};
 const std::array<Extended, 10> kNegPowersOfTen = {
     Extended{1e0},  Extended{1e-1}, Extended{1e-2}, Extended{1e-3}, Extended{1e-4},
     Extended{1e-5}, Extended{1e-6}, Extended{1e-7}, Extended{1e-8}, Extended{1e-9}};
@@ -23,6 +26,23 @@ Extended Step(int places) {
 // The whole number of steps of 10^-places nearest to v, ties to even.
 Extended RoundedUnits(double v, int places) {
     return Rint(Extended{v} / Step(places));
+}
+
+// The same units, first tried in double precision. Below 2^39 the double
+// quotient lies within 2^-13 of the exact one and the extended quotient
+// within 2^-24; when the double quotient is more than 2^-12 away from the
+// nearest half, all three round to the same whole number, and the one
+// division in hardware (correctly rounded by IEEE 754 wherever double
+// arithmetic is not held in a wider format) decides. The rest take the
+// extended path.
+Extended FastRoundedUnits(double v, int places) {
+#if FLT_EVAL_METHOD == 0
+    const double q = v / kNegPowersOfTenDouble.at(static_cast<std::size_t>(places));
+    if (std::fabs(q) < 0x1p39 && std::fabs(q - std::floor(q) - 0.5) > 0x1p-12) {
+        return Extended{std::rint(q)};
+    }
+#endif
+    return RoundedUnits(v, places);
 }
 
 // Those units back as the double the digits are written from.
@@ -154,7 +174,7 @@ std::string FormatRounded(double v, int places, int decimals, char sep) {
     if (!std::isfinite(v)) {
         return NonFiniteText(v);
     }
-    const Extended n = RoundedUnits(v, places);
+    const Extended n = FastRoundedUnits(v, places);
     // Fast path. The double d = n * f lies within a few units of 10^-16
     // (relative) of n * 10^-places, far inside one unit of the first dropped
     // digit for the magnitudes below, so its 18-digit string cuts to the same

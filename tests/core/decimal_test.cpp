@@ -68,6 +68,17 @@ TEST(Decimal, FastPathMatchesDigitString) {
                 << f << " " << r.places;
         }
     }
+    // Values next to a half step, where the quotient's last bits decide.
+    std::uniform_int_distribution<int> units(0, 50'000'000);
+    const double steps[] = {1e-2, 1e-5, 1e-6};
+    for (int i = 0; i < 100000; ++i) {
+        const auto& r = rules[i % 3];
+        const double half = (units(rng) + 0.5) * steps[i % 3];
+        const double v = i % 6 < 3 ? half : static_cast<float>(half);
+        ASSERT_EQ(FormatRounded(v, r.places, r.decimals, '.'),
+                  detail::FormatRoundedByDigits(v, r.places, r.decimals, '.'))
+            << v << " " << r.places;
+    }
 }
 
 TEST(Decimal, HexByte) {

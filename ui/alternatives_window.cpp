@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "k7/ui/alternatives_window.h"
+#include "plain_text.h"
 
 #include "k7/core/decimal.h"
 #include "k7/core/search.h"
@@ -22,19 +23,6 @@
 namespace k7ui {
 
 namespace {
-
-QString Latin1(const std::string& text) {
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-// Two decimals with the window's separator; no grouping, as everywhere else.
-QString Fixed2(double value, char sep) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.2f", value);
-    QString text = QString::fromLatin1(buffer);
-    text.replace(QLatin1Char('.'), QLatin1Char(sep));
-    return text;
-}
 
 QString FloatText(float value, char sep) {
     // Limits are whole or tenths of megahertz; show them without noise.
@@ -238,8 +226,8 @@ void AlternativesWindow::Fill() {
                                 Latin1(v.FvcoText),
                                 Latin1(v.FrefText),
                                 Latin1(v.LockTimeText),
-                                Fixed2(a.VcoMarginPercent, sep_),
-                                a.RefMarginPercent ? Fixed2(*a.RefMarginPercent, sep_)
+                                FixedText(a.VcoMarginPercent, 2, sep_),
+                                a.RefMarginPercent ? FixedText(*a.RefMarginPercent, 2, sep_)
                                                    : QStringLiteral("N/A")};
         for (int c = 0; c < cells.size(); ++c) {
             auto* item = new QTableWidgetItem(cells[c]);

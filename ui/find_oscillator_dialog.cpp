@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "k7/ui/find_oscillator_dialog.h"
+#include "plain_text.h"
 
 #include "k7/core/convert.h"
 #include "k7/core/decimal.h"
@@ -21,18 +22,6 @@
 namespace k7ui {
 
 namespace {
-
-QString Latin1(const std::string& text) {
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-QString Fixed3(double value, char sep) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.3f", value);
-    QString text = QString::fromLatin1(buffer);
-    text.replace(QLatin1Char('.'), QLatin1Char(sep));
-    return text;
-}
 
 QString WithSeparator(const std::string& text, char sep) {
     QString shown = Latin1(text);
@@ -169,8 +158,8 @@ void FindOscillatorDialog::Find() {
                                 QString::number(h.Setting.Synr),
                                 QString::number(h.Setting.Refdv),
                                 QString::number(h.Setting.Postdiv),
-                                Fixed3(h.ErrorMhz * 1e6, sep_),
-                                Fixed3(h.ErrorPpm, sep_),
+                                FixedText(h.ErrorMhz * 1e6, 3, sep_),
+                                FixedText(h.ErrorPpm, 3, sep_),
                                 Latin1(h.FvcoText),
                                 Latin1(h.FrefText)};
         for (int c = 0; c < cells.size(); ++c) {
@@ -184,7 +173,7 @@ void FindOscillatorDialog::Find() {
         const auto& n = *result.Nearest;
         status_->setText(
             tr("None within the tolerance; nearest: %1 MHz gives %2 MHz (%3 ppm).")
-                .arg(Latin1(n.Oscillator.Text), Latin1(n.BusText), Fixed3(n.ErrorPpm, sep_)));
+                .arg(Latin1(n.Oscillator.Text), Latin1(n.BusText), FixedText(n.ErrorPpm, 3, sep_)));
     } else if (rows_.empty()) {
         status_->setText(tr("No candidate has a setting."));
     } else {

@@ -6,6 +6,7 @@
 #include "k7/ui/find_oscillator_dialog.h"
 #include "k7/ui/list_views.h"
 #include "k7/ui/message_presenter.h"
+#include "plain_text.h"
 #include "ui_main_window.h"
 #include "window_look.h"
 
@@ -49,7 +50,7 @@ QStringList ToStringList(const std::vector<std::string>& texts) {
     QStringList list;
     list.reserve(static_cast<qsizetype>(texts.size()));
     for (const auto& t : texts) {
-        list.push_back(QString::fromLatin1(t.data(), static_cast<qsizetype>(t.size())));
+        list.push_back(Latin1(t));
     }
     return list;
 }
@@ -336,8 +337,7 @@ void MainWindow::CopyRegistersAsC() {
     const std::string text =
         k7::CHeaderText(state_.Profile.McuFamily, state_.OscFreq, state_.Search.BusChoices,
                         static_cast<std::size_t>(chosenBus_));
-    QGuiApplication::clipboard()->setText(
-        QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
+    QGuiApplication::clipboard()->setText(Latin1(text));
 }
 
 void MainWindow::FindOscillatorForBusClock() {

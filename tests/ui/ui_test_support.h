@@ -40,21 +40,25 @@ inline QColor ShownBackground(QLineEdit* field) {
     return image.pixelColor(image.width() - 5, image.height() / 2);
 }
 
-// Calls `open`, which is expected to enter a modal loop, and runs `steps`
-// once `modal` is the active modal widget and has the keyboard. Whatever `steps` leaves open is
-// closed, so a failing test cannot hang. Returns whether `steps` ran.
-inline bool RunWhileModal(QWidget* modal, const std::function<void()>& open,
-                          const std::function<void()>& steps) {
+namespace detail {
+// Calls `open`, which is expected to enter a modal loop, and runs `steps` once
+// `wanted` accepts the active modal widget and that widget is visible and has
+// the keyboard. Whatever `steps` leaves open is closed, so a failing test
+// cannot hang. Returns whether `steps` ran.
+inline bool RunOnModal(const std::function<void()>& open,
+                       const std::function<bool(QWidget*)>& wanted,
+                       const std::function<void(QWidget*)>& steps) {
     bool ran = false;
     int tries = 0;
     QTimer poll;
     poll.setInterval(0);
     QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (QApplication::activeModalWidget() == modal && modal->isVisible() &&
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal != nullptr && wanted(modal) && modal->isVisible() &&
             QApplication::activeWindow() == modal) {
             poll.stop();
             ran = true;
-            steps();
+            steps(modal);
         } else if (++tries > 10000) {
             poll.stop();
         }
@@ -73,37 +77,22 @@ inline bool RunWhileModal(QWidget* modal, const std::function<void()>& open,
     poll.stop();
     return ran;
 }
+} // namespace detail
+
+// Runs `steps` while `modal` is the active modal widget that `open` entered.
+inline bool RunWhileModal(QWidget* modal, const std::function<void()>& open,
+                          const std::function<void()>& steps) {
+    return detail::RunOnModal(
+        open, [modal](QWidget* w) { return w == modal; }, [&](QWidget*) { steps(); });
+}
 
 // Like RunWhileModal, for a modal window of type W that `open` creates
 // itself; `steps` gets that window.
 template <typename W>
 bool RunInModal(const std::function<void()>& open, const std::function<void(W*)>& steps) {
-    bool ran = false;
-    int tries = 0;
-    QTimer poll;
-    poll.setInterval(0);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* modal = qobject_cast<W*>(QApplication::activeModalWidget());
-        if (modal != nullptr && modal->isVisible() && QApplication::activeWindow() == modal) {
-            poll.stop();
-            ran = true;
-            steps(modal);
-        } else if (++tries > 10000) {
-            poll.stop();
-        }
-        if (!poll.isActive()) {
-            while (QWidget* w = QApplication::activeModalWidget()) {
-                w->close();
-                if (QApplication::activeModalWidget() == w) {
-                    w->hide();
-                }
-            }
-        }
-    });
-    poll.start();
-    open();
-    poll.stop();
-    return ran;
+    return detail::RunOnModal(
+        open, [](QWidget* w) { return qobject_cast<W*>(w) != nullptr; },
+        [&](QWidget* w) { steps(qobject_cast<W*>(w)); });
 }
 
 inline QString FocusName() {

@@ -46,66 +46,44 @@ TEST_P(CliAlternatives, ListsEverySettingOfTheClockWithItsMargins) {
 INSTANTIATE_TEST_SUITE_P(
     Cli, CliAlternatives,
     ::testing::Values(
-        AlternativesCase{{"--family", "K7RA", "--osc", "4", "--bus", "48"},
-                         {"48.00000\t11\t0\t0\t0xCB\t0x40\t0x00\t96.00\t4.00\t214."
-                          "00\t0xC0\t0x40\t25.00\t75.00\tkept",
-                          "48.00000\t23\t1\t0\t0xD7\t0x01\t0x00\t96.00\t2.00\t278."
-                          "00\t0xC0\t0x00\t25.00\t50.00\t",
-                          "48.00000\t35\t2\t0\t0xE3\t0x02\t0x00\t96.00\t1.33\t342."
-                          "00\t0xC0\t0x00\t25.00\t25.00\t",
-                          "48.00000\t47\t3\t0\t0xEF\t0x03\t0x00\t96.00\t1.00\t406."
-                          "00\t0xC0\t0x00\t25.00\t0.00\t"}},
+        AlternativesCase{
+            {"--family", "K7RA", "--osc", "4", "--bus", "48"},
+            {"48.00000\t11\t0\t0\t0xCB\t0x40\t0x00\t96.00\t4.00\t214.00\t0xC0\t0x40\t25.00\t75.00\tkept",
+             "48.00000\t23\t1\t0\t0xD7\t0x01\t0x00\t96.00\t2.00\t278.00\t0xC0\t0x00\t25.00\t50.00\t",
+             "48.00000\t35\t2\t0\t0xE3\t0x02\t0x00\t96.00\t1.33\t342.00\t0xC0\t0x00\t25.00\t25.00\t",
+             "48.00000\t47\t3\t0\t0xEF\t0x03\t0x00\t96.00\t1.00\t406.00\t0xC0\t0x00\t25.00\t0.00\t"}},
         // The window keeps a VCO at its maximum; the low-VCO setting has 46.67 %.
         AlternativesCase{
             {"--family", "K7RA", "--osc", "12", "--index", "2868", "--prefer", "low-vco"},
-            {"30.00000\t4\t1\t0\t0x44\t0x41\t0x00\t60.00\t6.00\t192.67\t0x40\t0x40\t46.67\t83."
-             "33\tbest",
+            {"30.00000\t4\t1\t0\t0x44\t0x41\t0x00\t60.00\t6.00\t192.67\t0x40\t0x40\t46.67\t83.33\tbest",
              "30.00000\t9\t3\t0\t0x49\t0x43\t0x00\t60.00\t3.00\t235.33\t0x40\t0x40\t46.67\t66.67\t",
-             "30.00000\t14\t5\t0\t0x4E\t0x05\t0x00\t60.00\t2.00\t278.00\t0x40\t0x00\t46.67\t50."
-             "00\t",
-             "30.00000\t19\t7\t0\t0x53\t0x07\t0x00\t60.00\t1.50\t320.67\t0x40\t0x00\t46.67\t33."
-             "33\t",
-             "30.00000\t24\t9\t0\t0x58\t0x09\t0x00\t60.00\t1.20\t363.33\t0x40\t0x00\t46.67\t16."
-             "67\t",
-             "30.00000\t29\t11\t0\t0x5D\t0x0B\t0x00\t60.00\t1.00\t406.00\t0x40\t0x00\t46.67\t0."
-             "00\t",
-             "30.00000\t4\t0\t1\t0xC4\t0x80\t0x01\t120.00\t12.00\t171.33\t0xC0\t0x80\t0.00\t91."
-             "67\tkept",
+             "30.00000\t14\t5\t0\t0x4E\t0x05\t0x00\t60.00\t2.00\t278.00\t0x40\t0x00\t46.67\t50.00\t",
+             "30.00000\t19\t7\t0\t0x53\t0x07\t0x00\t60.00\t1.50\t320.67\t0x40\t0x00\t46.67\t33.33\t",
+             "30.00000\t24\t9\t0\t0x58\t0x09\t0x00\t60.00\t1.20\t363.33\t0x40\t0x00\t46.67\t16.67\t",
+             "30.00000\t29\t11\t0\t0x5D\t0x0B\t0x00\t60.00\t1.00\t406.00\t0x40\t0x00\t46.67\t0.00\t",
+             "30.00000\t4\t0\t1\t0xC4\t0x80\t0x01\t120.00\t12.00\t171.33\t0xC0\t0x80\t0.00\t91.67\tkept",
              "30.00000\t9\t1\t1\t0xC9\t0x41\t0x01\t120.00\t6.00\t192.67\t0xC0\t0x40\t0.00\t83.33\t",
-             "30.00000\t14\t2\t1\t0xCE\t0x42\t0x01\t120.00\t4.00\t214.00\t0xC0\t0x40\t0.00\t75."
-             "00\t",
-             "30.00000\t19\t3\t1\t0xD3\t0x43\t0x01\t120.00\t3.00\t235.33\t0xC0\t0x40\t0.00\t66."
-             "67\t",
-             "30.00000\t24\t4\t1\t0xD8\t0x44\t0x01\t120.00\t2.40\t256.67\t0xC0\t0x40\t0.00\t58."
-             "33\t",
-             "30.00000\t29\t5\t1\t0xDD\t0x05\t0x01\t120.00\t2.00\t278.00\t0xC0\t0x00\t0.00\t50."
-             "00\t",
-             "30.00000\t34\t6\t1\t0xE2\t0x06\t0x01\t120.00\t1.71\t299.33\t0xC0\t0x00\t0.00\t41."
-             "67\t",
-             "30.00000\t39\t7\t1\t0xE7\t0x07\t0x01\t120.00\t1.50\t320.67\t0xC0\t0x00\t0.00\t33."
-             "33\t",
-             "30.00000\t44\t8\t1\t0xEC\t0x08\t0x01\t120.00\t1.33\t342.00\t0xC0\t0x00\t0.00\t25."
-             "00\t",
-             "30.00000\t49\t9\t1\t0xF1\t0x09\t0x01\t120.00\t1.20\t363.33\t0xC0\t0x00\t0.00\t16."
-             "67\t",
-             "30.00000\t54\t10\t1\t0xF6\t0x0A\t0x01\t120.00\t1.09\t384.67\t0xC0\t0x00\t0.00\t8."
-             "33\t",
-             "30.00000\t59\t11\t1\t0xFB\t0x0B\t0x01\t120.00\t1.00\t406.00\t0xC0\t0x00\t0.00\t0."
-             "00\t"}},
+             "30.00000\t14\t2\t1\t0xCE\t0x42\t0x01\t120.00\t4.00\t214.00\t0xC0\t0x40\t0.00\t75.00\t",
+             "30.00000\t19\t3\t1\t0xD3\t0x43\t0x01\t120.00\t3.00\t235.33\t0xC0\t0x40\t0.00\t66.67\t",
+             "30.00000\t24\t4\t1\t0xD8\t0x44\t0x01\t120.00\t2.40\t256.67\t0xC0\t0x40\t0.00\t58.33\t",
+             "30.00000\t29\t5\t1\t0xDD\t0x05\t0x01\t120.00\t2.00\t278.00\t0xC0\t0x00\t0.00\t50.00\t",
+             "30.00000\t34\t6\t1\t0xE2\t0x06\t0x01\t120.00\t1.71\t299.33\t0xC0\t0x00\t0.00\t41.67\t",
+             "30.00000\t39\t7\t1\t0xE7\t0x07\t0x01\t120.00\t1.50\t320.67\t0xC0\t0x00\t0.00\t33.33\t",
+             "30.00000\t44\t8\t1\t0xEC\t0x08\t0x01\t120.00\t1.33\t342.00\t0xC0\t0x00\t0.00\t25.00\t",
+             "30.00000\t49\t9\t1\t0xF1\t0x09\t0x01\t120.00\t1.20\t363.33\t0xC0\t0x00\t0.00\t16.67\t",
+             "30.00000\t54\t10\t1\t0xF6\t0x0A\t0x01\t120.00\t1.09\t384.67\t0xC0\t0x00\t0.00\t8.33\t",
+             "30.00000\t59\t11\t1\t0xFB\t0x0B\t0x01\t120.00\t1.00\t406.00\t0xC0\t0x00\t0.00\t0.00\t"}},
         // The highest reference is the kept one already.
-        AlternativesCase{{"--family", "K7RA", "--osc", "4", "--bus", "48", "--prefer", "high-ref"},
-                         {"48.00000\t11\t0\t0\t0xCB\t0x40\t0x00\t96.00\t4.00\t214."
-                          "00\t0xC0\t0x40\t25.00\t75.00\tkept best",
-                          "48.00000\t23\t1\t0\t0xD7\t0x01\t0x00\t96.00\t2.00\t278."
-                          "00\t0xC0\t0x00\t25.00\t50.00\t",
-                          "48.00000\t35\t2\t0\t0xE3\t0x02\t0x00\t96.00\t1.33\t342."
-                          "00\t0xC0\t0x00\t25.00\t25.00\t",
-                          "48.00000\t47\t3\t0\t0xEF\t0x03\t0x00\t96.00\t1.00\t406."
-                          "00\t0xC0\t0x00\t25.00\t0.00\t"}},
+        AlternativesCase{
+            {"--family", "K7RA", "--osc", "4", "--bus", "48", "--prefer", "high-ref"},
+            {"48.00000\t11\t0\t0\t0xCB\t0x40\t0x00\t96.00\t4.00\t214.00\t0xC0\t0x40\t25.00\t75.00\tkept best",
+             "48.00000\t23\t1\t0\t0xD7\t0x01\t0x00\t96.00\t2.00\t278.00\t0xC0\t0x00\t25.00\t50.00\t",
+             "48.00000\t35\t2\t0\t0xE3\t0x02\t0x00\t96.00\t1.33\t342.00\t0xC0\t0x00\t25.00\t25.00\t",
+             "48.00000\t47\t3\t0\t0xEF\t0x03\t0x00\t96.00\t1.00\t406.00\t0xC0\t0x00\t25.00\t0.00\t"}},
         // The internal reference: no reference limit applies.
-        AlternativesCase{{"--family", "K7M", "--osc", "1", "--bus", "32"},
-                         {"32.00000\t31\t0\t0\t0x5F\t0x00\t0x00\t64.00\t1.00\t406."
-                          "00\t0x40\t0x00\t0.00\tn/a\tkept"}}));
+        AlternativesCase{
+            {"--family", "K7M", "--osc", "1", "--bus", "32"},
+            {"32.00000\t31\t0\t0\t0x5F\t0x00\t0x00\t64.00\t1.00\t406.00\t0x40\t0x00\t0.00\tn/a\tkept"}}));
 
 // Over a clock with 32 settings and ties in every criterion: the rows are the
 // window's, reordered by the criterion with ties in the window's order.

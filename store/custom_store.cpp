@@ -67,11 +67,13 @@ LockState PollLock(int fd, std::chrono::milliseconds wait, std::string& reason, 
     const auto deadline = Clock::now() + wait;
     for (;;) {
         const LockState state = tryLock(fd, reason);
-        if (state != LockState::Busy)
+        if (state != LockState::Busy) {
             return state;
+        }
         const auto now = Clock::now();
-        if (now >= deadline)
+        if (now >= deadline) {
             return LockState::Busy;
+        }
         std::this_thread::sleep_for(
             std::min<Clock::duration>(std::chrono::milliseconds(10), deadline - now));
     }
@@ -175,8 +177,9 @@ bool MakeBlocking(int fd) {
 }
 int StatRegular(int fd, std::int64_t& size) {
     struct stat st {};
-    if (::fstat(fd, &st) != 0)
+    if (::fstat(fd, &st) != 0) {
         return -1;
+    }
     size = st.st_size;
     return S_ISREG(st.st_mode) ? 1 : 0;
 }
@@ -191,8 +194,9 @@ std::error_code SystemWrite(int fd, const unsigned char* data, unsigned size, un
             written = static_cast<unsigned>(n);
             return {};
         }
-        if (errno != EINTR)
+        if (errno != EINTR) {
             return LastErrno();
+        }
     }
 }
 std::error_code SystemSync(int fd) {
@@ -200,22 +204,26 @@ std::error_code SystemSync(int fd) {
 }
 std::error_code SystemSyncDirectory(const std::filesystem::path& directory) {
     const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
+    if (fd < 0) {
         return LastErrno();
+    }
     std::error_code result;
     // Some file systems cannot sync a directory and say so with EINVAL:
     // there is then nothing more to do for it.
-    if (::fsync(fd) != 0 && errno != EINVAL)
+    if (::fsync(fd) != 0 && errno != EINVAL) {
         result = LastErrno();
+    }
     ::close(fd);
     return result;
 }
 std::error_code SystemTruncate(int fd, std::int64_t size) {
     for (;;) {
-        if (::ftruncate(fd, static_cast<off_t>(size)) == 0)
+        if (::ftruncate(fd, static_cast<off_t>(size)) == 0) {
             return {};
-        if (errno != EINTR)
+        }
+        if (errno != EINTR) {
             return LastErrno();
+        }
     }
 }
 std::error_code SystemClose(int fd) {
@@ -233,10 +241,12 @@ LockState Lock(int fd, bool wait, std::string& reason) {
     const int cmd = wait ? F_SETLKW : F_SETLK;
 #endif
     for (;;) {
-        if (::fcntl(fd, cmd, &whole) == 0)
+        if (::fcntl(fd, cmd, &whole) == 0) {
             return LockState::Held;
-        if (!wait && (errno == EAGAIN || errno == EACCES))
+        }
+        if (!wait && (errno == EAGAIN || errno == EACCES)) {
             return LockState::Busy;
+        }
         if (errno != EINTR) {
             reason = ErrnoText();
             return LockState::Failed;
@@ -255,8 +265,9 @@ LockState LockWithin(int fd, std::chrono::milliseconds wait, std::string& reason
     return PollLock(fd, wait, reason, [](int f, std::string& r) { return Lock(f, false, r); });
 #else
     const LockState first = Lock(fd, false, reason);
-    if (first != LockState::Busy || wait <= std::chrono::milliseconds(0))
+    if (first != LockState::Busy || wait <= std::chrono::milliseconds(0)) {
         return first;
+    }
     const int waiterFd = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
     if (waiterFd < 0) {
         reason = ErrnoText();
@@ -280,8 +291,9 @@ LockState LockWithin(int fd, std::chrono::milliseconds wait, std::string& reason
         reason = e.code().message();
         return LockState::Failed;
     }
-    if (granted.wait_for(wait) != std::future_status::ready)
+    if (granted.wait_for(wait) != std::future_status::ready) {
         return LockState::Busy;
+    }
     Waited result = granted.get();
     reason = std::move(result.reason);
     return result.state;
@@ -296,8 +308,9 @@ class Descriptor {
 public:
     explicit Descriptor(int fd) : fd_(fd) {}
     ~Descriptor() {
-        if (fd_ >= 0)
+        if (fd_ >= 0) {
             SystemClose(fd_);
+        }
     }
     Descriptor(const Descriptor&) = delete;
     Descriptor& operator=(const Descriptor&) = delete;
@@ -335,8 +348,9 @@ std::filesystem::path DirectoryOf(const std::filesystem::path& file) {
 
 // Takes back what this add wrote; says why it could not, else nothing.
 std::string TakeBack(const StoreFileOps& ops, int fd, std::int64_t size) {
-    if (const auto ec = ops.Truncate(fd, size))
+    if (const auto ec = ops.Truncate(fd, size)) {
         return "; the file keeps bytes of it, since it refused to take them back: " + ec.message();
+    }
     ops.Sync(fd); // best effort: the value was never reported added
     return {};
 }
@@ -358,8 +372,9 @@ std::string AppendItem(const std::filesystem::path& file, float value, const Add
 
     bool created = false;
     Descriptor fd{OpenForAppending(file, created)};
-    if (fd.get() < 0)
+    if (fd.get() < 0) {
         return ErrnoText();
+    }
     std::int64_t size = 0;
     switch (StatRegular(fd.get(), size)) {
     case -1:
@@ -369,8 +384,9 @@ std::string AppendItem(const std::filesystem::path& file, float value, const Add
     default:
         break;
     }
-    if (!MakeBlocking(fd.get()))
+    if (!MakeBlocking(fd.get())) {
         return ErrnoText();
+    }
 
     std::string reason;
     switch (LockWithin(fd.get(), settings.lockWait, reason)) {
@@ -399,15 +415,18 @@ std::string AppendItem(const std::filesystem::path& file, float value, const Add
             ec = ops.Write(fd.get(), bytes.data() + done,
                            static_cast<unsigned>(bytes.size() - done), n);
             // A write that makes no progress would otherwise loop forever.
-            if (!ec && n == 0)
+            if (!ec && n == 0) {
                 ec = std::make_error_code(std::errc::io_error);
-            if (ec)
+            }
+            if (ec) {
                 reason = ec.message();
+            }
             done += n;
         }
         if (!reason.empty()) {
-            if (done > 0)
+            if (done > 0) {
                 reason += TakeBack(ops, fd.get(), size);
+            }
         } else if ((ec = ops.Sync(fd.get()))) {
             reason =
                 "it could not be saved to disk: " + ec.message() + TakeBack(ops, fd.get(), size);
@@ -419,8 +438,9 @@ std::string AppendItem(const std::filesystem::path& file, float value, const Add
     Unlock(fd.get());
     if (reason.empty()) {
         // The value is on disk: a failing close cannot take it back.
-        if (const auto closed = ops.Close(fd.release()))
+        if (const auto closed = ops.Close(fd.release())) {
             warning = "closing the file after the value was saved failed: " + closed.message();
+        }
     }
     return reason;
 }
@@ -444,13 +464,15 @@ const StoreFileOps& SystemFileOps() {
 CustomOscillatorTable LoadCustomOscillators(const std::filesystem::path& file) {
     CustomOscillatorTable table{};
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(std::filesystem::status(file, ec)))
+    if (!std::filesystem::is_regular_file(std::filesystem::status(file, ec))) {
         return table;
+    }
 
     const Descriptor fd{OpenForReading(file)};
     std::int64_t size = 0;
-    if (fd.get() < 0 || StatRegular(fd.get(), size) != 1)
+    if (fd.get() < 0 || StatRegular(fd.get(), size) != 1) {
         return table;
+    }
 
     // Position p fills entry p mod 100, so only the last 100 whole values
     // survive; a trailing fragment of 1 to 3 bytes carries none.
@@ -461,10 +483,12 @@ CustomOscillatorTable LoadCustomOscillators(const std::filesystem::path& file) {
     unsigned got = 0;
     while (got < wanted) {
         const long n = ReadAt(fd.get(), first * kItemSize + got, buffer.data() + got, wanted - got);
-        if (n < 0 && errno == EINTR)
+        if (n < 0 && errno == EINTR) {
             continue;
-        if (n <= 0)
+        }
+        if (n <= 0) {
             break; // an error ends the file like its end does
+        }
         got += static_cast<unsigned>(n);
     }
     for (unsigned k = 0; k + kItemSize <= got; k += kItemSize) {
@@ -477,21 +501,26 @@ CustomOscillatorTable LoadCustomOscillators(const std::filesystem::path& file) {
 AddResult AddCustomOscillator(float value, const CustomOscillatorTable& loaded,
                               const std::filesystem::path& file, const AddSettings& settings) {
     // Written as "not inside" so that a NaN, which is no frequency, is out of range.
-    if (!(value >= 2.0f && value <= 50.0f))
+    if (!(value >= 2.0f && value <= 50.0f)) {
         return {AddOutcome::OutOfRange, std::string(kMsgOutOfRange), {}};
+    }
     if (std::find(StandardCrystals.begin(), StandardCrystals.end(), value) !=
-        StandardCrystals.end())
+        StandardCrystals.end()) {
         return {AddOutcome::InStandardList, std::string(kMsgInStandardList), {}};
-    if (std::find(loaded.begin(), loaded.end(), value) != loaded.end())
+    }
+    if (std::find(loaded.begin(), loaded.end(), value) != loaded.end()) {
         return {AddOutcome::AlreadyDefined, std::string(kMsgAlreadyDefined), {}};
+    }
 
     std::string warning;
-    if (auto reason = AppendItem(file, value, settings, warning); !reason.empty())
+    if (auto reason = AppendItem(file, value, settings, warning); !reason.empty()) {
         return {AddOutcome::WriteFailed,
                 std::string(kMsgWriteFailedPrefix) + Printable(file.string()) + ": " + reason,
                 {}};
-    if (!warning.empty())
+    }
+    if (!warning.empty()) {
         warning = Printable(file.string()) + ": " + warning;
+    }
     return {AddOutcome::Added, std::string(kMsgAdded), warning};
 }
 

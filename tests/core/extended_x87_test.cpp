@@ -5,6 +5,7 @@
 // The only place where the hardware's 80-bit long double is used.
 
 #include "k7/core/extended.h"
+#include "x87_support.h"
 
 #include <gtest/gtest.h>
 
@@ -15,14 +16,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <functional>
 #include <random>
 #include <string>
 #include <vector>
-
-#if (defined(__x86_64__) || defined(__i386__)) && LDBL_MANT_DIG == 64 && LDBL_MAX_EXP == 16384
-#define K7_HAVE_X87 1
-#endif
 
 namespace k7 {
 namespace {
@@ -34,51 +30,7 @@ constexpr long kPairs = K7_EXTENDED_PAIRS;
 
 #ifdef K7_HAVE_X87
 
-struct Bits {
-    std::uint16_t se;
-    std::uint64_t m;
-    friend bool operator==(const Bits&, const Bits&) = default;
-};
-
-Bits Of(Extended x) {
-    return {x.SignExponent(), x.Significand()};
-}
-
-Bits Of(long double x) {
-    Bits b{};
-    unsigned char bytes[sizeof(long double)];
-    std::memcpy(bytes, &x, sizeof x);
-    std::memcpy(&b.m, bytes, 8);
-    std::memcpy(&b.se, bytes + 8, 2);
-    return b;
-}
-
-long double Hardware(Extended x) {
-    long double v = 0;
-    unsigned char bytes[sizeof(long double)] = {};
-    const auto m = x.Significand();
-    const auto se = x.SignExponent();
-    std::memcpy(bytes, &m, 8);
-    std::memcpy(bytes + 8, &se, 2);
-    std::memcpy(&v, bytes, sizeof v);
-    return v;
-}
-
-std::string Hex(Bits b) {
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%04x:%016llx", b.se, static_cast<unsigned long long>(b.m));
-    return buf;
-}
-
-// NaN results must be NaN on both sides; which payload a NaN carries reaches
-// no output, so only that is compared.
-bool Same(Bits soft, Bits hard) {
-    const auto isNaN = [](Bits b) { return (b.se & 0x7FFF) == 0x7FFF && (b.m << 1) != 0; };
-    if (isNaN(soft) || isNaN(hard)) {
-        return isNaN(soft) && isNaN(hard);
-    }
-    return soft == hard;
-}
+using namespace x87;
 
 // Random operands. A significand is full, short (its low bits zero, so
 // products and sums come out exact or exactly halfway) or ends in a one
@@ -169,25 +121,8 @@ private:
     std::mt19937_64 rng_;
 };
 
-struct Tally {
-    long compared = 0;
-    long mismatches = 0;
-    std::string first;
-
-    void Check(Bits soft, Bits hard, const std::string& what) {
-        ++compared;
-        if (!Same(soft, hard)) {
-            if (mismatches++ < 5) {
-                first += what + ": soft " + Hex(soft) + " x87 " + Hex(hard) + "\n";
-            }
-        }
-    }
-};
-
-using BinaryOp = std::function<Extended(Extended, Extended)>;
-using HardwareOp = std::function<long double(long double, long double)>;
-
-Tally CompareBinary(std::uint64_t seed, const BinaryOp& soft, const HardwareOp& hard) {
+Tally CompareBinary(std::uint64_t seed, Extended (*soft)(Extended, Extended),
+                    long double (*hard)(long double, long double)) {
     Operands gen(seed);
     Tally t;
     for (long i = 0; i < kPairs; ++i) {
@@ -200,34 +135,33 @@ Tally CompareBinary(std::uint64_t seed, const BinaryOp& soft, const HardwareOp& 
     return t;
 }
 
-TEST(ExtendedX87, Add) {
-    const auto t = CompareBinary(
-        1, [](Extended a, Extended b) { return a + b; },
-        [](long double a, long double b) { return a + b; });
+struct BinaryCase {
+    const char* name;
+    std::uint64_t seed;
+    Extended (*soft)(Extended, Extended);
+    long double (*hard)(long double, long double);
+};
+
+class ExtendedX87Binary : public ::testing::TestWithParam<BinaryCase> {};
+
+TEST_P(ExtendedX87Binary, MatchesTheUnitOnRandomOperands) {
+    const BinaryCase& c = GetParam();
+    const auto t = CompareBinary(c.seed, c.soft, c.hard);
     EXPECT_EQ(t.compared, kPairs);
     EXPECT_EQ(t.mismatches, 0) << t.first;
 }
 
-TEST(ExtendedX87, Subtract) {
-    const auto t = CompareBinary(
-        2, [](Extended a, Extended b) { return a - b; },
-        [](long double a, long double b) { return a - b; });
-    EXPECT_EQ(t.mismatches, 0) << t.first;
-}
-
-TEST(ExtendedX87, Multiply) {
-    const auto t = CompareBinary(
-        3, [](Extended a, Extended b) { return a * b; },
-        [](long double a, long double b) { return a * b; });
-    EXPECT_EQ(t.mismatches, 0) << t.first;
-}
-
-TEST(ExtendedX87, Divide) {
-    const auto t = CompareBinary(
-        4, [](Extended a, Extended b) { return a / b; },
-        [](long double a, long double b) { return a / b; });
-    EXPECT_EQ(t.mismatches, 0) << t.first;
-}
+INSTANTIATE_TEST_SUITE_P(
+    Operations, ExtendedX87Binary,
+    ::testing::Values(BinaryCase{"Add", 1, [](Extended a, Extended b) { return a + b; },
+                                 [](long double a, long double b) { return a + b; }},
+                      BinaryCase{"Subtract", 2, [](Extended a, Extended b) { return a - b; },
+                                 [](long double a, long double b) { return a - b; }},
+                      BinaryCase{"Multiply", 3, [](Extended a, Extended b) { return a * b; },
+                                 [](long double a, long double b) { return a * b; }},
+                      BinaryCase{"Divide", 4, [](Extended a, Extended b) { return a / b; },
+                                 [](long double a, long double b) { return a / b; }}),
+    [](const ::testing::TestParamInfo<BinaryCase>& p) { return std::string(p.param.name); });
 
 // Products of two odd significands whose exact product has 65 bits: every
 // one lies exactly halfway between two neighbours.

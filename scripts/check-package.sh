@@ -10,7 +10,7 @@ deb=$(scripts/package.sh)
 
 stage=$(mktemp -d "${TMPDIR:-/tmp}/k7stage.XXXXXX")
 trap 'rm -rf "$stage"' EXIT
-cmake --install build-package --prefix "$stage/usr" >/dev/null
+cmake --install build --prefix "$stage/usr" >/dev/null
 echo "== cmake --install tree"
 (cd "$stage" && find . | sort)
 

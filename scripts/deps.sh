@@ -4,7 +4,7 @@
 # Sourced by run.sh and test.sh; extra package names may be passed.
 set -euo pipefail
 
-k7_packages=(cmake ninja-build g++ pkg-config
+k7_packages=(cmake ninja-build g++ pkg-config ccache
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev nlohmann-json3-dev help2man
   "$@")

@@ -2,8 +2,8 @@
 # SPDX-License-Identifier: MIT
 # Writes what must follow k7pll's subcommands and options from its own --help,
 # so that a new subcommand or option reaches them without an edit here:
-#   from_help.sh completion K7PLL OUT   bash completion for k7pll
-#   from_help.sh man K7PLL OUT          help2man include: one section per subcommand
+#   from-help.sh completion K7PLL OUT   bash completion for k7pll
+#   from-help.sh man K7PLL OUT          help2man include: one section per subcommand
 set -euo pipefail
 
 mode=$1
@@ -11,7 +11,7 @@ k7pll=$2
 out=$3
 
 subcommands=$("$k7pll" --help | awk '/^Subcommands:$/ { on = 1; next } on && /^$/ { exit } on { print $1 }')
-[ -n "$subcommands" ] || { echo "from_help.sh: no subcommands in $k7pll --help" >&2; exit 1; }
+[ -n "$subcommands" ] || { echo "from-help.sh: no subcommands in $k7pll --help" >&2; exit 1; }
 
 # One subcommand's help (the tool's own without an argument) as records of
 # fields separated by the unit separator (\037):
@@ -90,7 +90,7 @@ values_of() {
 write_completion() {
     cat <<'EOF'
 # bash completion for k7pll
-# Generated from k7pll's --help by packaging/from_help.sh.
+# Generated from k7pll's --help by packaging/from-help.sh.
 
 _k7pll() {
     local cur=${COMP_WORDS[COMP_CWORD]} prev=
@@ -154,5 +154,5 @@ EOF
 case $mode in
 completion) write_completion >"$out" ;;
 man) write_man >"$out" ;;
-*) echo "usage: from_help.sh completion|man K7PLL OUT" >&2; exit 2 ;;
+*) echo "usage: from-help.sh completion|man K7PLL OUT" >&2; exit 2 ;;
 esac

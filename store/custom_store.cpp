@@ -3,12 +3,11 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cerrno>
 #include <cstdint>
 #include <future>
-#include <limits>
 #include <memory>
+#include <span>
 #include <thread>
 #include <utility>
 
@@ -28,26 +27,7 @@
 namespace k7 {
 namespace {
 
-static_assert(std::numeric_limits<float>::is_iec559 && sizeof(float) == 4,
-              "the file holds IEEE 754 single-precision values");
-
-using Item = std::array<unsigned char, 4>;
-constexpr std::int64_t kItemSize = 4;
-constexpr std::int64_t kTableSize = std::tuple_size_v<CustomOscillatorTable>;
-
-// The file is little-endian whatever the host is, so the bytes are assembled
-// by hand rather than copied in host order.
-float DecodeItem(const unsigned char* b) {
-    const std::uint32_t bits = std::uint32_t{b[0]} | std::uint32_t{b[1]} << 8 |
-                               std::uint32_t{b[2]} << 16 | std::uint32_t{b[3]} << 24;
-    return std::bit_cast<float>(bits);
-}
-
-Item EncodeItem(float value) {
-    const auto bits = std::bit_cast<std::uint32_t>(value);
-    return {static_cast<unsigned char>(bits), static_cast<unsigned char>(bits >> 8),
-            static_cast<unsigned char>(bits >> 16), static_cast<unsigned char>(bits >> 24)};
-}
+constexpr std::int64_t kItemSize = kOscillatorItemSize;
 
 std::error_code LastErrno() {
     return {errno, std::generic_category()};
@@ -323,6 +303,26 @@ private:
 
 const char* const kNotRegular = "not a regular file";
 
+// Reads the values a load keeps into `buffer`; returns how many bytes came.
+// A read error ends the reading as the end of the file does.
+unsigned ReadItems(int fd, const LoadedItems& items,
+                   std::span<unsigned char, kCustomOscillatorCount * kOscillatorItemSize> buffer) {
+    const auto wanted = static_cast<unsigned>(items.ByteCount());
+    const auto offset = static_cast<std::int64_t>(items.ByteOffset());
+    unsigned got = 0;
+    while (got < wanted) {
+        const long n = ReadAt(fd, offset + got, buffer.data() + got, wanted - got);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            break;
+        }
+        got += static_cast<unsigned>(n);
+    }
+    return got;
+}
+
 // Opens the file for appending, creating it when missing; `created` says
 // whether this call made it.
 int OpenForAppending(const std::filesystem::path& file, bool& created) {
@@ -408,7 +408,7 @@ std::string AppendItem(const std::filesystem::path& file, float value, const Add
                  std::to_string(stray) + (stray == 1 ? " stray byte" : " stray bytes") +
                  "): it may not be an oscillator file";
     } else {
-        const Item bytes = EncodeItem(value);
+        const OscillatorItem bytes = EncodeOscillatorItem(value);
         unsigned done = 0;
         while (done < bytes.size() && reason.empty()) {
             unsigned n = 0;
@@ -474,42 +474,16 @@ CustomOscillatorTable LoadCustomOscillators(const std::filesystem::path& file) {
         return table;
     }
 
-    // Position p fills entry p mod 100, so only the last 100 whole values
-    // survive; a trailing fragment of 1 to 3 bytes carries none.
-    const std::int64_t count = size / kItemSize;
-    const std::int64_t first = std::max<std::int64_t>(0, count - kTableSize);
-    std::array<unsigned char, kTableSize * kItemSize> buffer{};
-    const auto wanted = static_cast<unsigned>((count - first) * kItemSize);
-    unsigned got = 0;
-    while (got < wanted) {
-        const long n = ReadAt(fd.get(), first * kItemSize + got, buffer.data() + got, wanted - got);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            break; // an error ends the file like its end does
-        }
-        got += static_cast<unsigned>(n);
-    }
-    for (unsigned k = 0; k + kItemSize <= got; k += kItemSize) {
-        const std::int64_t position = first + k / kItemSize;
-        table[static_cast<std::size_t>(position % kTableSize)] = DecodeItem(buffer.data() + k);
-    }
-    return table;
+    const auto items = LoadedItemsOf(static_cast<std::uint64_t>(size));
+    std::array<unsigned char, kCustomOscillatorCount * kOscillatorItemSize> buffer{};
+    const unsigned got = ReadItems(fd.get(), items, buffer);
+    return TableFromItems(items.First, std::span(buffer).first(got));
 }
 
 AddResult AddCustomOscillator(float value, const CustomOscillatorTable& loaded,
                               const std::filesystem::path& file, const AddSettings& settings) {
-    // Written as "not inside" so that a NaN, which is no frequency, is out of range.
-    if (!(value >= 2.0f && value <= 50.0f)) {
-        return {AddOutcome::OutOfRange, std::string(kMsgOutOfRange), {}};
-    }
-    if (std::find(StandardCrystals.begin(), StandardCrystals.end(), value) !=
-        StandardCrystals.end()) {
-        return {AddOutcome::InStandardList, std::string(kMsgInStandardList), {}};
-    }
-    if (std::find(loaded.begin(), loaded.end(), value) != loaded.end()) {
-        return {AddOutcome::AlreadyDefined, std::string(kMsgAlreadyDefined), {}};
+    if (const auto outcome = CheckNewOscillator(value, loaded); outcome != AddOutcome::Added) {
+        return {outcome, std::string(AddOutcomeMessage(outcome)), {}};
     }
 
     std::string warning;

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <csignal>
 #include <functional>
-#include <limits>
 
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -20,11 +19,9 @@ std::string WriteFailedMessage(const std::filesystem::path& file, const std::str
     return std::string(kMsgWriteFailedPrefix) + file.string() + ": " + reason;
 }
 
-TEST_F(StoreAdd, RuleOutcomes) {
-    const float nan = std::numeric_limits<float>::quiet_NaN();
-    const float inf = std::numeric_limits<float>::infinity();
-    CustomOscillatorTable lastEntryOnly{};
-    lastEntryOnly[99] = 30.5f;
+// The rule itself is the core's (CheckNewOscillator, tested there); the
+// store shows its message and writes only what it adds.
+TEST_F(StoreAdd, WritesOnlyWhatTheRuleAdds) {
     struct Case {
         const char* name;
         float value;
@@ -33,48 +30,10 @@ TEST_F(StoreAdd, RuleOutcomes) {
         std::string_view message;
     };
     const Case cases[] = {
-        {"just below 2", 1.9999f, {}, AddOutcome::OutOfRange, kMsgOutOfRange},
-        {"just above 50", 50.0001f, {}, AddOutcome::OutOfRange, kMsgOutOfRange},
-        {"dialog's start value 0", 0.0f, {}, AddOutcome::OutOfRange, kMsgOutOfRange},
-        {"NaN", nan, {}, AddOutcome::OutOfRange, kMsgOutOfRange},
-        {"infinity", inf, {}, AddOutcome::OutOfRange, kMsgOutOfRange},
-        {"range is tested before the loaded table",
-         1.5f,
-         {1.5f},
-         AddOutcome::OutOfRange,
-         kMsgOutOfRange},
-        {"lower bound, a standard crystal",
-         2.0f,
-         {},
-         AddOutcome::InStandardList,
-         kMsgInStandardList},
-        {"upper bound, a standard crystal",
-         50.0f,
-         {},
-         AddOutcome::InStandardList,
-         kMsgInStandardList},
-        {"12.288", 12.288f, {}, AddOutcome::InStandardList, kMsgInStandardList},
-        {"standard list is tested before the loaded table",
-         12.288f,
-         {12.288f},
-         AddOutcome::InStandardList,
-         kMsgInStandardList},
+        {"out of range", 1.9999f, {}, AddOutcome::OutOfRange, kMsgOutOfRange},
+        {"standard crystal", 12.288f, {}, AddOutcome::InStandardList, kMsgInStandardList},
         {"loaded", 30.5f, {7.25f, 30.5f}, AddOutcome::AlreadyDefined, kMsgAlreadyDefined},
-        {"loaded behind a 0",
-         30.5f,
-         {12.75f, 0.0f, 30.5f},
-         AddOutcome::AlreadyDefined,
-         kMsgAlreadyDefined},
-        {"loaded in the last entry", 30.5f, lastEntryOnly, AddOutcome::AlreadyDefined,
-         kMsgAlreadyDefined},
-        {"3", 3.0f, {}, AddOutcome::Added, kMsgAdded},
-        {"49.9999", 49.9999f, {}, AddOutcome::Added, kMsgAdded},
-        {"19.4476, whose text a standard crystal shares",
-         19.4476f,
-         {},
-         AddOutcome::Added,
-         kMsgAdded},
-        {"loaded values nearby", 30.5f, {30.4999f, 30.5001f}, AddOutcome::Added, kMsgAdded},
+        {"new", 3.0f, {}, AddOutcome::Added, kMsgAdded},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

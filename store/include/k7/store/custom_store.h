@@ -3,6 +3,7 @@
 // The user's oscillator file: little-endian float32 values, no header,
 // appended one at a time.
 
+#include "k7/core/custom_oscillators.h"
 #include "k7/core/oscillators.h"
 
 #include <chrono>
@@ -16,16 +17,12 @@ namespace k7 {
 
 inline constexpr std::string_view kCustomFileName = "myosc.cfg";
 
-// Builds the 100-entry table: the value at file position p lands in entry
-// p mod 100, later values overwriting earlier ones; entries that get no value
-// stay 0, and a trailing fragment of 1 to 3 bytes is ignored. Only the last
-// 100 whole values can survive that rule, so only they are read, found from
-// the file's length: a huge file loads as fast as a small one. A missing,
-// unreadable or non-regular file (a directory, a FIFO, a device) leaves the
-// table all zero. Never blocks, never reports.
+// Builds the 100-entry table by the load rule (TableFromBytes), reading only
+// the values that rule keeps, found from the file's length: a huge file loads
+// as fast as a small one. A missing, unreadable or non-regular file (a
+// directory, a FIFO, a device) leaves the table all zero. Never blocks,
+// never reports.
 CustomOscillatorTable LoadCustomOscillators(const std::filesystem::path& file);
-
-enum class AddOutcome { OutOfRange, InStandardList, AlreadyDefined, Added, WriteFailed };
 
 struct AddResult {
     AddOutcome Outcome;
@@ -35,11 +32,6 @@ struct AddResult {
     std::string Warning;
 };
 
-inline constexpr std::string_view kMsgOutOfRange = "Frequency out of range (2..50MHz)";
-inline constexpr std::string_view kMsgInStandardList = "Frequency allready exists in the list";
-inline constexpr std::string_view kMsgAlreadyDefined = "Frequency allready defined";
-inline constexpr std::string_view kMsgAdded =
-    "New crystal freq. has been added to the end of list.\nRestart the application, please!";
 // Followed by the file name as given (control characters blanked), ": " and
 // the reason.
 inline constexpr std::string_view kMsgWriteFailedPrefix = "Cannot add the frequency to ";
@@ -69,15 +61,14 @@ struct AddSettings {
     const StoreFileOps* ops = nullptr; // null: SystemFileOps()
 };
 
-// Tests the value against 2..50 MHz (a NaN is out of range), the built-in
-// table and `loaded` (the table read at start, which an add does not change),
-// then appends it to `file` under an exclusive lock and syncs it to disk
-// before reporting it added. WriteFailed, with a message naming the file and
-// the reason, covers a name that is not a regular file, a lock held past
-// `lockWait`, a file whose length is not a whole number of values (it may
-// not be an oscillator file: nothing is written), and a write or sync that
-// fails; the bytes written are then taken back, and a file that refuses that
-// is named in the message too.
+// Runs the add rule's tests (CheckNewOscillator) against `loaded`, the
+// table read at start, which an add does not change; then appends the value
+// to `file` under an exclusive lock and syncs it to disk before reporting it
+// added. WriteFailed, with a message naming the file and the reason, covers a
+// name that is not a regular file, a lock held past `lockWait`, a file whose
+// length is not a whole number of values (it may not be an oscillator file:
+// nothing is written), and a write or sync that fails; the bytes written are
+// then taken back, and a file that refuses that is named in the message too.
 AddResult AddCustomOscillator(float value, const CustomOscillatorTable& loaded,
                               const std::filesystem::path& file, const AddSettings& settings = {});
 

@@ -1,0 +1,106 @@
+// SPDX-License-Identifier: MIT
+#include "k7/core/custom_oscillators.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+namespace k7 {
+namespace {
+
+static_assert(std::numeric_limits<float>::is_iec559 && sizeof(float) == kOscillatorItemSize,
+              "values are stored as IEEE 754 single precision");
+
+constexpr std::uint64_t kTableSize = kCustomOscillatorCount;
+
+} // namespace
+
+// The bytes are assembled by hand rather than copied in host order, so that
+// a big-endian host reads and writes the same sequence.
+OscillatorItem EncodeOscillatorItem(float value) {
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return {static_cast<unsigned char>(bits), static_cast<unsigned char>(bits >> 8),
+            static_cast<unsigned char>(bits >> 16), static_cast<unsigned char>(bits >> 24)};
+}
+
+float DecodeOscillatorItem(std::span<const unsigned char, kOscillatorItemSize> item) {
+    const std::uint32_t bits = std::uint32_t{item[0]} | std::uint32_t{item[1]} << 8 |
+                               std::uint32_t{item[2]} << 16 | std::uint32_t{item[3]} << 24;
+    float value = 0.0f;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+LoadedItems LoadedItemsOf(std::uint64_t byteCount) {
+    const std::uint64_t count = byteCount / kOscillatorItemSize;
+    const std::uint64_t first = count > kTableSize ? count - kTableSize : 0;
+    return {first, count - first};
+}
+
+CustomOscillatorTable TableFromItems(std::uint64_t first, std::span<const unsigned char> items) {
+    CustomOscillatorTable table{};
+    const std::size_t whole = items.size() / kOscillatorItemSize;
+    for (std::size_t k = 0; k < whole; ++k) {
+        table[static_cast<std::size_t>((first + k) % kTableSize)] = DecodeOscillatorItem(
+            items.subspan(k * kOscillatorItemSize).first<kOscillatorItemSize>());
+    }
+    return table;
+}
+
+CustomOscillatorTable TableFromBytes(std::span<const unsigned char> stored) {
+    const auto loaded = LoadedItemsOf(stored.size());
+    return TableFromItems(loaded.First,
+                          stored.subspan(static_cast<std::size_t>(loaded.ByteOffset()),
+                                         static_cast<std::size_t>(loaded.ByteCount())));
+}
+
+// Written as "not outside" so that a NaN, which is no frequency, is outside.
+bool InAddRange(float value) {
+    return value >= 2.0f && value <= 50.0f;
+}
+
+AddOutcome CheckNewOscillator(float value, std::span<const float, kCustomOscillatorCount> loaded) {
+    if (!InAddRange(value)) {
+        return AddOutcome::OutOfRange;
+    }
+    if (std::find(StandardCrystals.begin(), StandardCrystals.end(), value) !=
+        StandardCrystals.end()) {
+        return AddOutcome::InStandardList;
+    }
+    if (std::find(loaded.begin(), loaded.end(), value) != loaded.end()) {
+        return AddOutcome::AlreadyDefined;
+    }
+    return AddOutcome::Added;
+}
+
+std::string_view AddOutcomeMessage(AddOutcome outcome) {
+    switch (outcome) {
+    case AddOutcome::OutOfRange:
+        return kMsgOutOfRange;
+    case AddOutcome::InStandardList:
+        return kMsgInStandardList;
+    case AddOutcome::AlreadyDefined:
+        return kMsgAlreadyDefined;
+    case AddOutcome::Added:
+        return kMsgAdded;
+    case AddOutcome::WriteFailed:
+        break;
+    }
+    return {};
+}
+
+std::optional<std::uint64_t> FirstForeignItem(std::uint64_t first,
+                                              std::span<const unsigned char> items) {
+    const std::size_t whole = items.size() / kOscillatorItemSize;
+    for (std::size_t k = 0; k < whole; ++k) {
+        const float value = DecodeOscillatorItem(
+            items.subspan(k * kOscillatorItemSize).first<kOscillatorItemSize>());
+        if (!InAddRange(value)) {
+            return first + k;
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace k7

@@ -6,9 +6,9 @@
 #include "k7/reference/literal_search.h"
 #include "k7/ui/add_oscillator_dialog.h"
 #include "k7/ui/app_frame.h"
+#include "k7/ui/calculator_windows.h"
 #include "k7/ui/main_window.h"
 #include "k7/ui/message_presenter.h"
-#include "k7/ui_support/calculator_windows.h"
 #include "k7/ui_support/recording_presenter.h"
 #include "ratios.h"
 
@@ -89,7 +89,7 @@ struct Calculator {
         windows.main.show();
         QApplication::processEvents();
     }
-    k7test::CalculatorWindows windows;
+    k7ui::CalculatorWindows windows;
 };
 
 // A whole process start: the application object, the window shown and its

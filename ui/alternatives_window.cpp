@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "k7/ui/alternatives_window.h"
 #include "plain_text.h"
+#include "window_look.h"
 
 #include "k7/core/decimal.h"
 #include "k7/core/search.h"
@@ -8,7 +9,6 @@
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QPainter>
 #include <QPolygon>
@@ -160,13 +160,7 @@ AlternativesWindow::AlternativesWindow(k7::McuFamily family, float osc, const QS
                               tr("POSTDIV"),     tr("SYNR reg"),     tr("REFDV reg"),
                               tr("POSTDIV reg"), tr("VCO MHz"),      tr("REFCLK MHz"),
                               tr("Lock us"),     tr("VCO margin %"), tr("REFCLK margin %")};
-    table_->setColumnCount(static_cast<int>(headers.size()));
-    table_->setHorizontalHeaderLabels(headers);
-    table_->verticalHeader()->setVisible(false);
-    table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
-    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table_->setSelectionMode(QAbstractItemView::SingleSelection);
+    SetUpResultTable(*table_, headers);
     connect(table_, &QTableWidget::currentCellChanged, this,
             [this](int row) { picture_->SetSelected(row); });
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "k7/ui/find_oscillator_dialog.h"
 #include "plain_text.h"
+#include "window_look.h"
 
 #include "k7/core/convert.h"
 #include "k7/core/decimal.h"
@@ -80,13 +81,7 @@ FindOscillatorDialog::FindOscillatorDialog(k7::McuFamily family,
     const QStringList headers{tr("Oscillator MHz"), tr("Source"),  tr("Bus MHz"),   tr("Bus #"),
                               tr("SYNR"),           tr("REFDV"),   tr("POSTDIV"),   tr("Error Hz"),
                               tr("Error ppm"),      tr("VCO MHz"), tr("REFCLK MHz")};
-    table_->setColumnCount(static_cast<int>(headers.size()));
-    table_->setHorizontalHeaderLabels(headers);
-    table_->verticalHeader()->setVisible(false);
-    table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
-    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table_->setSelectionMode(QAbstractItemView::SingleSelection);
+    SetUpResultTable(*table_, headers);
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
 
     auto* buttons = new QHBoxLayout;

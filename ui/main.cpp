@@ -1,17 +1,13 @@
 // SPDX-License-Identifier: MIT
 // The calculator's entry point.
 
-#include "k7/ui/add_oscillator_dialog.h"
 #include "k7/ui/app_frame.h"
-#include "k7/ui/main_window.h"
+#include "k7/ui/calculator_windows.h"
 #include "k7/ui/message_presenter.h"
-
-#include "k7/store/custom_store.h"
 
 #include <csignal>
 #include <cstdio>
 #include <exception>
-#include <filesystem>
 
 int main(int argc, char** argv) {
 #ifdef SIGXFSZ
@@ -38,17 +34,12 @@ int main(int argc, char** argv) {
         QApplication::setApplicationName(k7ui::AppTitle());
         app.SetPresenter(&presenter);
 
-        k7ui::MainWindow mainWindow(presenter);
-        k7ui::AddOscillatorDialog addDialog(
-            mainWindow.State().CustomOscillators, std::filesystem::path(k7::kCustomFileName),
-            mainWindow.DecimalSeparator(), mainWindow.State().NewOscValue, presenter, &mainWindow);
-        mainWindow.SetAddOscillatorDialog(&addDialog);
-        QApplication::setWindowIcon(mainWindow.windowIcon());
+        k7ui::CalculatorWindows windows(presenter);
+        QApplication::setWindowIcon(windows.main.windowIcon());
 
-        mainWindow.move(100, 100);
-        mainWindow.show();
+        windows.main.move(100, 100);
+        windows.main.show();
         QApplication::exec();
-        // addDialog goes first: declared after mainWindow.
     } catch (const std::exception& e) {
         app.ReportError(QString::fromLocal8Bit(e.what()));
     } catch (...) {

@@ -182,15 +182,23 @@ void MainWindow::SelectBus(int index) {
 }
 
 void MainWindow::ClearOutputs() {
+    DropBusChoices();
+    ui->oscillatorList->clear();
+    EmptyOutputFields();
+    SetFdivBackground(kWhite);
+}
+
+void MainWindow::DropBusChoices() {
     chosenBus_ = -1;
     UpdateToolActions();
     ui->busList->clear();
-    ui->oscillatorList->clear();
+}
+
+void MainWindow::EmptyOutputFields() {
     for (QLineEdit* field : {ui->synrField, ui->refdvField, ui->postdivField, ui->vcoField,
                              ui->refclkField, ui->lockTimeField, ui->fdivField}) {
         field->clear();
     }
-    SetFdivBackground(kWhite);
 }
 
 void MainWindow::FillOscillatorList() {
@@ -229,21 +237,15 @@ void MainWindow::ShowNoticeWithListsDisabled(const QString& notice, bool busList
 
 void MainWindow::ShowBusClocksOfOscillator(int index) {
     const QString text = ui->oscillatorList->itemText(index);
-    chosenBus_ = -1;
-    UpdateToolActions();
-    ui->busList->clear();
+    DropBusChoices();
     SetFdivBackground(kWhite);
-    for (QLineEdit* field : {ui->synrField, ui->refdvField, ui->postdivField, ui->vcoField,
-                             ui->refclkField, ui->lockTimeField, ui->fdivField}) {
-        field->clear();
-    }
+    EmptyOutputFields();
     const auto choice = k7::OscillatorChosen(state_, text.toStdString(), sep_);
     if (!choice) {
         return; // list texts always read; nothing to search otherwise
     }
     for (const auto notice : choice->Notices) {
-        ShowNoticeWithListsDisabled(
-            QString::fromLatin1(notice.data(), static_cast<qsizetype>(notice.size())), false);
+        ShowNoticeWithListsDisabled(Latin1(notice), false);
     }
     // One insertion for the whole list: thousands of single ones cost ten
     // times as much.
@@ -258,26 +260,23 @@ void MainWindow::ShowRegisterSettings(int index) {
     const auto view = k7::ComputeRegisterSettings(state_, static_cast<std::size_t>(index), sep_);
     chosenBus_ = index;
     UpdateToolActions();
-    auto q = [](const std::string& s) {
-        return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size()));
-    };
-    ui->synrField->setText(q(view.SynText));
-    ui->refdvField->setText(q(view.RefText));
-    ui->postdivField->setText(q(view.PostText));
-    ui->vcoField->setText(q(view.FvcoText));
-    ui->refclkField->setText(q(view.FrefText));
-    ui->lockTimeField->setText(q(view.LockTimeText));
+    ui->synrField->setText(Latin1(view.SynText));
+    ui->refdvField->setText(Latin1(view.RefText));
+    ui->postdivField->setText(Latin1(view.PostText));
+    ui->vcoField->setText(Latin1(view.FvcoText));
+    ui->refclkField->setText(Latin1(view.FrefText));
+    ui->lockTimeField->setText(Latin1(view.LockTimeText));
     if (view.FdivColour != k7::FdivColour::Unchanged) {
         SetFdivBackground(kWhite);
         if (!view.Notice.empty()) {
             // The field still shows its previous text while the warning is up.
-            presenter_.Information(q(view.Notice));
+            presenter_.Information(Latin1(view.Notice));
             SetFdivBackground(kRed);
         }
-        ui->fdivField->setText(q(view.FdivText));
+        ui->fdivField->setText(Latin1(view.FdivText));
     } else {
-        ui->fdivField->setText(q(view.FdivText));
-        ShowNoticeWithListsDisabled(q(view.Notice), view.NoticeLocksLists);
+        ui->fdivField->setText(Latin1(view.FdivText));
+        ShowNoticeWithListsDisabled(Latin1(view.Notice), view.NoticeLocksLists);
     }
 }
 
@@ -349,8 +348,7 @@ void MainWindow::FindOscillatorForBusClock() {
         return;
     }
     const auto& row = *dialog.Picked();
-    const QString osc = QString::fromLatin1(row.Oscillator.Text.data(),
-                                            static_cast<qsizetype>(row.Oscillator.Text.size()));
+    const QString osc = Latin1(row.Oscillator.Text);
     // Through the controls' own handlers, so that notices and state are
     // those a user choosing the same would see.
     if (ui->oscillatorList->findText(osc) < 0) {

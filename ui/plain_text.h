@@ -7,10 +7,11 @@
 
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 namespace k7ui {
 
-inline QString Latin1(const std::string& text) {
+inline QString Latin1(std::string_view text) {
     return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
 }
 

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "window_look.h"
 
+#include <QHeaderView>
 #include <QLabel>
+#include <QStringList>
+#include <QTableWidget>
 #include <QWidget>
 
 namespace k7ui {
@@ -16,6 +19,16 @@ void GrowLabelsToText(QWidget& window) {
             label->resize(label->sizeHint().width(), label->height());
         }
     }
+}
+
+void SetUpResultTable(QTableWidget& table, const QStringList& headers) {
+    table.setColumnCount(static_cast<int>(headers.size()));
+    table.setHorizontalHeaderLabels(headers);
+    table.verticalHeader()->setVisible(false);
+    table.verticalHeader()->setDefaultSectionSize(table.fontMetrics().height() + 6);
+    table.setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table.setSelectionBehavior(QAbstractItemView::SelectRows);
+    table.setSelectionMode(QAbstractItemView::SingleSelection);
 }
 
 } // namespace k7ui

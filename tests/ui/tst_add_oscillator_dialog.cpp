@@ -2,9 +2,9 @@
 // The add-oscillator dialog, opened modally from the main window.
 
 #include "k7/ui/add_oscillator_dialog.h"
+#include "k7/ui/calculator_windows.h"
 #include "k7/ui/main_window.h"
 #include "k7/ui/message_presenter.h"
-#include "k7/ui_support/calculator_windows.h"
 #include "k7/ui_support/recording_presenter.h"
 #include "ui_test_support.h"
 
@@ -48,7 +48,7 @@ QByteArray FloatBytes(float v) {
 // The two windows as start-up builds them.
 struct Windows {
     RecordingPresenter presenter;
-    k7test::CalculatorWindows windows{presenter};
+    k7ui::CalculatorWindows windows{presenter};
     k7ui::MainWindow& form = windows.main;
     k7ui::AddOscillatorDialog& dialog = windows.dialog;
 

@@ -2,10 +2,10 @@
 // The main window driven through its widgets.
 
 #include "k7/ui/add_oscillator_dialog.h"
+#include "k7/ui/calculator_windows.h"
 #include "k7/ui/list_views.h"
 #include "k7/ui/main_window.h"
 #include "k7/ui/message_presenter.h"
-#include "k7/ui_support/calculator_windows.h"
 #include "k7/ui_support/recording_presenter.h"
 #include "ui_test_support.h"
 
@@ -54,7 +54,7 @@ void WriteCustomFile(const std::vector<float>& values) {
 // One window as start-up builds it, with its messages recorded.
 struct Window {
     RecordingPresenter presenter;
-    k7test::CalculatorWindows windows{presenter};
+    k7ui::CalculatorWindows windows{presenter};
     MainWindow& form = windows.main;
 
     template <typename T> T* Get(const char* name) {

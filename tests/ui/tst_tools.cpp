@@ -3,9 +3,9 @@
 // the C export and the search for an oscillator, checked against k7pll.
 
 #include "k7/ui/alternatives_window.h"
+#include "k7/ui/calculator_windows.h"
 #include "k7/ui/find_oscillator_dialog.h"
 #include "k7/ui/main_window.h"
-#include "k7/ui_support/calculator_windows.h"
 #include "k7/ui_support/recording_presenter.h"
 #include "ui_test_support.h"
 
@@ -35,7 +35,7 @@ QString K7pll(const QStringList& arguments) {
 
 struct Window {
     k7test::RecordingPresenter presenter;
-    k7test::CalculatorWindows windows{presenter};
+    k7ui::CalculatorWindows windows{presenter};
     k7ui::MainWindow& form = windows.main;
 
     template <typename T> T* Get(const char* name) {

@@ -68,6 +68,11 @@ private:
     void FindOscillatorForBusClock();
     void UpdateToolActions();
 
+    // The parts of clearing that choosing an oscillator shares with
+    // ClearOutputs; each caller keeps its own order around them.
+    void DropBusChoices();
+    void EmptyOutputFields();
+
     void SwitchFamily(k7::McuFamily family);
     void FillOscillatorList();
     void SetFdivBackground(const QColor& colour);

@@ -1,17 +1,17 @@
 // SPDX-License-Identifier: MIT
-#include "k7/ui_support/calculator_windows.h"
+#include "k7/ui/calculator_windows.h"
 
 #include "k7/store/custom_store.h"
 
 #include <filesystem>
 
-namespace k7test {
+namespace k7ui {
 
-CalculatorWindows::CalculatorWindows(k7ui::MessagePresenter& presenter)
+CalculatorWindows::CalculatorWindows(MessagePresenter& presenter)
     : main(presenter),
       dialog(main.State().CustomOscillators, std::filesystem::path(k7::kCustomFileName),
              main.DecimalSeparator(), main.State().NewOscValue, presenter, &main) {
     main.SetAddOscillatorDialog(&dialog);
 }
 
-} // namespace k7test
+} // namespace k7ui

@@ -70,11 +70,10 @@ int OpenForReading(const std::filesystem::path& file) {
     return _wopen(file.c_str(), _O_RDONLY | _O_BINARY);
 }
 int OpenExistingForAppending(const std::filesystem::path& file) {
-    return _wopen(file.c_str(), _O_WRONLY | _O_APPEND | _O_BINARY);
+    return _wopen(file.c_str(), _O_RDWR | _O_APPEND | _O_BINARY);
 }
 int CreateForAppending(const std::filesystem::path& file) {
-    return _wopen(file.c_str(), _O_WRONLY | _O_APPEND | _O_CREAT | _O_EXCL | _O_BINARY,
-                  _S_IREAD | _S_IWRITE);
+    return _wopen(file.c_str(), _O_RDWR | _O_APPEND | _O_CREAT | _O_BINARY, _S_IREAD | _S_IWRITE);
 }
 bool MakeBlocking(int) {
     return true;
@@ -145,11 +144,13 @@ int OpenForReading(const std::filesystem::path& file) {
     return ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
 }
 int OpenExistingForAppending(const std::filesystem::path& file) {
-    return ::open(file.c_str(), O_WRONLY | O_APPEND | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    return ::open(file.c_str(), O_RDWR | O_APPEND | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
 }
+// Without O_EXCL, which would refuse a dangling symbolic link: "ab" creates
+// the link's target.
 int CreateForAppending(const std::filesystem::path& file) {
-    return ::open(file.c_str(),
-                  O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    return ::open(file.c_str(), O_RDWR | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
+                  0666);
 }
 bool MakeBlocking(int fd) {
     const int flags = ::fcntl(fd, F_GETFL);
@@ -323,27 +324,50 @@ unsigned ReadItems(int fd, const LoadedItems& items,
     return got;
 }
 
-// Opens the file for appending, creating it when missing; `created` says
-// whether this call made it.
+// Opens the file for appending (and for reading the values already there),
+// creating it when missing, through a dangling symbolic link too; `created`
+// says whether this call may have made it. Two tries at most: an add never
+// loops.
 int OpenForAppending(const std::filesystem::path& file, bool& created) {
-    for (;;) {
-        int fd = OpenExistingForAppending(file);
-        if (fd >= 0 || errno != ENOENT) {
-            created = false;
-            return fd;
-        }
-        fd = CreateForAppending(file);
-        if (fd >= 0 || errno != EEXIST) {
-            created = fd >= 0;
-            return fd;
-        }
-        // Another program created it in between: open that one.
+    created = false;
+    const int fd = OpenExistingForAppending(file);
+    if (fd >= 0 || errno != ENOENT) {
+        return fd;
     }
+    // When another program creates it in between, this opens that one, and
+    // the directory sync below is merely one too many.
+    const int made = CreateForAppending(file);
+    created = made >= 0;
+    return made;
 }
 
+// The directory that holds the file itself, at the end of any symbolic
+// links: where a new directory entry was made.
 std::filesystem::path DirectoryOf(const std::filesystem::path& file) {
-    const auto parent = file.parent_path();
+    std::error_code ec;
+    const auto real = std::filesystem::canonical(file, ec);
+    const auto parent = (ec ? file : real).parent_path();
     return parent.empty() ? std::filesystem::path(".") : parent;
+}
+
+// Every value this program ever stored passed the add rule; a value among
+// those a load keeps that did not says the file is something else under the
+// name. Reads no more than a load does. Says why not to append, else nothing.
+std::string ForeignContent(int fd, std::int64_t size) {
+    const auto items = LoadedItemsOf(static_cast<std::uint64_t>(size));
+    std::array<unsigned char, kCustomOscillatorCount * kOscillatorItemSize> buffer{};
+    errno = 0;
+    const unsigned got = ReadItems(fd, items, buffer);
+    if (got < items.ByteCount()) {
+        return "its values could not be read: " +
+               (errno != 0 ? ErrnoText() : std::string("the file ended early"));
+    }
+    if (const auto position = FirstForeignItem(items.First, std::span(buffer).first(got))) {
+        return "its value " + std::to_string(*position + 1) + ", at byte " +
+               std::to_string(*position * kOscillatorItemSize) +
+               ", is not a frequency from 2 to 50 MHz: it may not be an oscillator file";
+    }
+    return {};
 }
 
 // Takes back what this add wrote; says why it could not, else nothing.
@@ -407,7 +431,7 @@ std::string AppendItem(const std::filesystem::path& file, float value, const Add
         reason = "its length, " + std::to_string(size) + " bytes, is not a multiple of 4 (" +
                  std::to_string(stray) + (stray == 1 ? " stray byte" : " stray bytes") +
                  "): it may not be an oscillator file";
-    } else {
+    } else if (reason = ForeignContent(fd.get(), size); reason.empty()) {
         const OscillatorItem bytes = EncodeOscillatorItem(value);
         unsigned done = 0;
         while (done < bytes.size() && reason.empty()) {

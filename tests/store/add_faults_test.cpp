@@ -21,7 +21,7 @@ const std::string kIoError = std::make_error_code(std::errc::io_error).message()
 const std::string kRefused = std::make_error_code(std::errc::operation_not_permitted).message();
 
 TEST_F(StoreAddFaults, LockHeldByAnotherProgramFailsWithinTheBound) {
-    const Bytes before = LeBytes(Numbered(3));
+    const Bytes before = LeBytes(Numbered(3, 2));
     WriteBytes(file_, before);
     // A lock of another open file of the same file conflicts as another
     // program's would, without a second process.
@@ -72,7 +72,7 @@ std::error_code CloseFailsAfterClosing(int fd) {
 }
 
 TEST_F(StoreAddFaults, FailedWriteOrSyncIsTakenBackAndReported) {
-    const Bytes values = LeBytes(Numbered(3));
+    const Bytes values = LeBytes(Numbered(3, 2));
     Bytes withValue = values;
     const Bytes added = LeBytes(30.5f);
     withValue.insert(withValue.end(), added.begin(), added.end());
@@ -173,7 +173,7 @@ protected:
 };
 
 TEST_F(StoreAppendOnly, TakesValuesAndReportsARefusedCutBack) {
-    const Bytes values = LeBytes(Numbered(3));
+    const Bytes values = LeBytes(Numbered(3, 2));
     WriteBytes(file_, values);
     appendOnly_ = SetAppendOnly(file_, true);
     if (!appendOnly_)

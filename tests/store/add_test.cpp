@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <csignal>
 #include <functional>
+#include <limits>
 
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -106,40 +107,6 @@ TEST_F(StoreAdd, FileWhoseLengthIsNoWholeNumberOfValuesIsLeftAlone) {
     }
 }
 
-// Writing to a device or FIFO would "succeed" and lose the value (or block),
-// so a name that is not a regular file is refused before anything is written.
-TEST_F(StoreAdd, NameThatIsNotARegularFileFails) {
-    struct Case {
-        const char* name;
-        std::function<void(const std::filesystem::path&)> make;
-        std::string reason;
-    };
-    const Case cases[] = {
-        {"directory", [](const auto& p) { std::filesystem::create_directory(p); },
-         std::strerror(EISDIR)},
-        {"link to /dev/full",
-         [](const auto& p) { std::filesystem::create_symlink("/dev/full", p); },
-         "not a regular file"},
-        {"link to /dev/null",
-         [](const auto& p) { std::filesystem::create_symlink("/dev/null", p); },
-         "not a regular file"},
-        {"FIFO without a reader",
-         [](const auto& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0) << std::strerror(errno); },
-         "not a regular file"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        RemoveFile();
-        c.make(file_);
-        const AddResult result = AddCustomOscillator(30.5f, {}, file_);
-        EXPECT_EQ(result.Outcome, AddOutcome::WriteFailed);
-        EXPECT_EQ(result.Message, WriteFailedMessage(file_, c.reason));
-        if (std::filesystem::is_directory(file_)) {
-            EXPECT_TRUE(std::filesystem::is_empty(file_));
-        }
-    }
-}
-
 TEST_F(StoreAdd, NoPermissionFailsAndLeavesTheFile) {
     if (geteuid() == 0)
         GTEST_SKIP() << "root ignores file permissions";
@@ -153,7 +120,7 @@ TEST_F(StoreAdd, NoPermissionFailsAndLeavesTheFile) {
     EXPECT_EQ(result.Message, WriteFailedMessage(inLockedDir, std::strerror(EACCES)));
     EXPECT_FALSE(std::filesystem::exists(inLockedDir));
 
-    const Bytes before = LeBytes(Numbered(3));
+    const Bytes before = LeBytes(Numbered(3, 2));
     WriteBytes(file_, before);
     std::filesystem::permissions(file_, std::filesystem::perms::owner_read);
     result = AddCustomOscillator(30.5f, {}, file_);
@@ -207,10 +174,143 @@ private:
     int readFd_ = -1;
 };
 
+// The directory an add synced after making a file, for the child's report.
+std::string syncedDirectory;
+std::error_code RecordSyncDirectory(const std::filesystem::path& directory) {
+    syncedDirectory = directory.string();
+    return SystemFileOps().SyncDirectory(directory);
+}
+
+// Writing to a device or FIFO would "succeed" and lose the value (or block),
+// so a name that is not a regular file is refused before anything is written;
+// a dangling symbolic link gets its target made, as "ab" makes it. Each add
+// runs in a child with a time bound, so that one that never ends fails its
+// case instead of stalling the run.
+TEST_F(StoreAdd, EveryKindOfNameEndsWithinABound) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> make;
+        std::string report;  // outcome and message, or the reason of a failed write
+        std::string synced;  // the directory synced for a new file
+        std::string created; // the file made through a link, relative to dir_
+    };
+    const std::string added = std::to_string(static_cast<int>(AddOutcome::Added)) + " ";
+    const auto symlink = [](const char* target) {
+        return [target](const auto& p) { std::filesystem::create_symlink(target, p); };
+    };
+    const std::vector<Case> cases = {
+        {"directory", [](const auto& p) { std::filesystem::create_directory(p); },
+         std::strerror(EISDIR), "", ""},
+        {"link to the device /dev/full", symlink("/dev/full"), "not a regular file", "", ""},
+        {"link to the device /dev/null", symlink("/dev/null"), "not a regular file", "", ""},
+        {"FIFO without a reader",
+         [](const auto& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0) << std::strerror(errno); },
+         "not a regular file", "", ""},
+        {"link that loops", symlink("myosc.cfg"), std::strerror(ELOOP), "", ""},
+        {"dangling link into a missing directory", symlink("gone/target.cfg"),
+         std::strerror(ENOENT), "", ""},
+        {"dangling link", symlink("target.cfg"), added + std::string(kMsgAdded), dir_.string(),
+         "target.cfg"},
+        {"dangling link into another directory", symlink("sub/target.cfg"),
+         added + std::string(kMsgAdded), (dir_ / "sub").string(), "sub/target.cfg"},
+    };
+    std::filesystem::create_directory(dir_ / "sub");
+    StoreFileOps recording = SystemFileOps();
+    recording.SyncDirectory = RecordSyncDirectory;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RemoveFile();
+        std::filesystem::remove(dir_ / "target.cfg");
+        std::filesystem::remove(dir_ / "sub" / "target.cfg");
+        c.make(file_);
+        Child child([&] {
+            alarm(10);
+            AddSettings settings;
+            settings.ops = &recording;
+            const AddResult result = AddCustomOscillator(30.5f, {}, file_, settings);
+            return std::to_string(static_cast<int>(result.Outcome)) + " " + result.Message + "|" +
+                   syncedDirectory;
+        });
+        const std::string report = c.created.empty()
+                                       ? std::to_string(static_cast<int>(AddOutcome::WriteFailed)) +
+                                             " " + WriteFailedMessage(file_, c.report)
+                                       : c.report;
+        EXPECT_EQ(child.Finish(), report + "|" + c.synced);
+        if (!c.created.empty()) {
+            EXPECT_TRUE(std::filesystem::is_symlink(file_));
+            EXPECT_EQ(ReadBytes(dir_ / c.created), LeBytes(30.5f));
+        } else if (std::error_code ec; std::filesystem::is_directory(file_, ec)) {
+            EXPECT_TRUE(std::filesystem::is_empty(file_));
+        }
+    }
+}
+
+// Every value this program stores lies from 2 to 50 MHz. A file whose last
+// 100 whole values (those a load keeps) hold anything else may be another
+// file under the name: nothing is written, and the first such value is named.
+TEST_F(StoreAdd, FileHoldingNoOscillatorsIsLeftAlone) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const std::string header = "/* PLL clock setting from k7pll\n *   family      K7RA\n */\n\n\n\n"
+                               "#define K7_PLL_SYNR 0xCB\n#define K7_PLL_REFDV 0x40\n";
+    ASSERT_EQ(header.size() % 4, 0u);
+    std::vector<float> zeroBeforeTheLast100(150, 30.0f);
+    zeroBeforeTheLast100[9] = 0.0f;
+    std::vector<float> aboveAmongTheLast100 = Numbered(48, 2);
+    aboveAmongTheLast100.resize(150, 30.0f);
+    aboveAmongTheLast100[119] = 60.0f;
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        std::string foreign; // "value N, at byte B"; empty: the add goes ahead
+    };
+    const Case cases[] = {
+        {"a C header", Bytes(header.begin(), header.end()), "value 1, at byte 0"},
+        {"NaN first", LeBytes({nan, 17.3f, -5.0f}), "value 1, at byte 0"},
+        {"a negative value", LeBytes({17.3f, 21.9f, -5.0f}), "value 3, at byte 8"},
+        {"a zero", LeBytes({13.9f, 0.0f}), "value 2, at byte 4"},
+        {"above 50 among the last 100", LeBytes(aboveAmongTheLast100), "value 120, at byte 476"},
+        {"a zero before the last 100 is not read", LeBytes(zeroBeforeTheLast100), ""},
+        {"the bounds themselves", LeBytes({2.0f, 50.0f}), ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteBytes(file_, c.bytes);
+        const AddResult result = AddCustomOscillator(30.5f, {}, file_);
+        if (c.foreign.empty()) {
+            EXPECT_EQ(result.Outcome, AddOutcome::Added) << result.Message;
+            continue;
+        }
+        EXPECT_EQ(result.Outcome, AddOutcome::WriteFailed);
+        EXPECT_EQ(result.Message,
+                  WriteFailedMessage(file_, "its " + c.foreign +
+                                                ", is not a frequency from 2 to 50 MHz: it may "
+                                                "not be an oscillator file"));
+        EXPECT_EQ(ReadBytes(file_), c.bytes);
+    }
+}
+
+// A sparse file of 8 GiB reads as zeros: refused from its last values alone.
+TEST_F(StoreAdd, HugeSparseFileIsRefusedFromItsLastValues) {
+    constexpr std::uintmax_t kBytes = std::uintmax_t{8} << 30;
+    { std::ofstream out(file_, std::ios::binary); }
+    std::error_code ec;
+    std::filesystem::resize_file(file_, kBytes, ec);
+    if (ec)
+        GTEST_SKIP() << "no sparse file of 8 GiB here: " << ec.message();
+    const AddResult result = AddCustomOscillator(30.5f, {}, file_);
+    EXPECT_EQ(result.Outcome, AddOutcome::WriteFailed);
+    EXPECT_EQ(result.Message,
+              WriteFailedMessage(file_, "its value " + std::to_string(kBytes / 4 - 99) +
+                                            ", at byte " + std::to_string(kBytes - 400) +
+                                            ", is not a frequency from 2 to 50 MHz: it may not "
+                                            "be an oscillator file"));
+    EXPECT_EQ(std::filesystem::file_size(file_), kBytes);
+}
+
 // A file-size limit makes the kernel accept only part of the 4 bytes and
 // then refuse the rest: the partial value must be taken back.
 TEST_F(StoreAdd, ShortWriteIsRolledBack) {
-    const Bytes before = LeBytes(Numbered(5));
+    const Bytes before = LeBytes(Numbered(5, 2));
     WriteBytes(file_, before);
     Child child([&] {
         std::signal(SIGXFSZ, SIG_IGN);

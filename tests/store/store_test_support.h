@@ -60,12 +60,13 @@ inline Bytes ReadBytes(const std::filesystem::path& file) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// Value k of a test file is k + 1: whole numbers make a misplaced entry
-// readable in a failure message, and none of them is 0.
-inline std::vector<float> Numbered(int count) {
+// Value k of a test file is k + first: whole numbers make a misplaced entry
+// readable in a failure message, and none of them is 0. Files an add is to
+// take start at 2, where the add rule's range starts.
+inline std::vector<float> Numbered(int count, int first = 1) {
     std::vector<float> values;
     for (int k = 0; k < count; ++k)
-        values.push_back(static_cast<float>(k + 1));
+        values.push_back(static_cast<float>(k + first));
     return values;
 }
 

@@ -65,10 +65,13 @@ struct AddSettings {
 // table read at start, which an add does not change; then appends the value
 // to `file` under an exclusive lock and syncs it to disk before reporting it
 // added. WriteFailed, with a message naming the file and the reason, covers a
-// name that is not a regular file, a lock held past `lockWait`, a file whose
-// length is not a whole number of values (it may not be an oscillator file:
-// nothing is written), and a write or sync that fails; the bytes written are
-// then taken back, and a file that refuses that is named in the message too.
+// name that is not a regular file, a lock held past `lockWait`, a file that
+// may not be an oscillator file (its length is not a whole number of values,
+// or one of the values a load keeps is not a frequency from 2 to 50 MHz,
+// which no add could have stored: nothing is written), and a write or sync
+// that fails; the bytes written are then taken back, and a file that refuses
+// that is named in the message too. A missing file is created, through a
+// dangling symbolic link as well, and the directory that holds it is synced.
 AddResult AddCustomOscillator(float value, const CustomOscillatorTable& loaded,
                               const std::filesystem::path& file, const AddSettings& settings = {});
 

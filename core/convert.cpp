@@ -1,17 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "k7/core/convert.h"
 
+#include "k7/core/decimal_conversion.h"
 #include "k7/core/extended.h"
-
-#include <charconv>
-#include <cmath>
-#include <limits>
 
 namespace k7 {
 namespace {
 
 struct Canonical {
-    std::string text;   // "-123.456e-7", for std::from_chars
     std::string digits; // "123456": the value is digits x 10^exp10
     long long exp10;
     long long leadExp; // decimal exponent of the leading significant digit
@@ -19,8 +15,9 @@ struct Canonical {
     bool isZero;
 };
 
-// Checks the syntax and rewrites the number with '.' as its point, so the
-// conversion no longer depends on the separator or the C locale.
+// Checks the syntax and takes the number apart into its digits and decimal
+// exponent, so the conversion depends neither on the separator nor on the C
+// locale.
 std::optional<Canonical> Canonicalise(std::string_view s, char sep) {
     std::size_t i = 0;
     const auto n = s.size();
@@ -91,22 +88,7 @@ std::optional<Canonical> Canonicalise(std::string_view s, char sep) {
     c.negative = negative;
     c.digits = intDigits + fracDigits;
     c.exp10 = exponent - static_cast<long long>(fracDigits.size());
-    c.text = negative ? "-" : "";
-    c.text += intDigits.empty() ? "0" : intDigits;
-    c.text += '.';
-    c.text += fracDigits.empty() ? "0" : fracDigits;
-    c.text += 'e';
-    c.text += std::to_string(exponent);
     return c;
-}
-
-template <typename T> std::optional<T> Parse(const std::string& text) {
-    T value{};
-    const auto res = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (res.ec != std::errc{} || res.ptr != text.data() + text.size()) {
-        return std::nullopt;
-    }
-    return value;
 }
 
 struct Converted {
@@ -145,12 +127,9 @@ std::optional<float> TextToSingle(std::string_view text, char sep) {
     if (!c) {
         return std::nullopt;
     }
-    if (auto f = Parse<float>(c->canonical.text)) {
-        return f;
-    }
-    // Beyond single precision: rounding the extended value gives the
-    // infinity, the subnormal or the zero.
-    return static_cast<float>(c->value);
+    // From the digits, not from the extended value: rounding twice could
+    // miss the nearest single.
+    return SingleFromDecimal(c->canonical.negative, c->canonical.digits, c->canonical.exp10);
 }
 
 bool IsDecimalSyntax(std::string_view text, char sep) {

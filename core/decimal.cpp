@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "k7/core/decimal.h"
 
+#include "k7/core/decimal_conversion.h"
 #include "k7/core/extended.h"
 
 #include <array>
 #include <cfloat>
-#include <charconv>
 #include <cmath>
 #include <string_view>
 
@@ -94,23 +94,8 @@ std::string NonFiniteText(double v) {
 // The general path: 18 significant digits of d, cut to `decimals` decimals.
 // Works on fixed buffers; the bus list makes thousands of these per choice.
 std::string CutDigits(double d, int decimals, char sep) {
-    char sci[40];
-    const auto res = std::to_chars(sci, sci + sizeof sci, d, std::chars_format::scientific, 17);
-    const char* p = sci;
-    const char* const end = res.ptr;
-    const bool negative = *p == '-';
-    if (negative) {
-        ++p;
-    }
-    char mantissa[18];
-    int m = 0;
-    for (; p != end && *p != 'e'; ++p) {
-        if (*p != '.') {
-            mantissa[m++] = *p;
-        }
-    }
-    int exponent = 0;
-    std::from_chars(p + 1 + (p[1] == '+' ? 1 : 0), end, exponent);
+    const auto sig = DecimalDigitsOf(d, 18);
+    const int exponent = sig.exp10;
 
     // Digits of the fixed-point form: integer digits, then `decimals` kept
     // decimals; `dropped` is the first digit cut off.
@@ -120,12 +105,12 @@ std::string CutDigits(double d, int decimals, char sep) {
     // Digit k of the mantissa stands at integer-position intLen - 1 - exponent + k.
     const int offset = intLen - 1 - exponent;
     char dropped = '0';
-    for (int k = 0; k < m; ++k) {
+    for (int k = 0; k < sig.count; ++k) {
         const int pos = offset + k;
         if (pos < total) {
-            digits[static_cast<std::size_t>(pos) + 1] = mantissa[k];
+            digits[static_cast<std::size_t>(pos) + 1] = sig.digits[static_cast<std::size_t>(k)];
         } else if (pos == total) {
-            dropped = mantissa[k];
+            dropped = sig.digits[static_cast<std::size_t>(k)];
         }
     }
     if (dropped >= '5') {
@@ -148,7 +133,7 @@ std::string CutDigits(double d, int decimals, char sep) {
 
     std::string out;
     out.reserve(static_cast<std::size_t>(total) + 3);
-    if (negative && !allZero) {
+    if (std::signbit(d) && !allZero) {
         out.push_back('-');
     }
     out.append(digits, first, intEnd - first);
@@ -204,10 +189,7 @@ std::string HexByteText(std::uint8_t b) {
 }
 
 std::string ClockText(float value) {
-    std::array<char, 48> buf{};
-    const auto res =
-        std::to_chars(buf.data(), buf.data() + buf.size(), value, std::chars_format::general, 9);
-    return std::string(buf.data(), res.ptr);
+    return GeneralText(value, 9);
 }
 
 } // namespace k7

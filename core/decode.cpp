@@ -2,13 +2,26 @@
 #include "k7/core/decode.h"
 
 #include "k7/core/decimal.h"
+#include "k7/core/decimal_conversion.h"
 
 #include <algorithm>
 #include <array>
-#include <charconv>
+#include <utility>
 
 namespace k7 {
 namespace {
+
+constexpr std::array<std::pair<Limit, std::string_view>, 9> kLimitNames{{
+    {Limit::VcoMin, "vco_min"},
+    {Limit::VcoMax, "vco_max"},
+    {Limit::RefMin, "ref_min"},
+    {Limit::RefMax, "ref_max"},
+    {Limit::BusMin, "bus_min"},
+    {Limit::BusMax, "bus_max"},
+    {Limit::RefdvMax, "refdv_max"},
+    {Limit::PostdivMax, "postdiv_max"},
+    {Limit::NoInternalReference, "internal_reference"},
+}};
 
 int HexDigit(char c) {
     if (c >= '0' && c <= '9') {
@@ -67,25 +80,10 @@ std::optional<std::uint8_t> ParseRegisterByte(std::string_view text) {
 }
 
 std::string_view LimitName(Limit limit) {
-    switch (limit) {
-    case Limit::VcoMin:
-        return "vco_min";
-    case Limit::VcoMax:
-        return "vco_max";
-    case Limit::RefMin:
-        return "ref_min";
-    case Limit::RefMax:
-        return "ref_max";
-    case Limit::BusMin:
-        return "bus_min";
-    case Limit::BusMax:
-        return "bus_max";
-    case Limit::RefdvMax:
-        return "refdv_max";
-    case Limit::PostdivMax:
-        return "postdiv_max";
-    case Limit::NoInternalReference:
-        break;
+    for (const auto& [l, name] : kLimitNames) {
+        if (l == limit) {
+            return name;
+        }
     }
     return "internal_reference";
 }
@@ -97,12 +95,7 @@ std::string BreachText(const LimitBreach& b, char sep) {
         std::replace(text.begin(), text.end(), '.', sep);
         return text + " MHz";
     };
-    const auto excess = [&] {
-        std::array<char, 32> buf{};
-        const auto res = std::to_chars(buf.data(), buf.data() + buf.size(), b.Excess,
-                                       std::chars_format::general, 6);
-        return std::string(buf.data(), res.ptr);
-    };
+    const auto excess = [&] { return GeneralText(b.Excess, 6); };
     const auto clock = [&](std::string_view what, bool above) {
         return std::string(what) + " " + mhz(ClockText(static_cast<float>(b.Value))) +
                (above ? " above the maximum " : " below the minimum ") +

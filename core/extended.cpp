@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "k7/core/extended.h"
 
+#include "big_integer.h"
+#include "extended_rounding.h"
+#include "k7/core/bits.h"
+
 #include <algorithm>
 #include <cstddef>
-#include <vector>
 
 namespace k7 {
 namespace {
@@ -72,24 +75,12 @@ Unpacked Unpack(Extended x) {
     return {x.SignBit(), exp, sig};
 }
 
-// The full product of two 64-bit numbers.
-void Multiply64(std::uint64_t a, std::uint64_t b, std::uint64_t& hi, std::uint64_t& lo) {
-    const std::uint64_t a0 = a & 0xFFFFFFFFu;
-    const std::uint64_t a1 = a >> 32;
-    const std::uint64_t b0 = b & 0xFFFFFFFFu;
-    const std::uint64_t b1 = b >> 32;
-    const std::uint64_t p00 = a0 * b0;
-    const std::uint64_t p01 = a0 * b1;
-    const std::uint64_t p10 = a1 * b0;
-    const std::uint64_t p11 = a1 * b1;
-    const std::uint64_t mid = (p00 >> 32) + (p01 & 0xFFFFFFFFu) + (p10 & 0xFFFFFFFFu);
-    lo = (mid << 32) | (p00 & 0xFFFFFFFFu);
-    hi = p11 + (p01 >> 32) + (p10 >> 32) + (mid >> 32);
-}
-
 // (u1 * 2^64 + u0) / v for u1 < v and v with its top bit set: quotient and
 // remainder, by two steps of 32-bit long division (Knuth's algorithm D with
-// 32-bit digits).
+// 32-bit digits). The big integers' division (big_integer.cpp) is the same
+// algorithm for any length; this one keeps its partial remainder in one
+// 64-bit word, which a two-digit divisor allows, and so runs at about half
+// the time of the general loop.
 std::uint64_t Divide128(std::uint64_t u1, std::uint64_t u0, std::uint64_t v,
                         std::uint64_t& remainder) {
     constexpr std::uint64_t kBase = 1ull << 32;
@@ -145,10 +136,12 @@ void ShiftRightSticky(std::uint64_t& hi, std::uint64_t& lo, int n, bool& sticky)
     hi >>= n;
 }
 
-// Rounds (hi * 2^64 + lo + a fraction that is nonzero when sticky) x 2^exp,
-// hi:lo nonzero, to the format: ties to even, subnormal below the normal
-// range, infinity above it.
-Extended RoundPack(bool negative, int exp, std::uint64_t hi, std::uint64_t lo, bool sticky) {
+} // namespace
+
+namespace detail {
+
+Extended RoundPack(bool negative, int exp, std::uint64_t hi, std::uint64_t lo, bool sticky,
+                   Rounding rounding) {
     if (hi == 0) {
         hi = lo;
         lo = 0;
@@ -170,6 +163,16 @@ Extended RoundPack(bool negative, int exp, std::uint64_t hi, std::uint64_t lo, b
     }
     const bool roundBit = (lo & kTopBit) != 0;
     const bool rest = (lo << 1) != 0 || sticky;
+    if (rounding == Rounding::ToOdd) {
+        if (field >= kMaxField) {
+            return Extended::FromBits(
+                static_cast<std::uint16_t>(SignField(negative) | (kMaxField - 1)), ~0ull);
+        }
+        if (roundBit || rest) {
+            hi |= 1;
+        }
+        return Extended::FromBits(static_cast<std::uint16_t>(SignField(negative) | field), hi);
+    }
     if (roundBit && (rest || (hi & 1) != 0)) {
         ++hi;
         if (hi == 0) {
@@ -184,6 +187,12 @@ Extended RoundPack(bool negative, int exp, std::uint64_t hi, std::uint64_t lo, b
     }
     return Extended::FromBits(static_cast<std::uint16_t>(SignField(negative) | field), hi);
 }
+
+} // namespace detail
+
+namespace {
+
+using detail::RoundPack;
 
 // Rounds a finite value to a binary format with `digits` significand bits
 // and smallest exponent `minExp` (of its normal range), returning the
@@ -319,169 +328,35 @@ Extended AddMagnitudes(Extended a, Extended b, bool subtract) {
     return RoundPack(x.negative, x.exp - 63, hi, lo, sticky);
 }
 
-// Arbitrary-precision unsigned integers for decimal conversion: 32-bit
-// limbs, least significant first.
-using Big = std::vector<std::uint32_t>;
-
-void MulAddSmall(Big& n, std::uint32_t factor, std::uint32_t add) {
-    std::uint64_t carry = add;
-    for (auto& limb : n) {
-        const std::uint64_t t = std::uint64_t{limb} * factor + carry;
-        limb = static_cast<std::uint32_t>(t);
-        carry = t >> 32;
-    }
-    if (carry != 0) {
-        n.push_back(static_cast<std::uint32_t>(carry));
-    }
-}
-
-void MulPow5(Big& n, long long power) {
-    constexpr std::uint32_t kPow5_13 = 1'220'703'125; // the largest power of 5 below 2^32
-    while (power >= 13) {
-        MulAddSmall(n, kPow5_13, 0);
-        power -= 13;
-    }
-    std::uint32_t f = 1;
-    while (power-- > 0) {
-        f *= 5;
-    }
-    if (f != 1) {
-        MulAddSmall(n, f, 0);
-    }
-}
-
-void ShiftLeft(Big& n, long long bits) {
-    const auto limbs = static_cast<std::size_t>(bits / 32);
-    const int rest = static_cast<int>(bits % 32);
-    if (rest != 0) {
-        std::uint32_t carry = 0;
-        for (auto& limb : n) {
-            const std::uint32_t next = limb >> (32 - rest);
-            limb = (limb << rest) | carry;
-            carry = next;
-        }
-        if (carry != 0) {
-            n.push_back(carry);
-        }
-    }
-    n.insert(n.begin(), limbs, 0u);
-}
-
-void Trim(Big& n) {
-    while (!n.empty() && n.back() == 0) {
-        n.pop_back();
-    }
-}
-
-long long BitLength(const Big& n) {
-    if (n.empty()) {
-        return 0;
-    }
-    return static_cast<long long>(n.size()) * 32 - std::countl_zero(n.back());
-}
-
-// The quotient of u by v (both trimmed, v nonzero), by Knuth's algorithm D
-// with 32-bit digits; `inexact` tells whether a remainder is left.
-Big Divide(Big u, Big v, bool& inexact) {
-    constexpr std::uint64_t kBase = 1ull << 32;
-    const std::size_t n = v.size();
-    if (u.size() < n) {
-        inexact = !u.empty();
-        return {};
-    }
-    const std::size_t m = u.size();
-    Big q(m - n + 1, 0);
-    if (n == 1) {
-        std::uint64_t rem = 0;
-        for (std::size_t j = m; j-- > 0;) {
-            const std::uint64_t cur = (rem << 32) | u[j];
-            q[j] = static_cast<std::uint32_t>(cur / v[0]);
-            rem = cur % v[0];
-        }
-        inexact = rem != 0;
-        return q;
-    }
-    // Normalise so that the divisor's top digit has its top bit set.
-    const int s = std::countl_zero(v.back());
-    ShiftLeft(v, s);
-    u.push_back(0);
-    ShiftLeft(u, s);
-    u.resize(m + 1);
-    for (std::size_t j = m - n + 1; j-- > 0;) {
-        const std::uint64_t num = (std::uint64_t{u[j + n]} << 32) | u[j + n - 1];
-        std::uint64_t qhat = num / v[n - 1];
-        std::uint64_t rhat = num % v[n - 1];
-        while (qhat >= kBase || qhat * v[n - 2] > ((rhat << 32) | u[j + n - 2])) {
-            --qhat;
-            rhat += v[n - 1];
-            if (rhat >= kBase) {
-                break;
-            }
-        }
-        std::int64_t borrow = 0;
-        for (std::size_t i = 0; i < n; ++i) {
-            const std::uint64_t p = qhat * v[i];
-            const std::int64_t t =
-                std::int64_t{u[i + j]} - borrow - static_cast<std::int64_t>(p & 0xFFFFFFFFu);
-            u[i + j] = static_cast<std::uint32_t>(t);
-            borrow = static_cast<std::int64_t>(p >> 32) - (t >> 32);
-        }
-        const std::int64_t t = std::int64_t{u[j + n]} - borrow;
-        u[j + n] = static_cast<std::uint32_t>(t);
-        if (t < 0) { // qhat was one too large: add the divisor back
-            --qhat;
-            std::uint64_t carry = 0;
-            for (std::size_t i = 0; i < n; ++i) {
-                const std::uint64_t sum = std::uint64_t{u[i + j]} + v[i] + carry;
-                u[i + j] = static_cast<std::uint32_t>(sum);
-                carry = sum >> 32;
-            }
-            u[j + n] = static_cast<std::uint32_t>(u[j + n] + carry);
-        }
-        q[j] = static_cast<std::uint32_t>(qhat);
-    }
-    inexact = false;
-    for (std::size_t i = 0; i < n; ++i) {
-        inexact = inexact || u[i] != 0;
-    }
-    return q;
-}
-
-// Digits beyond this many cannot change the rounding: every midpoint
-// between two neighbouring values of the format has fewer significant
-// decimal digits (the longest, near the smallest subnormal, about 11500).
-constexpr std::size_t kSignificantDigits = 12000;
-
 } // namespace
 
-Extended::Extended(float f) : Extended(WidenFinite(std::bit_cast<std::uint32_t>(f), 24, -126, 8)) {}
+Extended::Extended(float f) : Extended(WidenFinite(BitCopy<std::uint32_t>(f), 24, -126, 8)) {}
 
-Extended::Extended(double d)
-    : Extended(WidenFinite(std::bit_cast<std::uint64_t>(d), 53, -1022, 11)) {}
+Extended::Extended(double d) : Extended(WidenFinite(BitCopy<std::uint64_t>(d), 53, -1022, 11)) {}
 
 Extended::operator float() const {
     if (IsNaN()) {
         const auto fraction = static_cast<std::uint32_t>((m_ | kQuietBit) >> 40) & 0x7FFFFFu;
-        return std::bit_cast<float>((SignBit() ? 0x80000000u : 0u) | 0x7F800000u | fraction);
+        return BitCopy<float>((SignBit() ? 0x80000000u : 0u) | 0x7F800000u | fraction);
     }
     if (IsInf()) {
         return SignBit() ? -std::numeric_limits<float>::infinity()
                          : std::numeric_limits<float>::infinity();
     }
-    return std::bit_cast<float>(NarrowFinite<std::uint32_t>(*this, 24, -126, 8));
+    return BitCopy<float>(NarrowFinite<std::uint32_t>(*this, 24, -126, 8));
 }
 
 Extended::operator double() const {
     if (IsNaN()) {
         const std::uint64_t fraction = ((m_ | kQuietBit) >> 11) & 0xFFFFFFFFFFFFFu;
-        return std::bit_cast<double>((SignBit() ? 0x8000000000000000u : 0u) | 0x7FF0000000000000u |
-                                     fraction);
+        return BitCopy<double>(static_cast<std::uint64_t>((SignBit() ? 0x8000000000000000u : 0u) |
+                                                          0x7FF0000000000000u | fraction));
     }
     if (IsInf()) {
         return SignBit() ? -std::numeric_limits<double>::infinity()
                          : std::numeric_limits<double>::infinity();
     }
-    return std::bit_cast<double>(NarrowFinite<std::uint64_t>(*this, 53, -1022, 11));
+    return BitCopy<double>(NarrowFinite<std::uint64_t>(*this, 53, -1022, 11));
 }
 
 Extended operator+(Extended a, Extended b) {
@@ -510,7 +385,7 @@ Extended operator*(Extended a, Extended b) {
     const auto y = Unpack(b);
     std::uint64_t hi = 0;
     std::uint64_t lo = 0;
-    Multiply64(x.sig, y.sig, hi, lo);
+    detail::Multiply64(x.sig, y.sig, hi, lo);
     return RoundPack(negative, x.exp + y.exp, hi, lo, false);
 }
 
@@ -608,89 +483,6 @@ Extended Rint(Extended x) {
     }
     Extended result = r;
     return u.negative ? -result : result;
-}
-
-Extended ExtendedFromDecimal(bool negative, std::string_view digits, long long exp10) {
-    const auto first = digits.find_first_not_of('0');
-    if (first == std::string_view::npos) {
-        return Zero(negative);
-    }
-    digits.remove_prefix(first);
-    const auto last = digits.find_last_not_of('0');
-    exp10 += static_cast<long long>(digits.size() - 1 - last);
-    digits = digits.substr(0, last + 1);
-    // The leading digit's exponent settles the far ends without big numbers.
-    const long long lead = exp10 + static_cast<long long>(digits.size()) - 1;
-    if (lead > kExtendedMaxExponent10 + 1) {
-        return Infinity(negative);
-    }
-    if (lead < -4960) {
-        return Zero(negative); // below half the smallest subnormal (about 1.8e-4951)
-    }
-    // Up to 19 digits hold exactly in 64 bits and 10^27 still has an odd
-    // part of fewer than 64 bits, so both operands are exact and the one
-    // rounding of the product or quotient is the correct one.
-    if (digits.size() <= 19 && exp10 >= -27 && exp10 <= 27) {
-        std::uint64_t n = 0;
-        for (char c : digits) {
-            n = n * 10 + static_cast<std::uint64_t>(c - '0');
-        }
-        const auto magnitude = exp10 < 0 ? -exp10 : exp10;
-        std::uint64_t low = 1;
-        for (long long i = 0; i < std::min<long long>(magnitude, 19); ++i) {
-            low *= 10;
-        }
-        std::uint64_t high = 1;
-        for (long long i = 19; i < magnitude; ++i) {
-            high *= 10;
-        }
-        const Extended power = Extended(low) * Extended(high);
-        const Extended value = exp10 < 0 ? Extended(n) / power : Extended(n) * power;
-        return negative ? -value : value;
-    }
-    bool sticky = false;
-    if (digits.size() > kSignificantDigits) {
-        sticky = true; // the last kept digit is nonzero only if some dropped one is
-        exp10 += static_cast<long long>(digits.size() - kSignificantDigits);
-        digits = digits.substr(0, kSignificantDigits);
-    }
-
-    Big num;
-    num.reserve(digits.size() / 9 + 2);
-    for (std::size_t i = 0; i < digits.size(); i += 9) {
-        const auto chunk = digits.substr(i, 9);
-        std::uint32_t value = 0;
-        std::uint32_t scale = 1;
-        for (char c : chunk) {
-            value = value * 10 + static_cast<std::uint32_t>(c - '0');
-            scale *= 10;
-        }
-        MulAddSmall(num, scale, value);
-    }
-    Trim(num);
-    // digits x 10^exp10 = digits x 5^exp10 x 2^exp10: the power of two goes
-    // to the exponent, the power of five to the numerator or denominator.
-    Big den{1};
-    if (exp10 >= 0) {
-        MulPow5(num, exp10);
-    } else {
-        MulPow5(den, -exp10);
-    }
-
-    // Scale so that the quotient has 65 or 66 bits.
-    const long long scale = 65 - (BitLength(num) - BitLength(den));
-    if (scale >= 0) {
-        ShiftLeft(num, scale);
-    } else {
-        ShiftLeft(den, -scale);
-    }
-    bool inexact = false;
-    Big q = Divide(std::move(num), std::move(den), inexact);
-    q.resize(4, 0);
-    const std::uint64_t qhi = q[2] | std::uint64_t{q[3]} << 32;
-    const std::uint64_t qlo = q[0] | std::uint64_t{q[1]} << 32;
-    sticky = sticky || inexact;
-    return RoundPack(negative, static_cast<int>(exp10 - scale), qhi, qlo, sticky);
 }
 
 } // namespace k7

@@ -1,12 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "k7/core/search.h"
 
+#include "k7/core/bits.h"
 #include "k7/core/decimal.h"
 #include "k7/core/extended.h"
 
 #include <array>
-#include <bit>
-#include <cstring>
 #include <vector>
 
 namespace k7 {
@@ -48,7 +47,7 @@ inline bool Outside(float v, float lo, float hi) {
 
 // Ascending order of floats as unsigned keys (negatives reversed below zero).
 inline std::uint32_t SortKey(float f) {
-    const auto bits = std::bit_cast<std::uint32_t>(f);
+    const auto bits = BitCopy<std::uint32_t>(f);
     return (bits & 0x80000000u) != 0 ? ~bits : bits | 0x80000000u;
 }
 

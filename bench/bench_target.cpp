@@ -1,17 +1,16 @@
 // SPDX-License-Identifier: MIT
-// `k7pll target` over the K7RA standard table, beside the searches it is
+// The target search over the K7RA standard table, beside the searches it is
 // made of: per crystal it should cost what one search costs.
 
-#include "k7/cli/k7pll.h"
 #include "k7/core/convert.h"
 #include "k7/core/oscillators.h"
 #include "k7/core/search.h"
+#include "k7/core/target.h"
 #include "ratios.h"
 
 #include <benchmark/benchmark.h>
 
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -41,19 +40,16 @@ void PerCrystal(benchmark::State& st, std::size_t crystals) {
                                                  benchmark::Counter::kInvert);
 }
 
-// The whole command in-process: parsing, candidates, searches, ranking, rows.
+// The whole target search: candidates from the list texts, one search per
+// crystal, ranking, and the texts of the rows kept (as `k7pll target
+// --family K7RA --bus 24 --oscillators standard` asks for).
 void Target(benchmark::State& st) {
-    const std::vector<std::string> args{"target",        "--family", "K7RA",     "--bus", "24",
-                                        "--oscillators", "standard", "--format", "tsv"};
+    const CustomOscillatorTable none{};
     for (auto _ : st) {
-        std::ostringstream out;
-        std::ostringstream err;
-        const int status = k7::cli::RunK7pll(args, out, err);
-        if (status != 0) {
-            st.SkipWithError(err.str().c_str());
-            break;
-        }
-        benchmark::DoNotOptimize(out.str().data());
+        const auto candidates =
+            ListedCandidates(kK7RA, CandidateLists{.Standard = true}, none, '.');
+        const auto result = FindTarget(kK7RA, 24.0f, candidates, std::nullopt, std::nullopt, '.');
+        benchmark::DoNotOptimize(result.Rows.data());
     }
     PerCrystal(st, StandardK7ra().size());
 }

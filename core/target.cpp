@@ -5,10 +5,20 @@
 #include "k7/core/registers.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <utility>
 
 namespace k7 {
 namespace {
+
+constexpr std::array<std::pair<CandidateSource, std::string_view>, 5> kSourceNames{{
+    {CandidateSource::Standard, "standard"},
+    {CandidateSource::Custom, "custom"},
+    {CandidateSource::Integer, "integer"},
+    {CandidateSource::Internal, "internal"},
+    {CandidateSource::List, "list"},
+}};
 
 // Entries of an oscillator list from `from` on. K7M lists its internal
 // reference, 1 MHz, first in either mode.
@@ -50,17 +60,10 @@ double Ppm(double errorMhz, float wanted) {
 } // namespace
 
 std::string_view CandidateSourceName(CandidateSource source) {
-    switch (source) {
-    case CandidateSource::Standard:
-        return "standard";
-    case CandidateSource::Custom:
-        return "custom";
-    case CandidateSource::Integer:
-        return "integer";
-    case CandidateSource::Internal:
-        return "internal";
-    case CandidateSource::List:
-        break;
+    for (const auto& [s, name] : kSourceNames) {
+        if (s == source) {
+            return name;
+        }
     }
     return "list";
 }

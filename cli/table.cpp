@@ -105,38 +105,54 @@ void WriteText(const Table& table, std::ostream& out) {
             shown.push_back(c);
         }
     }
-    std::vector<std::vector<std::string>> lines;
-    lines.reserve(table.rows.size() + 1);
-    lines.emplace_back();
-    lines.back().push_back("#");
+    // Every cell's text in one buffer, as the widths need them all before
+    // the first line: one allocation instead of a vector per line.
+    const std::size_t perLine = shown.size() + 1;
+    const std::size_t lineCount = table.rows.size() + 1;
+    std::string cells;
+    cells.reserve(lineCount * perLine * 8);
+    std::vector<std::size_t> ends; // where each cell ends in `cells`
+    ends.reserve(lineCount * perLine);
+    const auto add = [&](std::string_view text) {
+        cells += text;
+        ends.push_back(cells.size());
+    };
+    add("#");
     for (const auto c : shown) {
-        lines.back().push_back(table.columns[c]);
+        add(table.columns[c]);
     }
     for (std::size_t r = 0; r < table.rows.size(); ++r) {
-        lines.emplace_back();
-        lines.back().push_back(IntegerText(static_cast<long long>(table.positions.at(r))));
+        add(IntegerText(static_cast<long long>(table.positions.at(r))));
         for (const auto c : shown) {
-            lines.back().push_back(CellText(table.rows[r][c]));
+            add(CellText(table.rows[r][c]));
         }
     }
-    std::vector<std::size_t> widths(shown.size() + 1, 0);
-    for (const auto& cells : lines) {
-        for (std::size_t c = 0; c < cells.size(); ++c) {
-            widths[c] = std::max(widths[c], cells[c].size());
+    const auto cell = [&](std::size_t l, std::size_t c) {
+        const std::size_t i = l * perLine + c;
+        const std::size_t begin = i == 0 ? 0 : ends[i - 1];
+        return std::string_view(cells).substr(begin, ends[i] - begin);
+    };
+    std::vector<std::size_t> widths(perLine, 0);
+    for (std::size_t l = 0; l < lineCount; ++l) {
+        for (std::size_t c = 0; c < perLine; ++c) {
+            widths[c] = std::max(widths[c], cell(l, c).size());
         }
     }
-    for (std::size_t l = 0; l < lines.size(); ++l) {
-        std::string line;
-        for (std::size_t c = 0; c < lines[l].size(); ++c) {
+    std::string line;
+    for (std::size_t l = 0; l < lineCount; ++l) {
+        line.clear();
+        for (std::size_t c = 0; c < perLine; ++c) {
             if (c != 0) {
                 line += "  ";
             }
-            line.append(widths[c] - lines[l][c].size(), ' ');
-            line += lines[l][c];
+            const auto text = cell(l, c);
+            line.append(widths[c] - text.size(), ' ');
+            line += text;
         }
         // An empty last cell would leave the padding behind.
         line.erase(line.find_last_not_of(' ') + 1);
-        out << line << '\n';
+        line += '\n';
+        out.write(line.data(), static_cast<std::streamsize>(line.size()));
         if (l == 0 || !table.noteColumn) {
             continue;
         }

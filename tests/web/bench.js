@@ -1,0 +1,103 @@
+// SPDX-License-Identifier: MIT
+// The page's speed and size, measured in headless Chromium with the page's
+// own performance marks (a benchmark, not a test: it asserts nothing).
+//   node tests/web/bench.js [runs]
+// Time a notice stands open waiting for its OK is the user's, not the
+// page's: it is taken out of the figures.
+'use strict';
+
+const fs = require('node:fs');
+const path = require('node:path');
+const zlib = require('node:zlib');
+const { launch, openPage, pagePath } = require('./browser.js');
+
+const runs = Number(process.argv[2] || 15);
+
+function stats(values) {
+  const v = [...values].sort((a, b) => a - b);
+  return `median ${v[Math.floor(v.length / 2)].toFixed(1)} ms, best ${v[0].toFixed(1)}, worst ${v[v.length - 1].toFixed(1)} (${v.length} runs)`;
+}
+
+// Chooses an entry of a list as a user does and waits, dismissing notices,
+// until the page is idle again; gives the page's own time for it.
+async function timeChoice(page, list, text, doneMark) {
+  await page.evaluate((list, text) => {
+    performance.clearMarks();
+    const s = document.querySelector(list);
+    s.selectedIndex = Array.from(s.options).findIndex((o) => o.text === text);
+    window.__t0 = performance.now();
+    s.dispatchEvent(new Event('change'));
+  }, list, text);
+  for (;;) {
+    const state = await page.evaluate((doneMark) => new Promise((resolve) => {
+      const check = () => {
+        if (document.getElementById('noticeDialog').open) {
+          resolve('notice');
+        } else if (performance.getEntriesByName(doneMark).length) {
+          // Until the frame after: the list drawn and taking input.
+          requestAnimationFrame(() => setTimeout(() => {
+            window.__t1 = performance.now();
+            resolve('done');
+          }));
+        } else {
+          setTimeout(check, 0);
+        }
+      };
+      check();
+    }), doneMark);
+    if (state === 'done') {
+      break;
+    }
+    await page.evaluate(() => document.getElementById('noticeOk').click());
+  }
+  return page.evaluate(() => {
+    const end = window.__t1;
+    const opened = performance.getEntriesByName('k7:notice-open').map((e) => e.startTime);
+    const closed = performance.getEntriesByName('k7:notice-closed').map((e) => e.startTime);
+    const waiting = opened.reduce((sum, t, i) => sum + ((closed[i] || end) - t), 0);
+    return end - window.__t0 - waiting;
+  });
+}
+
+(async () => {
+  const browser = await launch();
+  const answer = [];
+  const oscillator = [];
+  const bus = [];
+  for (let i = 0; i < runs; ++i) {
+    const context = await browser.createBrowserContext();
+    const { page } = await openPage(context, '#K7RA/12/48');
+    await page.waitForFunction(() => performance.getEntriesByName('k7:shown').length > 0);
+    answer.push(await page.evaluate(() => performance.getEntriesByName('k7:shown')[0].startTime));
+    if (process.env.K7_BENCH_DETAIL) {
+      console.log(await page.evaluate(() => performance.getEntries().filter((e) => e.entryType === 'mark' || e.entryType === 'resource')
+        .map((e) => `${e.name.replace(/.*\//, '')} ${e.startTime.toFixed(0)}+${e.duration.toFixed(0)}`).join(', ')));
+    }
+    await page.click('#integerOnly'); // to the start of a choice: no oscillator
+    oscillator.push(await timeChoice(page, '#oscList', '50.0000', 'k7:bus-list-filled'));
+    if (await page.$eval('#busList', (s) => s.options.length) !== 11607) {
+      throw new Error('K7RA at 50 MHz should list 11607 bus clocks');
+    }
+    bus.push(await timeChoice(page, '#busList', '48.00000', 'k7:fields-drawn'));
+    await context.close();
+  }
+  await browser.close();
+
+  const dir = path.dirname(pagePath);
+  let gz = 0;
+  const sizes = [];
+  for (const f of fs.readdirSync(dir).sort()) {
+    const bytes = fs.readFileSync(path.join(dir, f));
+    const z = zlib.gzipSync(bytes, { level: 9 }).length;
+    gz += z;
+    sizes.push(`${f} ${bytes.length} B, ${z} B gzipped`);
+  }
+  console.log(`navigation start to the answer of #K7RA/12/48 on screen: ${stats(answer)}   (budget 200 ms)`);
+  console.log(`K7RA, choosing 50 MHz until the bus list (11607) takes input: ${stats(oscillator)}   (budget 100 ms)`);
+  console.log(`choosing a bus clock there until the fields are drawn: ${stats(bus)}   (budget 16 ms)`);
+  console.log(`the page's files: ${sizes.join('; ')}`);
+  console.log(`in all ${(gz / 1024).toFixed(1)} KiB gzipped   (budget 250 KB)`);
+})().catch((e) => {
+  console.error(e);
+  process.exit(1);
+});

@@ -1,0 +1,106 @@
+// SPDX-License-Identifier: MIT
+// Headless Chromium for the page's tests and benchmark: Debian's own browser,
+// as a user has it (no --allow-file-access-from-files), the page opened from
+// disk, and every request that leaves the page's folder refused and recorded.
+'use strict';
+
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const { execFileSync } = require('node:child_process');
+const puppeteer = require('puppeteer-core');
+
+const root = path.resolve(__dirname, '..', '..');
+const pagePath = process.env.K7_PAGE || path.join(root, 'build-web', 'page', 'index.html');
+const pageUrl = 'file://' + pagePath;
+const k7pllPath = process.env.K7PLL || path.join(root, 'build', 'cli', 'k7pll');
+
+async function launch() {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'k7page-profile-'));
+  const args = [
+    '--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
+    '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`,
+  ];
+  if (process.getuid && process.getuid() === 0) {
+    args.push('--no-sandbox');
+  }
+  const browser = await puppeteer.launch({
+    executablePath: process.env.K7_CHROMIUM || '/usr/bin/chromium',
+    headless: true,
+    args,
+    defaultViewport: { width: 1280, height: 900 },
+  });
+  const close = browser.close.bind(browser);
+  browser.close = async () => {
+    await close();
+    fs.rmSync(profile, { recursive: true, force: true });
+  };
+  return browser;
+}
+
+// A page on the calculator at `hash`, ready for input. `outside` collects
+// every request for anything but the page's own files; `errors` every
+// script error and console error.
+async function openPage(browser, hash = '', { viewport } = {}) {
+  const page = await browser.newPage();
+  if (viewport) {
+    await page.setViewport(viewport);
+  }
+  const outside = [];
+  const errors = [];
+  const folder = 'file://' + path.dirname(pagePath) + '/';
+  await page.setRequestInterception(true);
+  page.on('request', (request) => {
+    const url = request.url();
+    if (url.startsWith(folder) || url.startsWith('data:') || url.startsWith('blob:')) {
+      request.continue();
+    } else {
+      outside.push(url);
+      request.abort();
+    }
+  });
+  page.on('pageerror', (e) => errors.push(String(e)));
+  page.on('console', (m) => {
+    if (m.type() === 'error') {
+      errors.push(m.text());
+    }
+  });
+  await page.goto(pageUrl + hash);
+  await page.waitForFunction(() => performance.getEntriesByName('k7:ready').length > 0 ||
+    (document.getElementById('noticeDialog').open && window.k7page));
+  return { page, outside, errors };
+}
+
+// The open notice's text, waiting for it to appear.
+async function noticeText(page) {
+  await page.waitForSelector('#noticeDialog[open]');
+  return page.$eval('#noticeText', (e) => e.textContent);
+}
+
+async function dismissNotice(page) {
+  const text = await noticeText(page);
+  await page.click('#noticeOk');
+  await page.waitForFunction(() => !document.getElementById('noticeDialog').open);
+  return text;
+}
+
+async function fields(page) {
+  return page.evaluate(() => {
+    const t = (id) => document.getElementById(id).textContent;
+    return {
+      syn: t('synOut'), ref: t('refOut'), post: t('postOut'), fvco: t('vcoOut'), fref: t('refclkOut'),
+      lock: t('lockOut'), fdiv: t('fdivOut'), red: document.getElementById('fdivOut').classList.contains('red'),
+    };
+  });
+}
+
+function k7pll(...args) {
+  return execFileSync(k7pllPath, args, { encoding: 'latin1' });
+}
+
+// `k7pll registers --format json` for one bus clock.
+function k7pllRegisters(family, osc, bus) {
+  return JSON.parse(k7pll('registers', '--family', family, '--osc', osc, '--bus', bus, '--format', 'json'));
+}
+
+module.exports = { launch, openPage, noticeText, dismissNotice, fields, k7pll, k7pllRegisters, k7pllPath, pagePath, pageUrl, root };

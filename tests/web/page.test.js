@@ -1,0 +1,510 @@
+// SPDX-License-Identifier: MIT
+// The calculator's page in Debian's Chromium, opened from disk as a user
+// opens it: the window's job, the tools, the user's oscillators, links,
+// accessibility and the two screenshots.
+'use strict';
+
+const { test, before, after, describe } = require('node:test');
+const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const {
+  launch, openPage, noticeText, dismissNotice, fields, k7pll, k7pllRegisters, root,
+} = require('./browser.js');
+
+let browser;
+before(async () => {
+  browser = await launch();
+});
+after(async () => {
+  await browser.close();
+});
+
+// A page in a context of its own, so that its storage starts empty unless
+// `stored` (4-byte values) is put there before the page loads.
+async function freshPage(hash = '', { stored, viewport } = {}) {
+  const context = await browser.createBrowserContext();
+  if (stored) {
+    const seed = await openPage(context);
+    await seed.page.evaluate((b64) => localStorage.setItem('k7pll/myosc.cfg', b64),
+      Buffer.from(stored).toString('base64'));
+    await seed.page.close();
+  }
+  const opened = await openPage(context, hash, { viewport });
+  opened.page.setDefaultTimeout(5000);
+  opened.context = context;
+  opened.done = async () => {
+    assert.deepEqual(opened.outside, [], 'the page requested something outside its own files');
+    assert.deepEqual(opened.errors, [], 'script errors');
+    await context.close();
+  };
+  return opened;
+}
+
+function floats(...values) {
+  const b = Buffer.alloc(values.length * 4);
+  values.forEach((v, i) => b.writeFloatLE(v, i * 4));
+  return b;
+}
+
+async function storedBytes(page) {
+  return page.evaluate(() => localStorage.getItem('k7pll/myosc.cfg'))
+    .then((b64) => (b64 === null ? null : Buffer.from(b64, 'base64')));
+}
+
+// `redBefore`: the FDIV field's colour before the choice, which k7pll's
+// colour "unchanged" leaves as it was (the window does not repaint it).
+async function expectFieldsOfK7pll(page, family, osc, bus, redBefore = false) {
+  const want = k7pllRegisters(family, osc, bus)[0];
+  const got = await fields(page);
+  assert.deepEqual(
+    { syn: got.syn, ref: got.ref, post: got.post, fvco: got.fvco, fref: got.fref, lock: got.lock, fdiv: got.fdiv, red: got.red },
+    { syn: want.syn, ref: want.ref, post: want.post, fvco: want.fvco, fref: want.fref, lock: want.lock, fdiv: want.fdiv,
+      red: want.colour === 'unchanged' ? redBefore : want.colour === 'red' },
+    `${family} ${osc} ${bus}`);
+  return want;
+}
+
+// Picks an entry by its text as a click in the dropped-down list does.
+async function pick(page, list, text) {
+  const value = await page.$eval(list, (s, t) => {
+    const o = Array.from(s.options).find((x) => x.text === t);
+    return o ? o.value : null;
+  }, text);
+  assert.notEqual(value, null, `${text} is in ${list}`);
+  await page.select(list, value);
+}
+
+const hash = (page) => page.evaluate(() => location.hash);
+
+describe('the window\'s job', () => {
+  test('choosing with the mouse gives k7pll\'s fields, the red FDIV and N/A among them', async () => {
+    const { page, done } = await freshPage();
+    assert.equal(await page.$eval('#version', (e) => e.textContent), k7pll('--version').trim());
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'oscList');
+    const texts = await page.$$eval('#oscList option', (o) => o.map((x) => x.text));
+    assert.deepEqual(texts, k7pll('oscillators', '--family', 'K7RA', '--integer-only').trim().split('\n'));
+
+    await pick(page, '#oscList', '12.0000');
+    await pick(page, '#busList', '48.00000');
+    await expectFieldsOfK7pll(page, 'K7RA', '12', '48');
+
+    // The full list; 2.2 MHz first shows the oscillator's notice, then at a
+    // bus clock of 1 MHz the FDIV warning, after which the field is red.
+    await page.click('#integerOnly');
+    assert.equal(await page.$eval('#busList', (s) => s.options.length), 0);
+    assert.equal((await fields(page)).syn, '');
+    await pick(page, '#oscList', '2.2000');
+    const oscNotice = await dismissNotice(page);
+    const cliNotice = require('node:child_process').spawnSync(require('./browser.js').k7pllPath,
+      ['buses', '--family', 'K7RA', '--osc', '2.2'], { encoding: 'latin1' }).stderr;
+    assert.match(oscNotice, /^NOTE:\nPlease keep the following frequency ranges:/);
+    assert.equal(oscNotice + '\n', cliNotice);
+    await pick(page, '#busList', '1.00000');
+    const warning = await noticeText(page);
+    assert.equal((await fields(page)).red, false, 'red only once the warning is dismissed');
+    await dismissNotice(page);
+    const red = await expectFieldsOfK7pll(page, 'K7RA', '2.2', '1');
+    assert.equal(red.colour, 'red');
+    assert.equal(warning, red.notice);
+
+    // Below 1 MHz: N/A and the NVM note; the field keeps its red.
+    await pick(page, '#busList', '0.50000');
+    const note = await dismissNotice(page);
+    const na = await expectFieldsOfK7pll(page, 'K7RA', '2.2', '0.5', true);
+    assert.equal(na.fdiv, 'N/A');
+    assert.equal(note, na.notice);
+
+    // Another family clears everything.
+    await page.click('#familyK7M');
+    assert.equal(await page.$eval('#oscList', (s) => s.selectedIndex), -1);
+    assert.equal((await fields(page)).fdiv, '');
+    assert.equal(await page.$eval('#familyPictureText', (e) => e.textContent), 'K7M');
+    await done();
+  });
+
+  test('the whole job from the keyboard', async () => {
+    const { page, done } = await freshPage();
+    const key = (k) => page.keyboard.press(k);
+    // Tab order: oscillator list, integer box, Add New Osc, bus list, family.
+    await page.focus('#oscList');
+    for (let i = 0; i < 4; ++i) {
+      await key('Tab');
+    }
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'familyK7RA');
+    await key('ArrowDown'); // to K7M
+    assert.equal(await page.$eval('#familyK7M', (e) => e.checked), true);
+    assert.equal(await hash(page), '#K7M');
+    await page.focus('#oscList');
+    await key('8'); // first-character search
+    assert.equal(await page.$eval('#oscList', (s) => s.value), '8.0000');
+    await key('Tab');
+    await key('Tab');
+    await key('Tab');
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'busList');
+    await key('1');
+    await key('6');
+    const bus = await page.$eval('#busList', (s) => s.value);
+    assert.match(bus, /^16/);
+    await expectFieldsOfK7pll(page, 'K7M', '8', bus);
+    // The focus is drawn around every control that has it.
+    const outline = await page.$eval('#busList', (e) => getComputedStyle(e).outlineStyle);
+    assert.equal(outline, 'solid');
+    // A notice is answered from the keyboard, and the focus comes back.
+    await page.focus('#aboutButton');
+    await key('Enter');
+    assert.match(await noticeText(page), /^ {8}K7RA Tirel Calculator ver\. 1\.03\n\nSuitable also for K7RB,RC and K7M,K7MV MCU family\n/);
+    await key('Enter');
+    await page.waitForFunction(() => !document.getElementById('noticeDialog').open);
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'aboutButton');
+    await done();
+  });
+});
+
+describe('links', () => {
+  test('a link shows its answer; each choice is a history entry, arrow steps are not; Back restores', async () => {
+    const { page, done } = await freshPage('#K7RA/12/48');
+    await expectFieldsOfK7pll(page, 'K7RA', '12', '48');
+    const entries = await page.evaluate(() => history.length);
+    await page.click('#familyK7M');
+    assert.equal(await hash(page), '#K7M');
+    await pick(page, '#oscList', '8.0000');
+    assert.equal(await hash(page), '#K7M/8');
+    assert.equal(await page.evaluate(() => history.length), entries + 2);
+    // Stepping with the arrow keys replaces the entry.
+    await page.focus('#oscList');
+    await page.keyboard.press('ArrowDown');
+    await page.keyboard.press('ArrowDown');
+    const stepped = await page.$eval('#oscList', (s) => s.value);
+    assert.equal(await hash(page), '#K7M/' + Number(stepped));
+    assert.equal(await page.evaluate(() => history.length), entries + 2);
+
+    await page.goBack(); // to #K7M
+    await page.waitForFunction(() => location.hash === '#K7M' && document.getElementById('oscList').selectedIndex === -1);
+    await page.goBack(); // to the link
+    await page.waitForFunction(() => document.getElementById('fdivOut').textContent !== '');
+    assert.equal(await page.$eval('#familyK7RA', (e) => e.checked), true);
+    await expectFieldsOfK7pll(page, 'K7RA', '12', '48');
+    await done();
+  });
+
+  test('a link with a fractional oscillator selects the full list; the first of equal bus texts', async () => {
+    const fractional = await freshPage('#K7M/14.7456/29.4912');
+    assert.equal(await fractional.page.$eval('#integerOnly', (e) => e.checked), false);
+    assert.equal(await fractional.page.$eval('#oscList', (s) => s.value), '14.7456');
+    await expectFieldsOfK7pll(fractional.page, 'K7M', '14.7456', '29.4912');
+    await fractional.done();
+
+    const { page, done } = await freshPage('#K7RA/4/0.53333');
+    const index = await page.$eval('#busList', (s) => s.selectedIndex);
+    const texts = await page.$$eval('#busList option', (o) => o.map((x) => x.text));
+    assert.equal(texts[index], '0.53333');
+    assert.equal(texts.indexOf('0.53333'), index);
+    assert.ok(texts.lastIndexOf('0.53333') > index, 'K7RA at 4 MHz lists 0.53333 twice');
+    await done();
+  });
+
+  test('a link naming anything impossible shows a notice and the start state', async () => {
+    for (const bad of ['#K7X/12/48', '#K7RA/abc', '#K7RA/-12', '#K7RA/99999999999999999999/48', '#K7RA/12/47.123',
+      '#K7RA/12/48/1', '#K7M/3']) {
+      const { page, done } = await freshPage(bad);
+      const text = await dismissNotice(page);
+      assert.match(text, /^The link .* names .*\nThe calculator starts afresh\.$/s, bad);
+      assert.equal(await page.$eval('#familyK7RA', (e) => e.checked), true);
+      assert.equal(await page.$eval('#integerOnly', (e) => e.checked), true);
+      assert.equal(await page.$eval('#oscList', (s) => s.selectedIndex), -1);
+      assert.equal(await page.$eval('#busList', (s) => s.options.length), 0);
+      assert.equal(await hash(page), '');
+      await done();
+    }
+  });
+});
+
+describe('the user\'s oscillators', () => {
+  async function add(page, text, { paste = false } = {}) {
+    await page.click('#addOscButton');
+    await page.waitForSelector('#addDialog[open]');
+    if (paste) {
+      await page.$eval('#newOscEdit', (e, t) => { e.value = t; }, text);
+    } else {
+      // The dialog opens with the field's text selected: typing replaces it.
+      assert.equal(await page.evaluate(() => document.activeElement.id), 'newOscEdit');
+      await page.keyboard.press('Backspace');
+      await page.keyboard.type(text);
+    }
+    const shown = await page.$eval('#newOscEdit', (e) => e.value);
+    await page.click('#addOk');
+    const message = await dismissNotice(page);
+    const open = await page.$eval('#addDialog', (d) => d.open);
+    if (open) {
+      await page.click('#addCancel');
+    }
+    return { shown, message, open };
+  }
+
+  test('add: accepted, offered from the next load, and each rejection leaves the store as it was', async () => {
+    const { page, done } = await freshPage('', { stored: floats(13.5) });
+    const accepted = await add(page, '3,25');
+    assert.equal(accepted.shown, '3.25', 'a typed , is the decimal point');
+    assert.equal(accepted.message, 'New crystal freq. has been added to the end of list.\nRestart the application, please!');
+    assert.equal(accepted.open, false);
+    const stored = await storedBytes(page);
+    assert.deepEqual(stored, floats(13.5, 3.25));
+    // Not offered before the next load, as in the window.
+    await page.click('#integerOnly');
+    let texts = await page.$$eval('#oscList option', (o) => o.map((x) => x.text));
+    assert.ok(texts.includes('13.5000') && !texts.includes('3.2500'));
+
+    const cases = [
+      ['', 'Frequency out of range (2..50MHz)', false],
+      ['1.9999', 'Frequency out of range (2..50MHz)', false],
+      ['50.0001', 'Frequency out of range (2..50MHz)', false],
+      ['999999999', 'Frequency out of range (2..50MHz)', false],
+      ['-5', 'Frequency out of range (2..50MHz)', true],
+      ['12.288', 'Frequency allready exists in the list', false],
+      ['13.5', 'Frequency allready defined', false],
+      ['1.2.3', "'1.2.3' is not a valid floating point value.", false],
+      ['abc', "'abc' is not a valid floating point value.", true],
+    ];
+    for (const [text, message, paste] of cases) {
+      const r = await add(page, text, { paste });
+      assert.equal(r.message, message, JSON.stringify(text));
+      assert.equal(r.open, message.endsWith('value.'), 'only a conversion error keeps the dialog open');
+      assert.deepEqual(await storedBytes(page), stored, JSON.stringify(text));
+    }
+    // Letters and signs never reach the field.
+    const typed = await add(page, 'a4-b+e1');
+    assert.equal(typed.shown, '41');
+
+    await page.reload();
+    await page.waitForFunction(() => performance.getEntriesByName('k7:ready').length > 0);
+    await page.click('#integerOnly');
+    texts = await page.$$eval('#oscList option', (o) => o.map((x) => x.text));
+    const want = k7pll('oscillators', '--family', 'K7RA', '--custom-file', writeTemp(floats(13.5, 3.25, 41))).trim().split('\n');
+    assert.deepEqual(texts, want);
+    await done();
+  });
+
+  function writeTemp(bytes, name = 'myosc.cfg') {
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'k7page-'));
+    const file = path.join(dir, name);
+    fs.writeFileSync(file, bytes);
+    return file;
+  }
+
+  async function importFile(page, file) {
+    const [chooser] = await Promise.all([page.waitForFileChooser(), page.click('#importButton')]);
+    await chooser.accept([file]);
+    return dismissNotice(page);
+  }
+
+  async function exportFile(page) {
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'k7page-download-'));
+    const cdp = await page.createCDPSession();
+    await cdp.send('Browser.setDownloadBehavior', {
+      behavior: 'allow', downloadPath: dir, browserContextId: page.browserContext().id, eventsEnabled: true,
+    });
+    const finished = new Promise((resolve) => cdp.on('Browser.downloadProgress', (e) => {
+      if (e.state === 'completed') {
+        resolve();
+      }
+    }));
+    await page.click('#exportButton');
+    await finished;
+    return fs.readFileSync(path.join(dir, 'myosc.cfg'));
+  }
+
+  test('import and export, byte for byte; a long file by its tail; bad files change nothing', async () => {
+    const { page, done } = await freshPage();
+    // At most 100 values and no fragment come back as they were, odd values too.
+    const values = floats(3, 19.4476, 49.9999, 0, -1, NaN, 7.3728);
+    assert.match(await importFile(page, writeTemp(values)), /^Imported 7 of the 7 frequencies/);
+    assert.deepEqual(await exportFile(page), values);
+
+    const before = await storedBytes(page);
+    for (const [bytes, why] of [[Buffer.alloc(0), 'empty'], [Buffer.from([1, 2, 3]), 'three stray bytes']]) {
+      const text = await importFile(page, writeTemp(bytes));
+      assert.match(text, /holds no whole frequency.*nothing was imported/s, why);
+      assert.deepEqual(await storedBytes(page), before, why);
+    }
+
+    // A value and a fragment: the fragment is ignored.
+    const fragment = Buffer.concat([floats(4.5), Buffer.from([0xff, 0xfe])]);
+    assert.match(await importFile(page, writeTemp(fragment)), /last 2 bytes are no whole frequency/);
+    assert.deepEqual(await exportFile(page), floats(4.5));
+
+    // 100 MB: only its tail is read. 250 values at its end give the load
+    // rule's table: 201st..250th first, then 151st..200th.
+    const big = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'k7page-')), 'myosc.cfg');
+    const size = 100 * 1024 * 1024 + 2; // with a fragment
+    const last = Array.from({ length: 250 }, (_, i) => 2 + i * 0.125);
+    fs.writeFileSync(big, '');
+    fs.truncateSync(big, size - 2 - 250 * 4);
+    fs.appendFileSync(big, Buffer.concat([floats(...last), Buffer.from([9, 9])]));
+    const n = Math.floor(size / 4);
+    assert.match(await importFile(page, big), new RegExp(`^Imported 100 of the ${n} frequencies`));
+    const table = Array.from({ length: 100 }, (_, e) => {
+      // The value at file position p lands in entry p mod 100; the last one wins.
+      let p = n - 1;
+      while (p % 100 !== e) {
+        --p;
+      }
+      return last[250 - (n - p)];
+    });
+    assert.deepEqual(await exportFile(page), floats(...table));
+    const cli = k7pll('oscillators', '--family', 'K7RA', '--custom-file', big).trim().split('\n');
+    await page.reload();
+    await page.waitForFunction(() => performance.getEntriesByName('k7:ready').length > 0);
+    await page.click('#integerOnly');
+    assert.deepEqual(await page.$$eval('#oscList option', (o) => o.map((x) => x.text)), cli);
+    await done();
+  });
+});
+
+describe('tools', () => {
+  test('copy registers as C: the clipboard, or the text selected in a box', async () => {
+    const { page, context, done } = await freshPage('#K7RA/4/48');
+    await context.overridePermissions('file://', ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
+    const want = k7pll('registers', '--family', 'K7RA', '--osc', '4', '--bus', '48', '--format', 'c');
+    await page.click('#copyCButton');
+    await page.waitForFunction(() => document.getElementById('copyCButton').disabled === false);
+    assert.equal(await page.evaluate(() => navigator.clipboard.readText()), want);
+
+    // Where there is no clipboard API (plain http from another host).
+    await page.evaluate(() => Object.defineProperty(navigator, 'clipboard', { value: undefined }));
+    await page.click('#copyCButton');
+    await page.waitForSelector('#copyDialog[open]');
+    const box = await page.$eval('#copyText', (t) => ({
+      value: t.value, selected: t.value.slice(t.selectionStart, t.selectionEnd), focused: document.activeElement === t,
+    }));
+    assert.deepEqual(box, { value: want, selected: want, focused: true });
+    await done();
+  });
+
+  test('alternatives with their margins picture', async () => {
+    const { page, done } = await freshPage('#K7RA/12/30');
+    await page.click('#alternativesButton');
+    await page.waitForSelector('#alternativesDialog[open]');
+    await page.select('#preferList', 'low-vco');
+    const want = JSON.parse(k7pll('alternatives', '--family', 'K7RA', '--osc', '12', '--bus', '30', '--prefer', 'low-vco', '--format', 'json'));
+    const rows = await page.$$eval('#alternativesTable tbody tr', (trs) => trs.map((tr) => Array.from(tr.cells).map((c) => c.textContent)));
+    assert.deepEqual(rows.map((r) => [r[0], r[5], r[6], r[7], r[8], r[9], r[10]]),
+      want.map((w) => [w.mark, w.syn, w.ref, w.post, w.fvco, w.fref, w.lock]));
+    // One mark per setting on each bar, the kept one red.
+    assert.equal(await page.$$eval('#marginPicture line.mark', (l) => l.length), 2 * want.length);
+    assert.equal(await page.$$eval('#marginPicture line.kept', (l) => l.length), 3); // two bars and the legend
+    await done();
+  });
+
+  test('find the oscillator for a bus clock, and choose a row', async () => {
+    const { page, done } = await freshPage();
+    await page.click('#findButton');
+    await page.type('#findBus', '24');
+    await page.type('#findTolerance', '0');
+    await page.click('#findInteger');
+    await page.click('#findCustom');
+    await page.click('#findRun');
+    await page.waitForFunction(() => document.querySelectorAll('#findTable tbody tr').length > 0);
+    const want = JSON.parse(k7pll('target', '--family', 'K7RA', '--bus', '24', '--oscillators', 'standard', '--tolerance-ppm', '0', '--format', 'json'));
+    const rows = await page.$$eval('#findTable tbody tr', (trs) => trs.map((tr) => [tr.cells[0].textContent, tr.cells[2].textContent]));
+    assert.deepEqual(rows, want.map((w) => [w.osc, w.bus]));
+    // A row of the full list: the window unticks the integer box for it.
+    const fractional = rows.findIndex(([osc]) => !osc.endsWith('.0000'));
+    await page.$$eval('#findTable tbody button', (b, i) => b[i].click(), fractional);
+    await page.waitForFunction(() => !document.getElementById('findDialog').open);
+    while (await page.$eval('#noticeDialog', (d) => d.open)) {
+      await dismissNotice(page);
+    }
+    await page.waitForFunction(() => document.getElementById('fdivOut').textContent !== '');
+    assert.equal(await page.$eval('#oscList', (s) => s.value), rows[fractional][0]);
+    await expectFieldsOfK7pll(page, 'K7RA', rows[fractional][0], '24');
+
+    // Bad input to each field.
+    for (const [bus, tol, pattern] of [['', '', /Type the wanted bus clock/], ['abc', '', /./], ['-24', '', /./],
+      ['1e9', '', /./], ['24', 'x', /./], ['24', '-1', /./]]) {
+      await page.click('#findButton');
+      await page.$eval('#findBus', (e, v) => { e.value = v; }, bus);
+      await page.$eval('#findTolerance', (e, v) => { e.value = v; }, tol);
+      await page.click('#findRun');
+      assert.match(await dismissNotice(page), pattern, `${bus} ${tol}`);
+      await page.click('#findDialog button.close');
+    }
+    await done();
+  });
+
+  test('decode register bytes, and bad input to its fields', async () => {
+    const { page, done } = await freshPage();
+    await page.click('#decodeButton');
+    await page.type('#decodeOsc', '4');
+    await page.type('#decodeSynr', '0xD7');
+    await page.type('#decodeRefdv', '0x01');
+    await page.type('#decodePostdiv', '0x00');
+    await page.click('#decodeRun');
+    await page.waitForFunction(() => document.querySelectorAll('#decodeResult dt').length > 0);
+    let want = '';
+    try {
+      want = k7pll('decode', '--family', 'K7RA', '--osc', '4', '--synr', '0xD7', '--refdv', '0x01', '--postdiv', '0x00', '--format', 'json');
+    } catch (e) {
+      want = e.stdout; // outside the limits: status 1, the record still printed
+    }
+    const parsed = JSON.parse(want);
+    const record = Array.isArray(parsed) ? parsed[0] : parsed;
+    const shown = await page.$$eval('#decodeResult dt', (d) => d.map((x) => [x.textContent, x.nextElementSibling.textContent]));
+    assert.deepEqual(shown.map(([k]) => k), Object.keys(record));
+    for (const [k, v] of shown) {
+      const w = record[k];
+      assert.equal(v, w === null ? '—' : typeof w === 'object' ? JSON.stringify(w) : String(w), k);
+    }
+    for (const [field, value] of [['decodeOsc', ''], ['decodeOsc', 'abc'], ['decodeOsc', '-4'], ['decodeOsc', '0'],
+      ['decodeSynr', ''], ['decodeSynr', 'zz'], ['decodeSynr', '256'], ['decodeRefdv', '-1'], ['decodePostdiv', '0x1FF']]) {
+      const keep = await page.$eval('#' + field, (e) => e.value);
+      await page.$eval('#' + field, (e, v) => { e.value = v; }, value);
+      await page.click('#decodeRun');
+      assert.ok((await dismissNotice(page)).length > 0, `${field} ${value}`);
+      await page.$eval('#' + field, (e, v) => { e.value = v; }, keep);
+    }
+    await done();
+  });
+});
+
+describe('open to all', () => {
+  test('axe-core finds no WCAG 2.1 AA violation, with and without the dialogs', async () => {
+    const { page, done } = await freshPage('#K7RA/12/48');
+    // Evaluated, not injected as a script tag: the page's policy refuses inline scripts.
+    await page.evaluate(fs.readFileSync(require.resolve('axe-core'), 'utf8'));
+    const check = async (where) => {
+      const result = await page.evaluate(() => axe.run(document, {
+        preload: false, // it would fetch the style sheet, which a page from disk may not
+        runOnly: { type: 'tag', values: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa'] },
+      }));
+      const found = result.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`);
+      assert.deepEqual(found, [], where);
+      return result.passes.length;
+    };
+    assert.ok(await check('main') > 10);
+    await page.click('#aboutButton');
+    await page.waitForSelector('#noticeDialog[open]');
+    await check('notice');
+    await dismissNotice(page);
+    await page.click('#alternativesButton');
+    await page.waitForSelector('#alternativesDialog[open]');
+    await check('alternatives');
+    await done();
+  });
+
+  test('screenshots at 1280 and 360 wide, with nothing wider than the screen at 360 and at 200 % zoom', async () => {
+    const dir = process.env.K7_SCREENSHOT_DIR || path.join(root, 'build-web', 'screenshots');
+    fs.mkdirSync(dir, { recursive: true });
+    for (const [width, height, scale, name] of [[1280, 1000, 1, 'page_1280.png'], [360, 740, 2, 'page_360.png'],
+      [640, 800, 2, null]]) {
+      const { page, done } = await freshPage('#K7RA/12/48', { viewport: { width, height, deviceScaleFactor: scale } });
+      const overflow = await page.evaluate(() => document.documentElement.scrollWidth - window.innerWidth);
+      assert.ok(overflow <= 0, `${width} px: ${overflow} px too wide`);
+      if (name) {
+        await page.screenshot({ path: path.join(dir, name), fullPage: true });
+      }
+      await done();
+    }
+  });
+});

@@ -68,6 +68,14 @@ echo "$version"
 in_root sh -c "DEBIAN_FRONTEND=noninteractive apt-get install -y -qq man-db xvfb xauth x11-utils" \
   >"$root/tmp/tools.log" 2>&1 || { tail -30 "$root/tmp/tools.log"; exit 1; }
 
+echo "== the page"
+if in_root test -s /usr/share/k7pll/web/index.html -a -s /usr/share/k7pll/web/k7pll.js; then
+  in_root ls -l /usr/share/k7pll/web
+else
+  echo "the page is not under /usr/share/k7pll/web" >&2
+  status=1
+fi
+
 echo "== man k7pll"
 page=$(in_root env MANPAGER=cat MANWIDTH=80 man k7pll 2>&1) || true
 if grep -q '^NAME' <<<"$page" && grep -q 'k7pll registers' <<<"$page"; then

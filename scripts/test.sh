@@ -5,7 +5,7 @@
 # tests sampled) under AddressSanitizer and UndefinedBehaviorSanitizer, a
 # short run of each fuzz target, clang-tidy, and the Debian package (made
 # from the normal build): its checks and its installation on a fresh
-# Debian 12.
+# Debian 12; and the page in headless Chromium.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh clang libclang-rt-14-dev
@@ -16,6 +16,13 @@ cmake --preset default
 cmake --build build
 ctest --preset default
 ctest --preset exhaustive
+
+# The page, in Debian's Chromium, headless, against this build's k7pll.
+page=$(scripts/web.sh | tail -n 1)
+k7_web_tools=(chromium)
+command -v npm >/dev/null || k7_web_tools+=(npm)
+source scripts/deps.sh "${k7_web_tools[@]}"
+(cd tests/web && npm ci --no-audit --no-fund && K7_PAGE="$page" K7PLL="$PWD/../../build/cli/k7pll" node --test)
 
 cmake --preset asan
 cmake --build build-asan

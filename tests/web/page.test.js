@@ -244,17 +244,17 @@ describe('the user\'s oscillators', () => {
   }
 
   test('add: accepted, offered from the next load, and each rejection leaves the store as it was', async () => {
-    const { page, done } = await freshPage('', { stored: floats(13.5) });
+    const { page, done } = await freshPage('', { stored: floats(30.5) });
     const accepted = await add(page, '3,25');
     assert.equal(accepted.shown, '3.25', 'a typed , is the decimal point');
     assert.equal(accepted.message, 'New crystal freq. has been added to the end of list.\nRestart the application, please!');
     assert.equal(accepted.open, false);
     const stored = await storedBytes(page);
-    assert.deepEqual(stored, floats(13.5, 3.25));
+    assert.deepEqual(stored, floats(30.5, 3.25));
     // Not offered before the next load, as in the window.
     await page.click('#integerOnly');
     let texts = await page.$$eval('#oscList option', (o) => o.map((x) => x.text));
-    assert.ok(texts.includes('13.5000') && !texts.includes('3.2500'));
+    assert.ok(texts.includes('30.5000') && !texts.includes('3.2500'));
 
     const cases = [
       ['', 'Frequency out of range (2..50MHz)', false],
@@ -263,7 +263,7 @@ describe('the user\'s oscillators', () => {
       ['999999999', 'Frequency out of range (2..50MHz)', false],
       ['-5', 'Frequency out of range (2..50MHz)', true],
       ['12.288', 'Frequency allready exists in the list', false],
-      ['13.5', 'Frequency allready defined', false],
+      ['30.5', 'Frequency allready defined', false],
       ['1.2.3', "'1.2.3' is not a valid floating point value.", false],
       ['abc', "'abc' is not a valid floating point value.", true],
     ];
@@ -276,12 +276,13 @@ describe('the user\'s oscillators', () => {
     // Letters and signs never reach the field.
     const typed = await add(page, 'a4-b+e1');
     assert.equal(typed.shown, '41');
+    assert.equal(typed.message, 'Frequency allready exists in the list');
 
     await page.reload();
     await page.waitForFunction(() => performance.getEntriesByName('k7:ready').length > 0);
     await page.click('#integerOnly');
     texts = await page.$$eval('#oscList option', (o) => o.map((x) => x.text));
-    const want = k7pll('oscillators', '--family', 'K7RA', '--custom-file', writeTemp(floats(13.5, 3.25, 41))).trim().split('\n');
+    const want = k7pll('oscillators', '--family', 'K7RA', '--custom-file', writeTemp(floats(30.5, 3.25))).trim().split('\n');
     assert.deepEqual(texts, want);
     await done();
   });

@@ -14,5 +14,5 @@ cmake --build build-web --target k7web >&2
 page=build-web/page
 rm -rf "$page"
 mkdir -p "$page"
-cp web/index.html web/page.css web/page.js build-web/web/k7pll.js "$page"/
+cp web/index.html web/page.css web/page.js web/longlist.js build-web/web/k7pll.js "$page"/
 echo "$PWD/$page/index.html"

@@ -25,11 +25,18 @@
 
   const $ = (id) => document.getElementById(id);
   const el = {
-    oscList: $('oscList'), busList: $('busList'), integerOnly: $('integerOnly'),
+    oscList: $('oscList'), integerOnly: $('integerOnly'),
     k7ra: $('familyK7RA'), k7m: $('familyK7M'),
     syn: $('synOut'), ref: $('refOut'), post: $('postOut'),
     vco: $('vcoOut'), refclk: $('refclkOut'), lock: $('lockOut'), fdiv: $('fdivOut'),
   };
+
+  // The bus list: a long list that draws only what is in view.
+  const bus = new LongList($('busList'), $('busPopup'), (index, stepped) => serial(async () => {
+    await busChosen(index);
+    record(stepped);
+  }));
+  $('busLabel').addEventListener('click', () => $('busList').focus());
 
   let k7 = null;
   // The user's oscillators as loaded at start: like the desktop's table, it
@@ -182,7 +189,7 @@
 
   function clearOutputs() {
     setBusIndex(-1);
-    fillOptions(el.busList, []);
+    bus.setItems([]);
     state.busTexts = [];
     fillOptions(el.oscList, []);
     clearFields();
@@ -217,7 +224,7 @@
   async function oscillatorChosen(choice) {
     performance.mark('k7:osc-chosen');
     setBusIndex(-1);
-    fillOptions(el.busList, []);
+    bus.setItems([]);
     state.busTexts = [];
     clearFields();
     state.oscText = el.oscList.value;
@@ -229,7 +236,7 @@
       await notice(text);
     }
     state.busTexts = result.buses;
-    fillOptions(el.busList, result.buses);
+    bus.setItems(result.buses);
     performance.mark('k7:bus-list-filled');
   }
 
@@ -331,7 +338,7 @@
     el.oscList.selectedIndex = link.oscIndex;
     await oscillatorChosen(link.choice);
     if (link.busIndex !== undefined) {
-      el.busList.selectedIndex = link.busIndex;
+      bus.select(link.busIndex);
       await busChosen(link.busIndex);
     }
   }
@@ -672,11 +679,11 @@
     el.oscList.selectedIndex = index;
     await oscillatorChosen();
     if (row.index < state.busTexts.length) {
-      el.busList.selectedIndex = row.index;
+      bus.select(row.index);
       await busChosen(row.index);
     }
     record(false);
-    el.busList.focus();
+    $('busList').focus();
   }
 
   $('findButton').addEventListener('click', () => {
@@ -746,20 +753,11 @@
     };
   }
   const oscStepped = watchSteps(el.oscList);
-  const busStepped = watchSteps(el.busList);
 
   el.oscList.addEventListener('change', () => {
     const replace = oscStepped();
     serial(async () => {
       await oscillatorChosen();
-      record(replace);
-    });
-  });
-  el.busList.addEventListener('change', () => {
-    const replace = busStepped();
-    const index = el.busList.selectedIndex;
-    serial(async () => {
-      await busChosen(index);
       record(replace);
     });
   });
@@ -793,7 +791,7 @@
     }
     $('calc').removeAttribute('aria-busy');
     showStoredCount();
-    window.k7page = { module: k7, ready: true };
+    window.k7page = { module: k7, bus, ready: true };
     serial(async () => {
       await applyLink(location.hash);
       if (el.oscList.selectedIndex < 0 && !$('noticeDialog').open) {

@@ -23,10 +23,17 @@ function stats(values) {
 async function timeChoice(page, list, text, doneMark) {
   await page.evaluate((list, text) => {
     performance.clearMarks();
-    const s = document.querySelector(list);
-    s.selectedIndex = Array.from(s.options).findIndex((o) => o.text === text);
-    window.__t0 = performance.now();
-    s.dispatchEvent(new Event('change'));
+    if (list === '#busList') {
+      // As a click on the entry in the dropped-down list.
+      const index = k7page.bus.items.indexOf(text);
+      window.__t0 = performance.now();
+      k7page.bus.choose(index);
+    } else {
+      const s = document.querySelector(list);
+      s.selectedIndex = Array.from(s.options).findIndex((o) => o.text === text);
+      window.__t0 = performance.now();
+      s.dispatchEvent(new Event('change'));
+    }
   }, list, text);
   for (;;) {
     const state = await page.evaluate((doneMark) => new Promise((resolve) => {
@@ -75,7 +82,7 @@ async function timeChoice(page, list, text, doneMark) {
     }
     await page.click('#integerOnly'); // to the start of a choice: no oscillator
     oscillator.push(await timeChoice(page, '#oscList', '50.0000', 'k7:bus-list-filled'));
-    if (await page.$eval('#busList', (s) => s.options.length) !== 11607) {
+    if (await page.evaluate(() => k7page.bus.items.length) !== 11607) {
       throw new Error('K7RA at 50 MHz should list 11607 bus clocks');
     }
     bus.push(await timeChoice(page, '#busList', '48.00000', 'k7:fields-drawn'));

@@ -66,8 +66,33 @@ async function expectFieldsOfK7pll(page, family, osc, bus, redBefore = false) {
   return want;
 }
 
+// The bus list's entries and the chosen one.
+const busItems = (page) => page.evaluate(() => k7page.bus.items);
+const busSelected = (page) => page.evaluate(() => k7page.bus.selected);
+
+// Picks a bus clock with the mouse: drops the list down, scrolls it as a
+// wheel would until the entry is in view, and clicks it.
+async function pickBus(page, text) {
+  const index = (await busItems(page)).indexOf(text);
+  assert.ok(index >= 0, `${text} is in the bus list`);
+  await page.click('#busList');
+  await page.waitForSelector('#busPopup:not([hidden])');
+  await page.$eval('#busPopup', (p, i) => {
+    p.scrollTop = i * k7page.bus.ROW;
+  }, index);
+  await page.waitForSelector(`#busPopup-${index}`);
+  const at = await page.$eval(`#busPopup-${index}`, (r) => {
+    const box = r.getBoundingClientRect();
+    return { x: box.left + box.width / 2, y: box.top + box.height / 2 };
+  });
+  await page.mouse.click(at.x, at.y);
+}
+
 // Picks an entry by its text as a click in the dropped-down list does.
 async function pick(page, list, text) {
+  if (list === '#busList') {
+    return pickBus(page, text);
+  }
   const value = await page.$eval(list, (s, t) => {
     const o = Array.from(s.options).find((x) => x.text === t);
     return o ? o.value : null;
@@ -93,7 +118,7 @@ describe('the window\'s job', () => {
     // The full list; 2.2 MHz first shows the oscillator's notice, then at a
     // bus clock of 1 MHz the FDIV warning, after which the field is red.
     await page.click('#integerOnly');
-    assert.equal(await page.$eval('#busList', (s) => s.options.length), 0);
+    assert.equal((await busItems(page)).length, 0);
     assert.equal((await fields(page)).syn, '');
     await pick(page, '#oscList', '2.2000');
     const oscNotice = await dismissNotice(page);
@@ -145,7 +170,7 @@ describe('the window\'s job', () => {
     assert.equal(await page.evaluate(() => document.activeElement.id), 'busList');
     await key('1');
     await key('6');
-    const bus = await page.$eval('#busList', (s) => s.value);
+    const bus = (await busItems(page))[await busSelected(page)];
     assert.match(bus, /^16/);
     await expectFieldsOfK7pll(page, 'K7M', '8', bus);
     // The focus is drawn around every control that has it.
@@ -197,8 +222,8 @@ describe('links', () => {
     await fractional.done();
 
     const { page, done } = await freshPage('#K7RA/4/0.53333');
-    const index = await page.$eval('#busList', (s) => s.selectedIndex);
-    const texts = await page.$$eval('#busList option', (o) => o.map((x) => x.text));
+    const index = await busSelected(page);
+    const texts = await busItems(page);
     assert.equal(texts[index], '0.53333');
     assert.equal(texts.indexOf('0.53333'), index);
     assert.ok(texts.lastIndexOf('0.53333') > index, 'K7RA at 4 MHz lists 0.53333 twice');
@@ -214,7 +239,7 @@ describe('links', () => {
       assert.equal(await page.$eval('#familyK7RA', (e) => e.checked), true);
       assert.equal(await page.$eval('#integerOnly', (e) => e.checked), true);
       assert.equal(await page.$eval('#oscList', (s) => s.selectedIndex), -1);
-      assert.equal(await page.$eval('#busList', (s) => s.options.length), 0);
+      assert.equal((await busItems(page)).length, 0);
       assert.equal(await hash(page), '');
       await done();
     }

@@ -692,6 +692,7 @@
     }
     $('findDialog').showModal();
     $('findBus').focus();
+    $('findBus').select();
   });
   $('findForm').addEventListener('submit', (e) => {
     e.preventDefault();
@@ -730,6 +731,7 @@
     }
     $('decodeDialog').showModal();
     $('decodeOsc').focus();
+    $('decodeOsc').select();
   });
   $('decodeForm').addEventListener('submit', (e) => {
     e.preventDefault();

@@ -14,6 +14,9 @@ const { launch, openPage, pagePath } = require('./browser.js');
 const runs = Number(process.argv[2] || 15);
 
 function stats(values) {
+  if (Array.isArray(values[0])) {
+    return `work ${stats(values.map((v) => v[0]))}; until the next frame ${stats(values.map((v) => v[1]))}`;
+  }
   const v = [...values].sort((a, b) => a - b);
   return `median ${v[Math.floor(v.length / 2)].toFixed(1)} ms, best ${v[0].toFixed(1)}, worst ${v[v.length - 1].toFixed(1)} (${v.length} runs)`;
 }
@@ -57,13 +60,14 @@ async function timeChoice(page, list, text, doneMark) {
     }
     await page.evaluate(() => document.getElementById('noticeOk').click());
   }
-  return page.evaluate(() => {
-    const end = window.__t1;
+  return page.evaluate((doneMark) => {
     const opened = performance.getEntriesByName('k7:notice-open').map((e) => e.startTime);
     const closed = performance.getEntriesByName('k7:notice-closed').map((e) => e.startTime);
-    const waiting = opened.reduce((sum, t, i) => sum + ((closed[i] || end) - t), 0);
-    return end - window.__t0 - waiting;
-  });
+    const waiting = (end) => opened.reduce((sum, t, i) => sum + (Math.min(closed[i] || end, end) - t) * (t < end), 0);
+    const done = performance.getEntriesByName(doneMark).pop().startTime;
+    // The page's own work, and until the frame after it.
+    return [done - window.__t0 - waiting(done), window.__t1 - window.__t0 - waiting(window.__t1)];
+  }, doneMark);
 }
 
 (async () => {

@@ -509,6 +509,13 @@ describe('open to all', () => {
       return result.passes.length;
     };
     assert.ok(await check('main') > 10);
+    await page.click('#busList');
+    await page.keyboard.press('ArrowDown');
+    await check('bus list dropped down');
+    await page.keyboard.press('Escape');
+    await page.click('#addOscButton');
+    await check('add dialog');
+    await page.click('#addCancel');
     await page.click('#aboutButton');
     await page.waitForSelector('#noticeDialog[open]');
     await check('notice');

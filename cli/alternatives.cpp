@@ -5,18 +5,32 @@
 #include "k7/core/alternatives.h"
 #include "k7/cli/choice.h"
 #include "k7/cli/commands.h"
+#include "k7/cli/subcommand.h"
 #include "k7/core/decimal.h"
 
+#include <CLI/CLI.hpp>
+
+#include <memory>
 #include <ostream>
 
 namespace k7::cli {
+namespace {
+
+struct AlternativesOptions {
+    std::string family;
+    std::string osc;
+    std::optional<std::string> bus;
+    std::optional<std::string> index;  // decimal digits
+    std::optional<std::string> prefer; // low-vco, high-vco or high-ref
+    Format format = Format::Text;
+};
 
 int RunAlternatives(const AlternativesOptions& options, std::ostream& out, std::ostream& err) {
     if ((options.bus ? 1 : 0) + (options.index ? 1 : 0) != 1) {
         throw UsageError("alternatives needs exactly one of --bus and --index");
     }
-    const auto choice = ChooseOscillator(options.family, options.osc);
-    const auto& choices = choice.search.BusChoices;
+    const auto searched = SearchOscillator(options.family, options.osc);
+    const auto& choices = searched.search.BusChoices;
     const auto texts = BusChoiceTexts(choices, kSep);
     const auto k = options.index ? SelectByIndex(choices.size(), *options.index)
                                  : SelectByBus(choices, texts, *options.bus);
@@ -28,7 +42,8 @@ int RunAlternatives(const AlternativesOptions& options, std::ostream& out, std::
     table.columns = {"bus",       "synr",      "refdv",      "postdiv",    "syn",
                      "ref",       "post",      "fvco",       "fref",       "lock",
                      "vco_range", "ref_range", "vco_margin", "ref_margin", "mark"};
-    for (auto& a : ListAlternatives(choice.family, choice.osc, choice.search, k, order, kSep)) {
+    for (auto& a :
+         ListAlternatives(searched.family, searched.osc, searched.search, k, order, kSep)) {
         const auto& s = a.Setting;
         auto& v = a.Registers.View;
         std::string mark = a.Kept ? "kept" : "";
@@ -45,9 +60,34 @@ int RunAlternatives(const AlternativesOptions& options, std::ostream& out, std::
              std::move(mark)});
         table.positions.push_back(a.WindowPosition + 1);
     }
-    WriteNotices(choice, err);
+    WriteNotices(searched, err);
     WriteTable(table, options.format, out);
-    return 0;
+    return kExitDone;
+}
+
+} // namespace
+
+void RegisterAlternatives(CLI::App& app, Invocation& run) {
+    auto options = std::make_shared<AlternativesOptions>();
+    auto* sub = app.add_subcommand(
+        "alternatives", "Every setting that gives one bus clock, with its margins to the limits");
+    AddFamilyOption(*sub, options->family);
+    AddOscOption(*sub, options->osc);
+    AddChoiceOptions(*sub, options->bus, options->index);
+    sub->add_option("--prefer", options->prefer,
+                    "Order by low-vco, high-vco or high-ref (a higher reference also locks "
+                    "sooner) and mark the best")
+        ->check(CLI::IsMember({"low-vco", "high-vco", "high-ref"}));
+    AddFormatOption(*sub, options->format);
+    sub->footer(
+        "Rows come in the window's order (SYNR, then REFDV ascending); mark says kept for the "
+        "setting the window shows and best for the first by --prefer, whose ties keep the "
+        "window's order. vco_margin and ref_margin: the distance from the VCO (reference) "
+        "frequency to its nearer family limit, as a percentage of that frequency, i.e. how far "
+        "the oscillator may drift before the setting leaves its limits; two decimals in text "
+        "and tsv. The K7M internal reference (1 MHz) has no reference limit: n/a (null in "
+        "json).");
+    sub->callback([options, &run] { run.status = RunAlternatives(*options, run.out, run.err); });
 }
 
 } // namespace k7::cli

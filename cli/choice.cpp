@@ -80,16 +80,16 @@ float ParseFrequency(const std::string& text, std::string_view option) {
     return *value;
 }
 
-OscillatorChoice ChooseOscillator(const std::string& familyName, const std::string& oscText) {
-    OscillatorChoice choice{};
-    choice.family = ParseFamily(familyName);
-    choice.osc = ParseFrequency(oscText, "--osc");
-    choice.search = SearchSolutions(ProfileFor(choice.family), choice.osc);
-    return choice;
+OscillatorSearch SearchOscillator(const std::string& familyName, const std::string& oscText) {
+    OscillatorSearch searched{};
+    searched.family = ParseFamily(familyName);
+    searched.osc = ParseFrequency(oscText, "--osc");
+    searched.search = SearchSolutions(ProfileFor(searched.family), searched.osc);
+    return searched;
 }
 
-void WriteNotices(const OscillatorChoice& choice, std::ostream& err) {
-    for (const auto notice : OscillatorNotices(choice.family, choice.osc)) {
+void WriteNotices(const OscillatorSearch& searched, std::ostream& err) {
+    for (const auto notice : OscillatorNotices(searched.family, searched.osc)) {
         err << notice << '\n';
     }
 }

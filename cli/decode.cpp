@@ -5,19 +5,33 @@
 #include "k7/cli/choice.h"
 #include "k7/cli/commands.h"
 #include "k7/cli/messages.h"
+#include "k7/cli/subcommand.h"
 #include "k7/core/c_export.h"
 #include "k7/core/decimal.h"
+
+#include <CLI/CLI.hpp>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string_view>
 
 namespace k7::cli {
 namespace {
+
+struct DecodeOptions {
+    std::optional<std::string> family;
+    std::optional<std::string> osc;
+    std::optional<std::string> synr;
+    std::optional<std::string> refdv;
+    std::optional<std::string> postdiv;
+    std::optional<std::string> fromHeader;
+    Format format = Format::Text;
+};
 
 // A header is a screenful; anything much larger is not one, and reading it
 // whole would only cost time.
@@ -249,8 +263,7 @@ Table Record(const Input& in, const DecodedSetting& d) {
     return t;
 }
 
-} // namespace
-
+// 0 when the setting lies inside the family's limits, 1 when it does not.
 int RunDecode(const DecodeOptions& options, std::ostream& out) {
     const auto in = ReadInput(options);
     const auto decoded = DecodeSetting(in.family, in.osc, in.bytes, kSep);
@@ -260,6 +273,32 @@ int RunDecode(const DecodeOptions& options, std::ostream& out) {
         WriteTable(Record(in, decoded), options.format, out);
     }
     return decoded.InsideLimits() ? 0 : 1;
+}
+
+} // namespace
+
+void RegisterDecode(CLI::App& app, Invocation& run) {
+    auto options = std::make_shared<DecodeOptions>();
+    auto* sub =
+        app.add_subcommand("decode", "Register bytes (from firmware) back to the clocks they give");
+    sub->add_option("--family", options->family, "K7RA, K7RB, K7RC, K7M or K7MV (any case)");
+    sub->add_option("--osc", options->osc, "Oscillator frequency in MHz (decimal point '.')");
+    sub->add_option("--synr", options->synr,
+                    "SYNR byte, range field included: 0 to 255, decimal "
+                    "(010 is 10) or 0x hexadecimal");
+    sub->add_option("--refdv", options->refdv, "REFDV byte, range field included");
+    sub->add_option("--postdiv", options->postdiv, "POSTDIV byte");
+    sub->add_option("--from-header", options->fromHeader,
+                    "A header that registers --format c wrote, instead of the five above");
+    AddFormatOption(*sub, options->format);
+    sub->footer(
+        "Shows the bus clock, VCO, reference, lock time and FDIV of the setting in the "
+        "window's texts; whether the range fields in SYNR and REFDV are those the window writes "
+        "for it; whether the setting lies inside the family's limits (and if not, which it "
+        "breaks and by how much); and which setting the window keeps for the same bus clock.\n"
+        "Exit status 0 inside the limits, 1 outside, 2 bad usage, 3 when the header exists "
+        "but cannot be read.");
+    sub->callback([options, &run] { run.status = RunDecode(*options, run.out); });
 }
 
 } // namespace k7::cli

@@ -6,18 +6,32 @@
 #include "k7/cli/choice.h"
 #include "k7/cli/commands.h"
 #include "k7/cli/messages.h"
+#include "k7/cli/subcommand.h"
 #include "k7/core/convert.h"
 #include "k7/store/custom_store.h"
+
+#include <CLI/CLI.hpp>
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <ostream>
 #include <string_view>
 #include <vector>
 
 namespace k7::cli {
 namespace {
+
+struct TargetOptions {
+    std::string family;
+    std::string bus;
+    std::string oscillators = "all"; // standard, custom, integer, all, or a list of texts
+    std::optional<std::string> tolerancePpm;
+    std::optional<std::string> limit; // decimal digits
+    std::string customFile{kCustomFileName};
+    Format format = Format::Text;
+};
 
 std::string Trimmed(std::string_view text) {
     const auto first = text.find_first_not_of(' ');
@@ -77,8 +91,6 @@ double ParseTolerance(const std::string& text) {
     }
     return static_cast<double>(*value);
 }
-
-} // namespace
 
 int RunTarget(const TargetOptions& options, std::ostream& out, std::ostream& err) {
     const auto family = ParseFamily(options.family);
@@ -143,9 +155,49 @@ int RunTarget(const TargetOptions& options, std::ostream& out, std::ostream& err
         err << "k7pll: no oscillator within " << *options.tolerancePpm << " ppm of " << options.bus
             << " MHz; nearest: " << nearest.Oscillator.Text << " gives " << nearest.BusText
             << " MHz (" << FixedText(nearest.ErrorPpm, 3) << " ppm)\n";
-        return 1;
+        return kExitNegative;
     }
-    return 0;
+    return kExitDone;
+}
+
+} // namespace
+
+void RegisterTarget(CLI::App& app, Invocation& run) {
+    auto options = std::make_shared<TargetOptions>();
+    auto* sub = app.add_subcommand("target",
+                                   "Find the oscillators that come nearest to a wanted bus clock");
+    AddFamilyOption(*sub, options->family);
+    sub->add_option("--bus", options->bus, "Wanted bus clock in MHz (decimal point '.')")
+        ->required();
+    sub->add_option("--oscillators", options->oscillators,
+                    "Candidates: standard (the built-in table), custom (the custom file), "
+                    "integer (whole megahertz), all, or a comma-separated list such as "
+                    "4,8,12.288")
+        ->capture_default_str();
+    sub->add_option("--tolerance-ppm", options->tolerancePpm,
+                    "Only candidates whose error is at most this many ppm (0: exact hits)");
+    sub->add_option("--limit", options->limit, "At most this many rows, the best")
+        ->check(DecimalDigits());
+    AddCustomFileOption(*sub, options->customFile);
+    AddFormatOption(*sub, options->format);
+    sub->footer(
+        "Each candidate is searched at its oscillator-list text, as the window searches it, and "
+        "only inside the family's oscillator range; list items are searched at the "
+        "single-precision value nearest to the text, inside the range or not. Candidates "
+        "without any setting are skipped (list items so skipped are named on stderr); a "
+        "frequency met twice is listed once, under its first text. The order of all: the table "
+        "(K7M's internal reference, 1 MHz, first), the "
+        "custom file, whole megahertz.\n"
+        "For each candidate the bus choice whose single-precision clock is nearest to the "
+        "single-precision value of --bus is taken; of two at the same distance the lower. "
+        "error = achieved - wanted, in double from the two single-precision clocks; error_hz "
+        "is that difference in Hz, error_ppm the difference divided by the wanted clock, times "
+        "1e6 (text and tsv show three decimals, json the unrounded value). Rows go by absolute "
+        "error, exact hits first, equal errors in candidate order. index is the position in "
+        "the bus list (registers --index); fvco and fref are the window's texts.\n"
+        "Exit status 1 when no candidate lies within --tolerance-ppm (the nearest is named on "
+        "stderr), 2 for bad input or no candidates.");
+    sub->callback([options, &run] { run.status = RunTarget(*options, run.out, run.err); });
 }
 
 } // namespace k7::cli

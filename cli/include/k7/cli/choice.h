@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // What the subcommands share: reading a family and a frequency text, the
-// oscillator choice with its notices, and picking one of its bus choices.
+// search of an oscillator with its notices, and picking one of its bus choices.
 
 #include "k7/core/family.h"
 #include "k7/core/search.h"
@@ -32,17 +32,18 @@ std::string NotADecimalNumber(std::string_view option, const std::string& text);
 // positive and finite; `option` names the text in the error.
 float ParseFrequency(const std::string& text, std::string_view option);
 
-struct OscillatorChoice {
+// An oscillator of a family with the search for its settings.
+struct OscillatorSearch {
     McuFamily family;
     float osc;
     SearchResult search;
 };
 
 // The family, the oscillator text and the search for it.
-OscillatorChoice ChooseOscillator(const std::string& familyName, const std::string& oscText);
+OscillatorSearch SearchOscillator(const std::string& familyName, const std::string& oscText);
 
-// The notices of the oscillator choice, each on its own line(s).
-void WriteNotices(const OscillatorChoice& choice, std::ostream& err);
+// The notices of the oscillator, each on its own line(s).
+void WriteNotices(const OscillatorSearch& searched, std::ostream& err);
 
 // The bus choice that `--bus TEXT` names: the one whose clock equals the
 // single-precision value of the text, else the one choice with that bus-list

@@ -1,0 +1,103 @@
+// SPDX-License-Identifier: MIT
+// `add`: a user oscillator frequency appended to the custom file by the add
+// rule, with the rule's own messages.
+
+#include "k7/cli/choice.h"
+#include "k7/cli/commands.h"
+#include "k7/cli/messages.h"
+#include "k7/cli/subcommand.h"
+#include "k7/core/convert.h"
+#include "k7/store/custom_store.h"
+
+#include <CLI/CLI.hpp>
+
+#include <limits>
+#include <memory>
+#include <ostream>
+#include <vector>
+
+namespace k7::cli {
+namespace {
+
+struct AddOptions {
+    std::string mhz;
+    std::string customFile{kCustomFileName};
+};
+
+// The arguments `add` was left with: its one frequency, which may look like
+// an option ("-.5"), or an option nobody knows.
+std::string AddFrequency(const std::string& positional, std::vector<std::string> extras) {
+    std::erase(extras, "--");
+    if (!positional.empty()) {
+        extras.insert(extras.begin(), positional);
+    }
+    for (const auto& extra : extras) {
+        if (extra.starts_with('-') && !IsDecimalSyntax(extra)) {
+            throw UsageError("add: unknown option " + Quote(extra));
+        }
+    }
+    if (extras.empty()) {
+        throw UsageError("add needs a frequency in MHz");
+    }
+    if (extras.size() > 1) {
+        std::string unexpected;
+        for (std::size_t i = 1; i < extras.size(); ++i) {
+            unexpected += " " + Quote(extras[i]);
+        }
+        throw UsageError("add takes one frequency, " + Quote(extras.front()) +
+                         "; unexpected:" + unexpected);
+    }
+    return extras.front();
+}
+
+int RunAdd(const AddOptions& options, std::ostream& out, std::ostream& err) {
+    float value = 0.0f;
+    if (const auto converted = TextToSingle(options.mhz, kSep)) {
+        value = *converted;
+    } else if (IsDecimalSyntax(options.mhz)) {
+        // Too large even for the extended format: still a number, and the
+        // add rule's range test is what refuses it.
+        value = IsNegativeText(options.mhz) ? -std::numeric_limits<float>::infinity()
+                                            : std::numeric_limits<float>::infinity();
+    } else {
+        throw UsageError(NotADecimalNumber("", options.mhz));
+    }
+    const auto loaded = LoadCustomOscillators(options.customFile);
+    const auto result = AddCustomOscillator(value, loaded, options.customFile);
+    switch (result.Outcome) {
+    case AddOutcome::Added:
+        if (!result.Warning.empty()) {
+            err << "k7pll: " << OneLine("warning: " + result.Warning) << '\n';
+        }
+        out << result.Message << '\n';
+        return kExitDone;
+    case AddOutcome::WriteFailed:
+        err << "k7pll: " << OneLine(result.Message) << '\n';
+        return kExitSystem;
+    case AddOutcome::OutOfRange:
+    case AddOutcome::InStandardList:
+    case AddOutcome::AlreadyDefined:
+        break;
+    }
+    // The add rule's own texts, as the window shows them.
+    err << result.Message << '\n';
+    return kExitNegative;
+}
+
+} // namespace
+
+void RegisterAdd(CLI::App& app, Invocation& run) {
+    auto options = std::make_shared<AddOptions>();
+    auto* sub = app.add_subcommand("add", "Add a user oscillator frequency (2 to 50 MHz)");
+    sub->add_option("MHZ", options->mhz, "Frequency in MHz (decimal point '.')");
+    AddCustomFileOption(*sub, options->customFile);
+    // A negative such as "-.5" looks like an option to the parser; it is
+    // still a frequency for the add rule to refuse.
+    sub->allow_extras();
+    sub->callback([options, sub, &run] {
+        options->mhz = AddFrequency(options->mhz, sub->remaining());
+        run.status = RunAdd(*options, run.out, run.err);
+    });
+}
+
+} // namespace k7::cli

@@ -1,0 +1,47 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// What the subcommands' own files share: each cli/<name>.cpp has one
+// function that registers its subcommand's options, help text and the
+// callback that runs it, as the parser's own examples keep subcommands in
+// files; cli/k7pll.cpp calls those functions.
+
+#include "k7/cli/k7pll.h"
+#include "k7/cli/table.h"
+
+#include <iosfwd>
+#include <optional>
+#include <string>
+
+namespace CLI {
+class App;
+class Validator;
+} // namespace CLI
+
+namespace k7::cli {
+
+// Where a subcommand's callback writes, and the exit status it leaves.
+// The callback returns its status here or throws UsageError or SystemError.
+struct Invocation {
+    std::ostream& out;
+    std::ostream& err;
+    int status = kExitDone;
+};
+
+// The options that several subcommands take, with their help texts.
+void AddFamilyOption(CLI::App& sub, std::string& family);
+void AddOscOption(CLI::App& sub, std::string& osc);
+// --bus or --index: which bus choice, as registers and alternatives take it.
+void AddChoiceOptions(CLI::App& sub, std::optional<std::string>& bus,
+                      std::optional<std::string>& index);
+void AddCustomFileOption(CLI::App& sub, std::string& file);
+// --format text, tsv or json, defaulting to text.
+void AddFormatOption(CLI::App& sub, Format& format);
+
+// The table format that --format names ("text" for any name it does not
+// list, such as registers' "c").
+Format FormatFromName(const std::string& name);
+
+// A position or a count: decimal digits only.
+CLI::Validator DecimalDigits();
+
+} // namespace k7::cli

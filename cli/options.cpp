@@ -1,0 +1,98 @@
+// SPDX-License-Identifier: MIT
+// The options that several subcommands take.
+
+#include "k7/cli/messages.h"
+#include "k7/cli/subcommand.h"
+
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace k7::cli {
+namespace {
+
+constexpr std::array<std::pair<std::string_view, Format>, 3> kFormatNames{{
+    {"text", Format::Text},
+    {"tsv", Format::Tsv},
+    {"json", Format::Json},
+}};
+
+} // namespace
+
+void AddFamilyOption(CLI::App& sub, std::string& family) {
+    sub.add_option("--family", family, "K7RA, K7RB, K7RC, K7M or K7MV (any case)")->required();
+}
+
+void AddOscOption(CLI::App& sub, std::string& osc) {
+    sub.add_option("--osc", osc, "Oscillator frequency in MHz (decimal point '.')")->required();
+}
+
+void AddChoiceOptions(CLI::App& sub, std::optional<std::string>& bus,
+                      std::optional<std::string>& index) {
+    sub.add_option("--bus", bus,
+                   "Bus clock in MHz: the exact single-precision clock, else the bus-list text");
+    sub.add_option("--index", index, "Position in the bus list, from 1")->check(DecimalDigits());
+}
+
+void AddCustomFileOption(CLI::App& sub, std::string& file) {
+    sub.add_option("--custom-file", file, "File of user oscillators")->capture_default_str();
+}
+
+void AddFormatOption(CLI::App& sub, Format& format) {
+    std::vector<std::string> names;
+    names.reserve(kFormatNames.size());
+    for (const auto& [name, value] : kFormatNames) {
+        names.emplace_back(name);
+    }
+    sub.add_option_function<std::string>(
+           "--format", [&format](const std::string& name) { format = FormatFromName(name); },
+           "text (for people), tsv or json (for scripts)")
+        ->check(CLI::IsMember(names))
+        ->default_str(names.front());
+}
+
+Format FormatFromName(const std::string& name) {
+    for (const auto& [text, format] : kFormatNames) {
+        if (text == name) {
+            return format;
+        }
+    }
+    return Format::Text;
+}
+
+// A position or a count is decimal digits, read in base 10 whatever its
+// leading zeros: a C-style 012 or 0x10 would name another choice silently.
+CLI::Validator DecimalDigits() {
+    return CLI::Validator(
+        [](const std::string& text) -> std::string {
+            if (text.empty()) {
+                return "the value is empty; it takes a decimal whole number";
+            }
+            const std::string quoted = Quote(text);
+            if (HasControlCharacter(text)) {
+                return quoted +
+                       " holds a control character (shown as a blank); it takes digits only";
+            }
+            if (text.find(' ') != std::string::npos) {
+                return quoted + " holds a blank; it takes digits only";
+            }
+            if (text.front() == '+' || text.front() == '-') {
+                return quoted + " has a sign; it takes digits only";
+            }
+            if (text.size() > 1 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+                return quoted + " is hexadecimal; it takes a decimal whole number";
+            }
+            if (!std::all_of(text.begin(), text.end(),
+                             [](char c) { return c >= '0' && c <= '9'; })) {
+                return quoted + " is not a decimal whole number";
+            }
+            return {};
+        },
+        "DIGITS", "decimal");
+}
+
+} // namespace k7::cli

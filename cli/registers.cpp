@@ -1,0 +1,120 @@
+// SPDX-License-Identifier: MIT
+// `registers`: the register values and statistics of bus choices, as the
+// window shows them, or one choice as C #defines for firmware.
+
+#include "k7/core/registers.h"
+#include "k7/cli/choice.h"
+#include "k7/cli/commands.h"
+#include "k7/cli/subcommand.h"
+#include "k7/core/c_export.h"
+#include "k7/core/search.h"
+
+#include <CLI/CLI.hpp>
+
+#include <array>
+#include <memory>
+#include <ostream>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace k7::cli {
+namespace {
+
+constexpr std::array<std::pair<FdivColour, std::string_view>, 3> kColourNames{{
+    {FdivColour::White, "white"},
+    {FdivColour::Red, "red"},
+    {FdivColour::Unchanged, "unchanged"},
+}};
+
+std::string_view ColourName(FdivColour colour) {
+    for (const auto& [c, name] : kColourNames) {
+        if (c == colour) {
+            return name;
+        }
+    }
+    return "unchanged";
+}
+
+struct RegistersOptions {
+    std::string family;
+    std::string osc;
+    std::optional<std::string> bus;
+    std::optional<std::string> index; // decimal digits
+    bool all = false;
+    std::string format = "text"; // a table format, or c: one choice as C #defines
+};
+
+int RunRegisters(const RegistersOptions& options, std::ostream& out, std::ostream& err) {
+    const bool cHeader = options.format == "c";
+    const int selections = (options.bus ? 1 : 0) + (options.index ? 1 : 0) + (options.all ? 1 : 0);
+    if (selections != 1) {
+        throw UsageError("registers needs exactly one of --bus, --index and --all");
+    }
+    if (cHeader && options.all) {
+        // One set of #defines per file: distinct names per choice would only
+        // move the choosing into the firmware.
+        throw UsageError("--format c writes one bus choice: use --bus or --index, not --all");
+    }
+    const auto searched = SearchOscillator(options.family, options.osc);
+    const auto& choices = searched.search.BusChoices;
+    const auto texts = BusChoiceTexts(choices, kSep);
+
+    std::vector<std::size_t> selected;
+    if (options.all) {
+        for (std::size_t i = 0; i < choices.size(); ++i) {
+            selected.push_back(i);
+        }
+    } else if (options.index) {
+        selected.push_back(SelectByIndex(choices.size(), *options.index));
+    } else {
+        selected.push_back(SelectByBus(choices, texts, *options.bus));
+    }
+    if (cHeader) {
+        WriteNotices(searched, err);
+        out << CHeaderText(searched.family, searched.osc, choices, selected.front());
+        return kExitDone;
+    }
+
+    Table table;
+    table.columns = {"bus",  "syn",  "ref",  "post",   "fvco",
+                     "fref", "lock", "fdiv", "colour", "notice"};
+    table.noteColumn = 9;
+    for (const auto i : selected) {
+        auto view = EvaluateSetting(searched.family, searched.osc, choices[i], kSep).View;
+        table.rows.push_back({texts[i], std::move(view.SynText), std::move(view.RefText),
+                              std::move(view.PostText), std::move(view.FvcoText),
+                              std::move(view.FrefText), std::move(view.LockTimeText),
+                              std::move(view.FdivText), std::string(ColourName(view.FdivColour)),
+                              std::move(view.Notice)});
+        table.positions.push_back(i + 1);
+    }
+    WriteNotices(searched, err);
+    WriteTable(table, FormatFromName(options.format), out);
+    return kExitDone;
+}
+
+} // namespace
+
+void RegisterRegisters(CLI::App& app, Invocation& run) {
+    auto options = std::make_shared<RegistersOptions>();
+    auto* sub = app.add_subcommand("registers", "Register values and statistics of bus choices");
+    AddFamilyOption(*sub, options->family);
+    AddOscOption(*sub, options->osc);
+    AddChoiceOptions(*sub, options->bus, options->index);
+    sub->add_flag("--all", options->all, "Every bus choice");
+    sub->add_option("--format", options->format,
+                    "text (for people), tsv or json (for scripts), or c: #defines for firmware")
+        ->check(CLI::IsMember({"text", "tsv", "json", "c"}))
+        ->capture_default_str();
+    sub->footer(
+        "--format c writes K7_PLL_SYNR, K7_PLL_REFDV and K7_PLL_POSTDIV (the register bytes as "
+        "the window shows them, range fields merged) and K7_PLL_FDIV, after a comment with the "
+        "family, oscillator, bus clock, VCO, reference, lock time and any FDIV warning. Below a "
+        "bus clock of 1 MHz there is no FDIV: no K7_PLL_FDIV, and the comment carries the NVM "
+        "note. It takes one choice (--bus or --index); --all is refused, since one set of names "
+        "can hold only one setting.");
+    sub->callback([options, &run] { run.status = RunRegisters(*options, run.out, run.err); });
+}
+
+} // namespace k7::cli

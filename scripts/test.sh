@@ -8,7 +8,7 @@
 # Debian 12; and the page in headless Chromium.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-source scripts/deps.sh clang libclang-rt-14-dev
+source scripts/deps.sh clang libclang-rt-14-dev emscripten nodejs
 
 scripts/check-format.sh
 
@@ -16,6 +16,11 @@ cmake --preset default
 cmake --build build
 ctest --preset default
 ctest --preset exhaustive
+
+# The core in WebAssembly, against k7pll output by output.
+cmake --preset web
+cmake --build build-web
+node scripts/compare-web.js build/cli/k7pll build-web/web/k7pll.js
 
 # The page, in Debian's Chromium, headless, against this build's k7pll.
 page=$(scripts/web.sh | tail -n 1)

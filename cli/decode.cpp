@@ -12,13 +12,20 @@
 #include <CLI/CLI.hpp>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <ostream>
 #include <string_view>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
 
 namespace k7::cli {
 namespace {
@@ -70,41 +77,91 @@ std::uint8_t ParseByteOption(std::string_view option, const std::string& text) {
     throw UsageError(quoted + " is not a byte" + wants);
 }
 
-// A file that is not there is the user's mistake; one that is there but
-// cannot be read is the system's.
-std::string ReadHeaderFile(const std::string& path) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) {
-        throw UsageError("--from-header " + Quote(path) + " is a directory");
+// What stands under a name that is no regular file, for the message.
+std::string_view KindOf(const std::filesystem::file_status& status) {
+    switch (status.type()) {
+    case std::filesystem::file_type::directory:
+        return "a directory";
+    case std::filesystem::file_type::fifo:
+        return "a FIFO";
+    case std::filesystem::file_type::character:
+        return "a character device";
+    case std::filesystem::file_type::block:
+        return "a block device";
+    case std::filesystem::file_type::socket:
+        return "a socket";
+    default:
+        break;
     }
-    errno = 0;
-    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
-                                                               &std::fclose);
-    if (!file) {
+    return "a special file";
+}
+
+// The header's text. A name that gives no readable header (none there, an
+// empty name, a directory, a FIFO or device, a symlink loop, a name too
+// long) is the user's mistake, status 2; a read error on a file that is
+// there is the system's, status 3. The open does not block: a FIFO without a
+// writer would otherwise hold the tool forever.
+std::string ReadHeaderFile(const std::string& path) {
+    const std::string option = "--from-header " + Quote(path);
+    // Opening some special files has effects of its own: look before.
+    std::error_code ec;
+    const auto status = std::filesystem::status(path, ec);
+    if (!ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+        throw UsageError(option + " is " + std::string(KindOf(status)) + ", not a regular file");
+    }
+#ifdef _WIN32
+    const int fd = ::_open(path.c_str(), _O_RDONLY | _O_BINARY);
+#else
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+#endif
+    if (fd < 0) {
         const int e = errno;
-        const std::string reason = e != 0 ? std::strerror(e) : "cannot open";
-        if (e == ENOENT || e == ENOTDIR) {
-            throw UsageError("--from-header " + Quote(path) + ": " + reason);
+        if (e == ENOENT || e == ENOTDIR || e == ELOOP || e == ENAMETOOLONG || e == EISDIR ||
+            e == ENXIO) {
+            throw UsageError(option + ": " + std::strerror(e));
         }
-        throw SystemError("cannot read " + Quote(path) + ": " + reason);
+        throw SystemError("cannot read " + Quote(path) + ": " + std::strerror(e));
+    }
+    const std::unique_ptr<const int, void (*)(const int*)> closer(&fd, [](const int* f) {
+#ifdef _WIN32
+        ::_close(*f);
+#else
+        ::close(*f);
+#endif
+    });
+    // The name may have changed between the look and the open.
+#ifdef _WIN32
+    struct _stat64 st {};
+    const bool regular = ::_fstat64(fd, &st) == 0 && (st.st_mode & _S_IFMT) == _S_IFREG;
+#else
+    struct stat st {};
+    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+#endif
+    if (!regular) {
+        throw UsageError(option + " is not a regular file");
     }
     std::string text;
     char buf[4096];
     for (;;) {
-        const auto n = std::fread(buf, 1, sizeof buf, file.get());
-        text.append(buf, n);
-        if (text.size() > kMaxHeaderBytes) {
-            throw UsageError("--from-header " + Quote(path) +
-                             " is over 1 MiB: not a header that registers --format c wrote");
+#ifdef _WIN32
+        const int n = ::_read(fd, buf, sizeof buf);
+#else
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+#endif
+        if (n < 0 && errno == EINTR) {
+            continue;
         }
-        if (n < sizeof buf) {
+        if (n < 0) {
+            throw SystemError("cannot read " + Quote(path) + ": " + std::strerror(errno));
+        }
+        if (n == 0) {
             break;
         }
-    }
-    if (std::ferror(file.get())) {
-        const int e = errno;
-        throw SystemError("cannot read " + Quote(path) + ": " +
-                          (e != 0 ? std::strerror(e) : "read error"));
+        text.append(buf, static_cast<std::size_t>(n));
+        if (text.size() > kMaxHeaderBytes) {
+            throw UsageError(option +
+                             " is over 1 MiB: not a header that registers --format c wrote");
+        }
     }
     return text;
 }
@@ -114,6 +171,7 @@ struct Input {
     std::string oscText;
     float osc;
     RegisterBytes bytes;
+    std::optional<std::uint8_t> fdiv; // as a header defines it
 };
 
 Input ReadInput(const DecodeOptions& o) {
@@ -128,7 +186,7 @@ Input ReadInput(const DecodeOptions& o) {
             throw UsageError("--from-header " + Quote(*o.fromHeader) + ": " + reading.Error);
         }
         const auto& s = *reading.Setting;
-        return {s.Family, s.OscText, s.Osc, s.Bytes};
+        return {s.Family, s.OscText, s.Osc, s.Bytes, s.Fdiv};
     }
     std::string missing;
     const std::pair<const std::optional<std::string>*, std::string_view> required[] = {
@@ -266,7 +324,10 @@ Table Record(const Input& in, const DecodedSetting& d) {
 // 0 when the setting lies inside the family's limits, 1 when it does not.
 int RunDecode(const DecodeOptions& options, std::ostream& out) {
     const auto in = ReadInput(options);
-    const auto decoded = DecodeSetting(in.family, in.osc, in.bytes, kSep);
+    auto decoded = DecodeSetting(in.family, in.osc, in.bytes, kSep);
+    if (in.fdiv) {
+        CompareFdiv(decoded, *in.fdiv);
+    }
     if (options.format == Format::Text) {
         WriteText(in, decoded, out);
     } else {

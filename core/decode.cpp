@@ -11,7 +11,7 @@
 namespace k7 {
 namespace {
 
-constexpr std::array<std::pair<Limit, std::string_view>, 9> kLimitNames{{
+constexpr std::array<std::pair<Limit, std::string_view>, 12> kLimitNames{{
     {Limit::VcoMin, "vco_min"},
     {Limit::VcoMax, "vco_max"},
     {Limit::RefMin, "ref_min"},
@@ -21,6 +21,9 @@ constexpr std::array<std::pair<Limit, std::string_view>, 9> kLimitNames{{
     {Limit::RefdvMax, "refdv_max"},
     {Limit::PostdivMax, "postdiv_max"},
     {Limit::NoInternalReference, "internal_reference"},
+    {Limit::OscMin, "osc_min"},
+    {Limit::OscMax, "osc_max"},
+    {Limit::Fdiv, "fdiv"},
 }};
 
 int HexDigit(char c) {
@@ -123,6 +126,19 @@ std::string BreachText(const LimitBreach& b, char sep) {
         return divider("REFDV");
     case Limit::PostdivMax:
         return divider("POSTDIV");
+    case Limit::OscMin:
+        return clock("oscillator", false);
+    case Limit::OscMax:
+        return clock("oscillator", true);
+    case Limit::Fdiv: {
+        const auto given = HexByteText(static_cast<std::uint8_t>(b.Value));
+        if (b.Bound < 0) {
+            return "FDIV " + given +
+                   " given, but the setting has none (N/A: a bus clock below 1 MHz)";
+        }
+        return "FDIV " + given + " given, but the setting gives " +
+               HexByteText(static_cast<std::uint8_t>(b.Bound));
+    }
     case Limit::NoInternalReference:
         break;
     }
@@ -147,6 +163,8 @@ DecodedSetting DecodeSetting(McuFamily family, float osc, RegisterBytes bytes,
     auto& out = d.Breaches;
     if (internalReference && family != kK7M) {
         out.push_back({Limit::NoInternalReference, osc, 1.0, 0.0});
+    } else if (!InOscillatorRange(family, osc)) {
+        CheckRange(out, osc, profile.OscMin, profile.OscMax, Limit::OscMin, Limit::OscMax);
     }
     CheckRange(out, d.Registers.VcoFreq, profile.VcoMin, profile.VcoMax, Limit::VcoMin,
                Limit::VcoMax);
@@ -166,6 +184,14 @@ DecodedSetting DecodeSetting(McuFamily family, float osc, RegisterBytes bytes,
         d.WindowSetting = *it;
     }
     return d;
+}
+
+void CompareFdiv(DecodedSetting& decoded, std::uint8_t given) {
+    const auto& r = decoded.Registers;
+    if (!r.HasFdiv || r.Fdiv != given) {
+        decoded.Breaches.push_back({Limit::Fdiv, static_cast<double>(given),
+                                    r.HasFdiv ? static_cast<double>(r.Fdiv) : -1.0, 0.0});
+    }
 }
 
 DecodedSetting DecodeSetting(McuFamily family, float osc, RegisterBytes bytes, char sep) {

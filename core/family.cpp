@@ -48,6 +48,11 @@ FamilyProfile ProfileFor(McuFamily family) {
     return p;
 }
 
+bool InOscillatorRange(McuFamily family, float osc) {
+    const auto profile = ProfileFor(family);
+    return (osc >= profile.OscMin && osc <= profile.OscMax) || (family == kK7M && osc == 1.0f);
+}
+
 std::optional<McuFamily> FamilyFromName(std::string_view name) {
     std::string upper(name);
     std::transform(upper.begin(), upper.end(), upper.begin(),

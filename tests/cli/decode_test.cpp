@@ -4,11 +4,15 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace k7::cli::test {
 namespace {
@@ -158,6 +162,20 @@ INSTANTIATE_TEST_SUITE_P(
             1,
             {{"breaks", "an oscillator of 1 MHz is the internal reference, which only K7M has"},
              {"window", "none"}}},
+        DecodeCase{"K7M oscillator above its range",
+                   Bytes("K7M", "20", "0", "0", "0"),
+                   1,
+                   {{"limits", "outside"},
+                    {"breaks", "oscillator 20 MHz above the maximum 16 MHz by 4 MHz"}}},
+        DecodeCase{"K7M oscillator below its range",
+                   Bytes("K7M", "3", "5", "0", "0"),
+                   1,
+                   {{"breaks", "oscillator 3 MHz below the minimum 4 MHz by 1 MHz"}}},
+        DecodeCase{"K7RA oscillator above its range",
+                   Bytes("K7RA", "100", "1", "9", "0"),
+                   1,
+                   {{"fvco", "40.00"},
+                    {"breaks", "oscillator 100 MHz above the maximum 50 MHz by 50 MHz"}}},
         DecodeCase{"below 1 MHz no FDIV, and the NVM note",
                    Bytes("K7RA", "4", "0x03", "0x40", "0x0A"),
                    0,
@@ -285,6 +303,85 @@ TEST_F(CliDecodeHeader, RefusesWhatIsNotSuchAHeader) {
     };
     for (const auto& c : cases) {
         ExpectOneLineError("decode", c);
+    }
+}
+
+// C reads 010 as 8 and takes any blanks in a #define; an FDIV the header
+// defines must be the one the setting gives.
+TEST_F(CliDecodeHeader, ReadsTheHeaderAsCDoes) {
+    const auto header =
+        K7pll({"registers", "--family", "K7RA", "--osc", "4", "--index", "1254", "--format", "c"});
+    ASSERT_EQ(header.status, 0) << header.err;
+    const auto with = [&](const std::string& from, const std::string& to) {
+        auto text = header.out;
+        const auto at = text.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        return at == std::string::npos ? text : text.replace(at, from.size(), to);
+    };
+    struct Case {
+        std::string what;
+        std::string text;
+        int status;
+        std::map<std::string, std::string> fields;
+    };
+    const std::vector<Case> cases = {
+        {"octal POSTDIV",
+         with("#define K7_PLL_POSTDIV 0x00", "#define K7_PLL_POSTDIV 010"),
+         0,
+         {{"post", "0x08"}, {"bus", "3.00000"}, {"limits", "inside"}}},
+        {"tab and blanks",
+         with("#define K7_PLL_SYNR", "#  define\tK7_PLL_SYNR "),
+         0,
+         {{"syn", "0xCB"}, {"limits", "inside"}}},
+        {"FDIV differs",
+         with("#define K7_PLL_FDIV 0x03", "#define K7_PLL_FDIV 0x0F"),
+         1,
+         {{"limits", "outside"}, {"breaks", "FDIV 0x0F given, but the setting gives 0x03"}}},
+        {"FDIV where there is none",
+         with("#define K7_PLL_POSTDIV 0x00", "#define K7_PLL_POSTDIV 0x1F"),
+         1,
+         {{"fdiv", "N/A"},
+          {"breaks", "FDIV 0x03 given, but the setting has none (N/A: a bus clock below 1 MHz)"}}},
+        {"no FDIV define", with("#define K7_PLL_FDIV 0x03\n", ""), 0, {{"limits", "inside"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto r = K7pll({"decode", "--from-header", Write("h.h", c.text), "--format", "tsv"});
+        EXPECT_EQ(r.status, c.status) << r.err;
+        auto row = DecodeRow(r.out);
+        for (const auto& [name, value] : c.fields) {
+            EXPECT_EQ(row[name], value) << name;
+        }
+    }
+}
+
+// A name that gives no readable header is the user's mistake (2), also when
+// it names a FIFO without a writer, which must not hold the tool.
+TEST_F(CliDecodeHeader, NameThatGivesNoHeaderIsStatusTwo) {
+    ASSERT_EQ(mkfifo(PathOf("fifo.h").c_str(), 0600), 0) << std::strerror(errno);
+    std::filesystem::create_directory_symlink("loop.h", PathOf("loop.h"));
+    const std::string tooLong = PathOf(std::string(5000, 'a'));
+    struct Case {
+        std::string path;
+        std::string error;
+    };
+    const std::vector<Case> cases = {
+        {PathOf("missing.h"), ": " + std::string(std::strerror(ENOENT))},
+        {"", ": " + std::string(std::strerror(ENOENT))},
+        {dir_.string(), " is a directory, not a regular file"},
+        {PathOf("fifo.h"), " is a FIFO, not a regular file"},
+        {"/dev/null", " is a character device, not a regular file"},
+        {PathOf("loop.h"), ": " + std::string(std::strerror(ELOOP))},
+        {tooLong, std::strerror(ENAMETOOLONG)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.substr(0, 100));
+        const auto r = K7pll({"decode", "--from-header", c.path});
+        EXPECT_EQ(r.status, 2) << r.err;
+        EXPECT_EQ(r.out, "");
+        ASSERT_EQ(Lines(r.err).size(), 1u) << r.err;
+        EXPECT_NE(r.err.find(c.error), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.rfind("k7pll: --from-header '", 0), 0u) << r.err;
     }
 }
 

@@ -47,8 +47,10 @@ TEST_P(RoundTrip, EveryChoiceOfEveryTableCrystalDecodesToItself) {
     const auto profile = ProfileFor(family);
     std::vector<float> oscillators;
     for (const float crystal : StandardCrystals) {
-        if (crystal != 0.0f) {
-            oscillators.push_back(*TextToSingle(OscillatorText(crystal, '.'), '.'));
+        // Only those the window offers: decode reports the others outside.
+        const float osc = *TextToSingle(OscillatorText(crystal, '.'), '.');
+        if (crystal != 0.0f && InOscillatorRange(family, osc)) {
+            oscillators.push_back(osc);
         }
     }
     if (family == kK7M) {

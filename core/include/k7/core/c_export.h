@@ -7,6 +7,7 @@
 #include "k7/core/search.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -35,6 +36,7 @@ struct CHeaderSetting {
     std::string OscText;
     float Osc;
     RegisterBytes Bytes;
+    std::optional<std::uint8_t> Fdiv; // K7_PLL_FDIV, when the header defines it
 };
 
 struct CHeaderReading {
@@ -42,10 +44,18 @@ struct CHeaderReading {
     std::string Error; // why there is none, naming the line or name at fault
 };
 
-// Reads the comment's family and oscillator lines and the three register
-// #defines back from a header CHeaderText wrote; the other lines, and
-// K7_PLL_FDIV, which follows from the rest, are not read. Each of the five
-// must appear once; a #define's value may be decimal or 0x hexadecimal.
+// A C integer literal: decimal, octal after a leading 0, hexadecimal after
+// 0x or 0X, with an optional u or U and l, L, ll or LL suffix in either
+// order. Nothing for anything else. Values beyond 2^40 read as 2^40.
+std::optional<std::uint64_t> CIntegerLiteral(std::string_view text);
+
+// Reads the comment's family and oscillator lines and the register #defines
+// back from a header CHeaderText wrote, as a C compiler reads the #defines:
+// comments taken out, any blanks after '#' and between the words, integer
+// literals by C's rules. K7_PLL_FDIV is optional; the others must appear, and
+// each once. What C reads otherwise than these plain lines (a condition, an
+// #undef of these names, a macro with parameters, an expression, a line
+// continuation) is refused, naming it.
 CHeaderReading ReadCHeader(std::string_view text);
 
 } // namespace k7

@@ -41,17 +41,22 @@ enum class Limit : std::uint8_t {
     RefdvMax, // with the internal reference, REFDV must be 0
     PostdivMax,
     NoInternalReference, // K7RA has no 1 MHz internal reference: no setting at all
+    OscMin,
+    OscMax,
+    Fdiv, // an FDIV given with the setting that is not the one it gives
 };
 
 // "vco_min", "vco_max", "ref_min", "ref_max", "bus_min", "bus_max",
-// "refdv_max", "postdiv_max", "internal_reference".
+// "refdv_max", "postdiv_max", "internal_reference", "osc_min", "osc_max",
+// "fdiv".
 std::string_view LimitName(Limit limit);
 
 struct LimitBreach {
     ::k7::Limit Limit;
-    double Value;  // the setting's VCO, reference or bus clock (MHz), or divider
-    double Bound;  // the limit it breaks
-    double Excess; // how far beyond the limit, always positive (0 for NoInternalReference)
+    double Value;  // the setting's oscillator, VCO, reference or bus clock (MHz), divider, or
+                   // the FDIV given
+    double Bound;  // the limit it breaks; for Fdiv the FDIV the setting gives, -1 for none
+    double Excess; // how far beyond the limit, always positive (0 for NoInternalReference, Fdiv)
 };
 
 // One line for people, e.g. "VCO 130 MHz above the maximum 120 MHz by 10 MHz":
@@ -90,5 +95,9 @@ struct DecodedSetting {
 DecodedSetting DecodeSetting(McuFamily family, float osc, RegisterBytes bytes,
                              const SearchResult& search, char sep);
 DecodedSetting DecodeSetting(McuFamily family, float osc, RegisterBytes bytes, char sep);
+
+// Adds an Fdiv breach when `given` (the FDIV a header defines) is not the
+// FDIV the setting gives, or the setting gives none (a bus clock below 1 MHz).
+void CompareFdiv(DecodedSetting& decoded, std::uint8_t given);
 
 } // namespace k7

@@ -38,6 +38,10 @@ void SelectFamily(FamilyProfile& profile, McuFamily family);
 // The profile a fresh start would have after selecting `family`.
 FamilyProfile ProfileFor(McuFamily family);
 
+// Whether an oscillator of `osc` MHz lies inside the family's oscillator
+// range, bounds included; K7M's internal reference, 1 MHz, counts as inside.
+bool InOscillatorRange(McuFamily family, float osc);
+
 // "K7RA", "K7RB", "K7RC", "K7M", "K7MV" in any case.
 std::optional<McuFamily> FamilyFromName(std::string_view name);
 std::string_view FamilyName(McuFamily family);

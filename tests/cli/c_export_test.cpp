@@ -25,6 +25,9 @@ class CliCExport : public TempDirTest, public ::testing::WithParamInterface<CExp
 // The fragment goes to the C compiler with a main that checks every value at
 // compile time and that K7_PLL_FDIV is there exactly when it should be.
 TEST_P(CliCExport, CompilesWithTheRegisterValuesOfTheChoice) {
+    if (std::string(K7_TEST_C_COMPILER).empty()) {
+        GTEST_SKIP() << "no C compiler where the tests run (the MinGW build under Wine)";
+    }
     const auto& c = GetParam();
     auto args = c.args;
     args.insert(args.begin(), "registers");

@@ -157,7 +157,9 @@ TEST_F(CliAdd, FailedWriteIsStatusThreeNamingTheFile) {
              Case{"notes.txt", text, "notes.txt",
                   "its length, 30 bytes, is not a multiple of 4 (2 stray bytes): it may not be an "
                   "oscillator file"},
+#ifndef _WIN32 // Windows file names hold no control characters
              Case{"a\rb\x1b[2Jc.cfg", "dir", "a b [2Jc.cfg", std::strerror(EISDIR)},
+#endif
          }) {
         const auto path = PathOf(c.name);
         if (c.prepare == "dir") {

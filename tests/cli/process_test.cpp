@@ -15,10 +15,12 @@
 #include <string>
 #include <vector>
 
+#ifndef _WIN32
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #if defined(__SANITIZE_ADDRESS__)
 #define K7_TEST_SANITIZED 1
@@ -30,6 +32,25 @@
 
 namespace k7::cli::test {
 namespace {
+
+#ifdef _WIN32
+// The faults are made with POSIX means: /dev/full, a closed descriptor,
+// resource limits, SIGPIPE, fork and exec.
+constexpr const char* kPosixOnly =
+    "POSIX process faults (rlimits, signals, /dev/full): none on Windows";
+TEST(CliProcess, OutputThatIsNotWrittenIsStatusThree) {
+    GTEST_SKIP() << kPosixOnly;
+}
+TEST(CliProcess, ReaderGoneEndsItBySigpipe) {
+    GTEST_SKIP() << kPosixOnly;
+}
+TEST(CliProcess, FileSizeLimitIsAFailedWriteTakenBack) {
+    GTEST_SKIP() << kPosixOnly;
+}
+TEST(CliProcess, OutOfMemoryIsOneLineAndStatusThree) {
+    GTEST_SKIP() << kPosixOnly;
+}
+#else
 
 enum class Stdout { DevNull, DevFull, Closed, BrokenPipe };
 
@@ -201,6 +222,8 @@ TEST_F(CliProcess, OutOfMemoryIsOneLineAndStatusThree) {
     EXPECT_EQ(p.status, 3);
     EXPECT_EQ(ToolLines(p.err), std::vector<std::string>{"k7pll: out of memory"});
 }
+
+#endif
 
 } // namespace
 } // namespace k7::cli::test

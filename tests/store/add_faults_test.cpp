@@ -3,10 +3,18 @@
 // sync or close that fails, a file that refuses to be cut back.
 #include "store_test_support.h"
 
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
+#endif
 
 namespace k7::test {
 namespace {
@@ -20,17 +28,110 @@ std::string WriteFailedMessage(const std::filesystem::path& file, const std::str
 const std::string kIoError = std::make_error_code(std::errc::io_error).message();
 const std::string kRefused = std::make_error_code(std::errc::operation_not_permitted).message();
 
+#ifdef _WIN32
+// Another process, store_lock_holder.exe beside this program, locks the
+// whole file the way the store does and keeps it until its input ends.
+class LockHolder {
+public:
+    explicit LockHolder(const std::filesystem::path& file) {
+        SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
+        HANDLE childIn = nullptr;
+        HANDLE childOut = nullptr;
+        if (!CreatePipe(&childIn, &toChild_, &inherited, 0) ||
+            !CreatePipe(&fromChild_, &childOut, &inherited, 0)) {
+            return;
+        }
+        SetHandleInformation(toChild_, HANDLE_FLAG_INHERIT, 0);
+        SetHandleInformation(fromChild_, HANDLE_FLAG_INHERIT, 0);
+        std::wstring self(MAX_PATH, L'\0');
+        self.resize(GetModuleFileNameW(nullptr, self.data(), MAX_PATH));
+        const auto holder = std::filesystem::path(self).parent_path() / "store_lock_holder.exe";
+        std::wstring command = L"\"" + holder.wstring() + L"\" \"" + file.wstring() + L"\"";
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdInput = childIn;
+        startup.hStdOutput = childOut;
+        startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+        started_ = CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                                  nullptr, &startup, &process_);
+        CloseHandle(childIn);
+        CloseHandle(childOut);
+    }
+    ~LockHolder() {
+        Release();
+        CloseHandle(fromChild_);
+    }
+    LockHolder(const LockHolder&) = delete;
+    LockHolder& operator=(const LockHolder&) = delete;
+    // What the holder said once it had the lock ("locked"), else why not.
+    std::string Held() {
+        if (!started_)
+            return "<could not start store_lock_holder.exe: error " +
+                   std::to_string(GetLastError()) + ">";
+        std::string said;
+        char c = 0;
+        DWORD n = 0;
+        while (ReadFile(fromChild_, &c, 1, &n, nullptr) && n == 1 && c != '\n') {
+            if (c != '\r') // the child's standard output is in text mode
+                said += c;
+        }
+        return said;
+    }
+    // Ends the holder's input; it exits, and its lock goes with it.
+    void Release() {
+        if (toChild_ != nullptr) {
+            CloseHandle(toChild_);
+            toChild_ = nullptr;
+        }
+        if (started_) {
+            WaitForSingleObject(process_.hProcess, INFINITE);
+            CloseHandle(process_.hProcess);
+            CloseHandle(process_.hThread);
+            started_ = false;
+        }
+    }
+
+private:
+    HANDLE toChild_ = nullptr;
+    HANDLE fromChild_ = nullptr;
+    PROCESS_INFORMATION process_{};
+    bool started_ = false;
+};
+#else
+// A lock of another open file of the same file conflicts as another
+// program's would, without a second process.
+class LockHolder {
+public:
+    explicit LockHolder(const std::filesystem::path& file)
+        : fd_(::open(file.c_str(), O_RDWR | O_CLOEXEC)) {
+        struct flock whole {};
+        whole.l_type = F_WRLCK;
+        whole.l_whence = SEEK_SET;
+        if (fd_ < 0 || ::fcntl(fd_, F_OFD_SETLK, &whole) != 0)
+            error_ = std::strerror(errno);
+    }
+    ~LockHolder() { Release(); }
+    LockHolder(const LockHolder&) = delete;
+    LockHolder& operator=(const LockHolder&) = delete;
+    std::string Held() const { return error_.empty() ? "locked" : error_; }
+    void Release() {
+        if (fd_ >= 0)
+            ::close(fd_);
+        fd_ = -1;
+    }
+
+private:
+    int fd_;
+    std::string error_;
+};
+#endif
+
 TEST_F(StoreAddFaults, LockHeldByAnotherProgramFailsWithinTheBound) {
     const Bytes before = LeBytes(Numbered(3, 2));
     WriteBytes(file_, before);
-    // A lock of another open file of the same file conflicts as another
-    // program's would, without a second process.
-    const int holder = ::open(file_.c_str(), O_RDWR | O_CLOEXEC);
-    ASSERT_GE(holder, 0) << std::strerror(errno);
-    struct flock whole {};
-    whole.l_type = F_WRLCK;
-    whole.l_whence = SEEK_SET;
-    ASSERT_EQ(::fcntl(holder, F_OFD_SETLK, &whole), 0) << std::strerror(errno);
+    LockHolder holder(file_);
+    ASSERT_EQ(holder.Held(), "locked");
 
     // Zero tries once; a short bound also waits, and gives up.
     for (const auto bound : {std::chrono::milliseconds(0), std::chrono::milliseconds(20)}) {
@@ -40,10 +141,15 @@ TEST_F(StoreAddFaults, LockHeldByAnotherProgramFailsWithinTheBound) {
         const AddResult result = AddCustomOscillator(30.5f, {}, file_, settings);
         EXPECT_EQ(result.Outcome, AddOutcome::WriteFailed);
         EXPECT_EQ(result.Message, WriteFailedMessage(file_, "locked by another program"));
+#ifndef _WIN32 // there a locked range cannot be read either
         EXPECT_EQ(ReadBytes(file_), before);
+#endif
     }
 
-    ::close(holder);
+    holder.Release();
+#ifdef _WIN32
+    EXPECT_EQ(ReadBytes(file_), before);
+#endif
     EXPECT_EQ(AddCustomOscillator(30.5f, {}, file_).Outcome, AddOutcome::Added);
 }
 
@@ -149,6 +255,11 @@ TEST_F(StoreAddFaults, FailedWriteOrSyncIsTakenBackAndReported) {
 
 // Sets or clears the append-only attribute; false when the system will not.
 bool SetAppendOnly(const std::filesystem::path& file, bool on) {
+#ifdef _WIN32
+    static_cast<void>(file);
+    static_cast<void>(on);
+    return false; // no such attribute
+#else
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return false;
@@ -160,6 +271,7 @@ bool SetAppendOnly(const std::filesystem::path& file, bool on) {
     }
     ::close(fd);
     return ok;
+#endif
 }
 
 class StoreAppendOnly : public StoreTest {

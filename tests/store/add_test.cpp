@@ -6,10 +6,12 @@
 #include <functional>
 #include <limits>
 
+#ifndef _WIN32
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 namespace k7::test {
 namespace {
@@ -83,8 +85,10 @@ TEST_F(StoreAdd, FileWhoseLengthIsNoWholeNumberOfValuesIsLeftAlone) {
         }
     const std::string text = "thirty bytes of someone's text";
     const Bytes textBytes(text.begin(), text.end());
+#ifndef _WIN32 // making one there takes a privilege
     cases.push_back({"symbolic link to a text file", textBytes,
                      [&] { std::filesystem::create_symlink(notes, file_); }});
+#endif
     cases.push_back({"hard link to a text file", textBytes,
                      [&] { std::filesystem::create_hard_link(notes, file_); }});
     for (const Case& c : cases) {
@@ -108,6 +112,10 @@ TEST_F(StoreAdd, FileWhoseLengthIsNoWholeNumberOfValuesIsLeftAlone) {
 }
 
 TEST_F(StoreAdd, NoPermissionFailsAndLeavesTheFile) {
+#ifdef _WIN32
+    GTEST_SKIP() << "POSIX permissions: a directory without write permission cannot be made "
+                    "through std::filesystem on Windows";
+#else
     if (geteuid() == 0)
         GTEST_SKIP() << "root ignores file permissions";
     const std::filesystem::path lockedDir = dir_ / "locked";
@@ -127,8 +135,10 @@ TEST_F(StoreAdd, NoPermissionFailsAndLeavesTheFile) {
     EXPECT_EQ(result.Outcome, AddOutcome::WriteFailed);
     EXPECT_EQ(result.Message, WriteFailedMessage(file_, std::strerror(EACCES)));
     EXPECT_EQ(ReadBytes(file_), before);
+#endif
 }
 
+#ifndef _WIN32
 // Runs `work` in a child process; its text comes back through a pipe.
 class Child {
 public:
@@ -180,6 +190,7 @@ std::error_code RecordSyncDirectory(const std::filesystem::path& directory) {
     syncedDirectory = directory.string();
     return SystemFileOps().SyncDirectory(directory);
 }
+#endif
 
 // Writing to a device or FIFO would "succeed" and lose the value (or block),
 // so a name that is not a regular file is refused before anything is written;
@@ -187,6 +198,10 @@ std::error_code RecordSyncDirectory(const std::filesystem::path& directory) {
 // runs in a child with a time bound, so that one that never ends fails its
 // case instead of stalling the run.
 TEST_F(StoreAdd, EveryKindOfNameEndsWithinABound) {
+#ifdef _WIN32
+    GTEST_SKIP() << "each add runs in a forked child under alarm(), and the names are POSIX ones "
+                    "(devices, FIFO, symbolic links)";
+#else
     struct Case {
         const char* name;
         std::function<void(const std::filesystem::path&)> make;
@@ -243,6 +258,7 @@ TEST_F(StoreAdd, EveryKindOfNameEndsWithinABound) {
             EXPECT_TRUE(std::filesystem::is_empty(file_));
         }
     }
+#endif
 }
 
 // Every value this program stores lies from 2 to 50 MHz. A file whose last
@@ -310,6 +326,11 @@ TEST_F(StoreAdd, HugeSparseFileIsRefusedFromItsLastValues) {
 // A file-size limit makes the kernel accept only part of the 4 bytes and
 // then refuse the rest: the partial value must be taken back.
 TEST_F(StoreAdd, ShortWriteIsRolledBack) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no file-size limit that makes the system take part of a write; "
+                    "StoreAddFaults.FailedWriteOrSyncIsTakenBackAndReported rolls back a short "
+                    "write there";
+#else
     const Bytes before = LeBytes(Numbered(5, 2));
     WriteBytes(file_, before);
     Child child([&] {
@@ -325,9 +346,13 @@ TEST_F(StoreAdd, ShortWriteIsRolledBack) {
     EXPECT_EQ(child.Finish(), std::to_string(static_cast<int>(AddOutcome::WriteFailed)) + " " +
                                   WriteFailedMessage(file_, std::strerror(EFBIG)));
     EXPECT_EQ(ReadBytes(file_), before);
+#endif
 }
 
 TEST_F(StoreAdd, TwoProcessesAppendWithoutLosingOrSplittingValues) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the two appending children are forked: POSIX only";
+#else
     constexpr int kPerChild = 1000;
     // Value number n (0..399; child 0 adds 0..199, child 1 200..399) is the
     // n-th single above 40.5, where the standard table has none.
@@ -379,6 +404,7 @@ TEST_F(StoreAdd, TwoProcessesAppendWithoutLosingOrSplittingValues) {
                      [&](long n) { return n >= 0 && n / kPerChild == child; });
         EXPECT_EQ(found, expected);
     }
+#endif
 }
 
 } // namespace

@@ -107,12 +107,14 @@ TEST_F(StoreLoad, NonRegularFileCountsAsMissing) {
     };
     const Case cases[] = {
         {"directory", [](const auto& p) { std::filesystem::create_directory(p); }},
+#ifndef _WIN32 // Windows has neither FIFOs nor these devices in its file system
         {"FIFO",
          [](const auto& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0) << std::strerror(errno); }},
         {"link to /dev/full",
          [](const auto& p) { std::filesystem::create_symlink("/dev/full", p); }},
         {"link to /dev/zero",
          [](const auto& p) { std::filesystem::create_symlink("/dev/zero", p); }},
+#endif
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -124,7 +126,13 @@ TEST_F(StoreLoad, NonRegularFileCountsAsMissing) {
 
 TEST_F(StoreLoad, LinkToRegularFileIsFollowed) {
     WriteBytes(dir_ / "real.cfg", LeBytes(std::vector<float>{7.25f}));
-    std::filesystem::create_symlink("real.cfg", file_);
+    std::error_code ec;
+    std::filesystem::create_symlink("real.cfg", file_, ec);
+#ifdef _WIN32
+    if (ec)
+        GTEST_SKIP() << "cannot make a symbolic link here: " << ec.message();
+#endif
+    ASSERT_FALSE(ec) << ec.message();
     EXPECT_EQ(LoadCustomOscillators(file_)[0], 7.25f);
 }
 

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -73,9 +74,18 @@ inline std::vector<float> Numbered(int count, int first = 1) {
 class StoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
+#ifdef _WIN32
+        // No mkdtemp: a random name that create_directory must make anew.
+        std::random_device random;
+        do {
+            dir_ = std::filesystem::temp_directory_path() /
+                   ("k7store-" + std::to_string(random()) + std::to_string(random()));
+        } while (!std::filesystem::create_directory(dir_));
+#else
         std::string pattern = (std::filesystem::temp_directory_path() / "k7store-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr) << std::strerror(errno);
         dir_ = pattern;
+#endif
         file_ = dir_ / kCustomFileName;
     }
     void TearDown() override {

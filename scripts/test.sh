@@ -5,7 +5,8 @@
 # tests sampled) under AddressSanitizer and UndefinedBehaviorSanitizer, a
 # short run of each fuzz target, clang-tidy, and the Debian package (made
 # from the normal build): its checks and its installation on a fresh
-# Debian 12; and the page in headless Chromium.
+# Debian 12; the page in headless Chromium; the core on LLVM's libc++;
+# and the other platforms (64-bit ARM under qemu, Windows under Wine).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh clang libclang-rt-14-dev emscripten nodejs
@@ -38,4 +39,5 @@ scripts/fuzz.sh "${K7_FUZZ_SECONDS:-20}"
 scripts/check-tidy.sh
 scripts/check-package.sh
 scripts/check-deb-install.sh
+scripts/check-libcxx.sh
 scripts/cross.sh

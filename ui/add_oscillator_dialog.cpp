@@ -2,8 +2,8 @@
 #include "k7/ui/add_oscillator_dialog.h"
 
 #include "k7/ui/message_presenter.h"
+#include "k7/ui/window_look.h"
 #include "ui_add_oscillator_dialog.h"
-#include "window_look.h"
 
 #include "k7/core/convert.h"
 #include "k7/store/custom_store.h"
@@ -31,6 +31,10 @@ AddOscillatorDialog::AddOscillatorDialog(const k7::CustomOscillatorTable& loaded
     ui->setupUi(this);
     setFixedSize(187, 83);
     GrowLabelsToText(*this);
+    ui->okButton->setIcon(ArtIcon(QStringLiteral(":/glyphs/ok.png")));
+    ui->cancelButton->setIcon(ArtIcon(QStringLiteral(":/glyphs/cancel.png")));
+    ui->frequencyField->setAccessibleName(QStringLiteral("New oscillator frequency (MHz)"));
+    new FocusRing(*this);
     // Right-to-left reading order only shows under a right-to-left locale.
     if (QLocale().textDirection() == Qt::RightToLeft) {
         ui->frequencyField->setLayoutDirection(Qt::RightToLeft);

@@ -1,22 +1,26 @@
 // SPDX-License-Identifier: MIT
 #include "k7/ui/alternatives_window.h"
+#include "k7/ui/window_look.h"
 #include "plain_text.h"
-#include "window_look.h"
 
 #include "k7/core/decimal.h"
 #include "k7/core/search.h"
 
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPainter>
 #include <QPolygon>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -38,8 +42,21 @@ const QColor kKeptColour(200, 0, 0);
 const QColor kSelectedColour(0, 90, 200);
 const QColor kMarkColour(60, 60, 60);
 const QColor kRangeColour(205, 235, 205);
+const QColor kScaleColour(110, 110, 110);
 
 constexpr int kSide = 14;
+
+// Where `value` lies between `lo` and `hi`, from 0 to 1.
+double Share(const MarginPicture::Bar& bar, double value) {
+    double lo = bar.Lo;
+    double hi = bar.Hi;
+    if (bar.Logarithmic && lo > 0 && value > 0) {
+        lo = std::log(lo);
+        hi = std::log(hi);
+        value = std::log(value);
+    }
+    return hi > lo ? (value - lo) / (hi - lo) : 0.0;
+}
 
 } // namespace
 
@@ -64,13 +81,30 @@ void MarginPicture::SetSelected(int row) {
 }
 
 int MarginPicture::XFor(const Bar& bar, float value) const {
-    const double span = static_cast<double>(bar.Hi) - static_cast<double>(bar.Lo);
-    const double share = span > 0 ? (static_cast<double>(value) - bar.Lo) / span : 0.0;
+    const double share = Share(bar, static_cast<double>(value));
     return kSide + static_cast<int>(share * (width() - 2 * kSide) + 0.5);
 }
 
 int MarginPicture::BarY(std::size_t index) const {
     return 40 + static_cast<int>(index) * 72;
+}
+
+std::vector<float> MarginPicture::ScaleValues(const Bar& bar) const {
+    // 1, 2, 5, 10, 20, ... inside the limits, on a ratio scale only; the
+    // limits themselves are written at the ends.
+    std::vector<float> values;
+    if (!bar.Logarithmic || bar.NoLimit || bar.Lo <= 0) {
+        return values;
+    }
+    for (double decade = 1e-3; decade < bar.Hi; decade *= 10) {
+        for (double step : {1.0, 2.0, 5.0}) {
+            const double v = decade * step;
+            if (v > bar.Lo && v < bar.Hi) {
+                values.push_back(static_cast<float>(v));
+            }
+        }
+    }
+    return values;
 }
 
 void MarginPicture::paintEvent(QPaintEvent*) {
@@ -82,13 +116,37 @@ void MarginPicture::paintEvent(QPaintEvent*) {
         const int left = XFor(bar, bar.Lo);
         const int right = XFor(bar, bar.Hi);
         painter.setPen(Qt::black);
-        painter.drawText(left, y - 22, bar.Name + QStringLiteral(" (MHz)"));
+        if (bar.NoLimit) {
+            // As k7pll says it: the internal reference has no limit to
+            // approach, so there is no range to draw the settings in.
+            painter.drawText(left, y - 22, bar.Name + QStringLiteral(" (MHz)"));
+            painter.drawText(left, y + metrics.ascent() / 2, tr("no limit (internal reference)"));
+            continue;
+        }
+        painter.drawText(
+            left, y - 22,
+            bar.Name + (bar.Logarithmic ? tr(" (MHz, ratio scale)") : QStringLiteral(" (MHz)")));
         painter.fillRect(QRect(left, y - 6, right - left, 12), kRangeColour);
         painter.drawRect(QRect(left, y - 6, right - left, 12));
         const QString lo = FloatText(bar.Lo, sep_);
         const QString hi = FloatText(bar.Hi, sep_);
-        painter.drawText(left, y + 12 + metrics.ascent(), lo);
-        painter.drawText(right - metrics.horizontalAdvance(hi), y + 12 + metrics.ascent(), hi);
+        const int textY = y + 12 + metrics.ascent();
+        painter.drawText(left, textY, lo);
+        painter.drawText(right - metrics.horizontalAdvance(hi), textY, hi);
+        // Intermediate values where they do not run into their neighbours.
+        int freeFrom = left + metrics.horizontalAdvance(lo) + 4;
+        const int freeTo = right - metrics.horizontalAdvance(hi) - 4;
+        for (float v : ScaleValues(bar)) {
+            const int x = XFor(bar, v);
+            const QString text = FloatText(v, sep_);
+            const int half = metrics.horizontalAdvance(text) / 2;
+            painter.setPen(kScaleColour);
+            painter.drawLine(x, y + 6, x, y + 10);
+            if (x - half >= freeFrom && x + half <= freeTo) {
+                painter.drawText(x - half, textY, text);
+                freeFrom = x + half + 4;
+            }
+        }
         // Plain marks first, so the kept and the selected one stay on top.
         painter.setPen(QPen(kMarkColour, 1));
         for (float mark : bar.Marks) {
@@ -111,13 +169,18 @@ void MarginPicture::paintEvent(QPaintEvent*) {
             painter.setBrush(Qt::NoBrush);
         }
     }
-    // Legend.
+    // Legend: every kind of mark the bars use.
     const int y = height() - 8;
-    painter.setPen(QPen(kKeptColour, 3));
+    painter.setPen(QPen(kMarkColour, 1));
     painter.drawLine(kSide, y - 9, kSide, y);
     painter.setPen(Qt::black);
-    painter.drawText(kSide + 6, y, tr("kept"));
-    const int next = kSide + 12 + metrics.horizontalAdvance(tr("kept")) + 12;
+    painter.drawText(kSide + 6, y, tr("setting"));
+    const int keptX = kSide + 12 + metrics.horizontalAdvance(tr("setting")) + 12;
+    painter.setPen(QPen(kKeptColour, 3));
+    painter.drawLine(keptX, y - 9, keptX, y);
+    painter.setPen(Qt::black);
+    painter.drawText(keptX + 6, y, tr("kept"));
+    const int next = keptX + 12 + metrics.horizontalAdvance(tr("kept")) + 12;
     painter.setPen(Qt::NoPen);
     painter.setBrush(kSelectedColour);
     painter.drawPolygon(
@@ -127,12 +190,9 @@ void MarginPicture::paintEvent(QPaintEvent*) {
     painter.drawText(next + 6, y, tr("selected"));
 }
 
-AlternativesWindow::AlternativesWindow(k7::McuFamily family, float osc, const QString& oscText,
-                                       const k7::SearchResult& search, std::size_t busIndex,
-                                       char sep, QWidget* parent)
-    : QDialog(parent), family_(family), osc_(osc), search_(search), busIndex_(busIndex), sep_(sep),
-      orderList_(new QComboBox(this)), table_(new QTableWidget(this)),
-      picture_(new MarginPicture(sep, this)) {
+AlternativesWindow::AlternativesWindow(char sep, QWidget* parent)
+    : QDialog(parent), sep_(sep), heading_(new QLabel(this)), orderList_(new QComboBox(this)),
+      table_(new QTableWidget(this)), picture_(new MarginPicture(sep, this)) {
     setWindowTitle(tr("Alternatives"));
     // The sky-blue background of the window it opens from. Not its font:
     // where Tahoma is missing, the stand-in measures narrower than it draws,
@@ -141,15 +201,14 @@ AlternativesWindow::AlternativesWindow(k7::McuFamily family, float osc, const QS
         setPalette(parent->palette());
         setAutoFillBackground(true);
     }
-    setModal(true);
-
-    const QString bus = Latin1(k7::BusChoiceText(search.BusChoices.at(busIndex).Fbus, sep));
-    auto* heading = new QLabel(tr("%1, oscillator %2 MHz, bus clock %3 MHz: every setting")
-                                   .arg(Latin1(std::string(k7::FamilyName(family))), oscText, bus),
-                               this);
+    // Beside the main window, which stays usable: a new choice there shows
+    // here at once. It never keeps the program running on its own.
+    setModal(false);
+    setAttribute(Qt::WA_QuitOnClose, false);
+    new FocusRing(*this);
 
     for (k7::PreferOrder order : kAllOrders) {
-        orderList_->addItem(Latin1(std::string(k7::PreferOrderName(order))));
+        orderList_->addItem(Latin1(k7::PreferOrderName(order)));
     }
     auto* orderLabel = new QLabel(tr("&Sort by"), this);
     orderLabel->setBuddy(orderList_);
@@ -161,6 +220,12 @@ AlternativesWindow::AlternativesWindow(k7::McuFamily family, float osc, const QS
                               tr("POSTDIV reg"), tr("VCO MHz"),      tr("REFCLK MHz"),
                               tr("Lock us"),     tr("VCO margin %"), tr("REFCLK margin %")};
     SetUpResultTable(*table_, headers);
+    // Every column as wide as its texts, the marks ("kept best") included,
+    // after every fill; the list scrolls sideways when the window is narrow.
+    table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    table_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    table_->setAccessibleName(tr("Settings of the bus clock"));
+    picture_->setAccessibleName(tr("Where each setting lies within the VCO and REFCLK limits"));
     connect(table_, &QTableWidget::currentCellChanged, this,
             [this](int row) { picture_->SetSelected(row); });
 
@@ -170,20 +235,64 @@ AlternativesWindow::AlternativesWindow(k7::McuFamily family, float osc, const QS
     top->addStretch(1);
     auto* body = new QHBoxLayout;
     body->addWidget(table_, 1);
-    body->addWidget(picture_);
+    body->addWidget(picture_, 0, Qt::AlignTop);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(heading);
+    layout->addWidget(heading_);
     layout->addLayout(top);
     layout->addLayout(body, 1);
+    ShowNoChoice();
+}
 
+void AlternativesWindow::ShowChoice(k7::McuFamily family, float osc, const QString& oscText,
+                                    const k7::SearchResult& search, std::size_t busIndex) {
+    family_ = family;
+    osc_ = osc;
+    search_ = &search;
+    busIndex_ = busIndex;
+    const QString bus = Latin1(k7::BusChoiceText(search.BusChoices.at(busIndex).Fbus, sep_));
+    heading_->setText(tr("%1, oscillator %2 MHz, bus clock %3 MHz: every setting")
+                          .arg(Latin1(k7::FamilyName(family)), oscText, bus));
     Fill();
-    table_->resizeColumnsToContents();
-    int tableWidth = table_->frameWidth() * 2 + 4;
-    for (int c = 0; c < table_->columnCount(); ++c) {
-        tableWidth += table_->columnWidth(c);
+}
+
+void AlternativesWindow::ShowNoChoice() {
+    search_ = nullptr;
+    heading_->setText(tr("No bus clock chosen: choose one in the main window."));
+    Fill();
+}
+
+QString AlternativesWindow::Heading() const {
+    return heading_->text();
+}
+
+void AlternativesWindow::PlaceBeside(const QWidget& mainWindow) {
+    if (placed_) {
+        return;
     }
-    table_->setMinimumWidth(tableWidth + table_->verticalScrollBar()->sizeHint().width());
-    resize(sizeHint().width(), 360);
+    placed_ = true;
+    const QScreen* screen = mainWindow.screen();
+    const QRect area = screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 800, 500);
+    // The frame's share of the size, as far as the window system tells it
+    // before the window is shown: none on some, so keep a margin for it.
+    const QSize frame(std::max(frameGeometry().width() - width(), 16),
+                      std::max(frameGeometry().height() - height(), 40));
+    int wanted = 0;
+    for (int c = 0; c < table_->columnCount(); ++c) {
+        wanted += table_->horizontalHeader()->sectionSize(c);
+    }
+    wanted += table_->frameWidth() * 2 + table_->verticalScrollBar()->sizeHint().width() +
+              picture_->sizeHint().width() + layout()->spacing() * 2 +
+              layout()->contentsMargins().left() + layout()->contentsMargins().right();
+    const QSize size(
+        std::min(std::max(wanted, minimumSizeHint().width()), area.width() - frame.width()),
+        std::min(std::max(360, minimumSizeHint().height()), area.height() - frame.height()));
+    resize(size);
+    // To the right of the main window where that fits, else over it; never
+    // past the edges of the area.
+    QPoint at = mainWindow.frameGeometry().topRight() + QPoint(8, 0);
+    at.setX(std::clamp(at.x(), area.left(), area.right() + 1 - size.width() - frame.width()));
+    at.setY(std::clamp(at.y(), area.top(), area.bottom() + 1 - size.height() - frame.height()));
+    move(at);
 }
 
 void AlternativesWindow::SetOrder(k7::PreferOrder order) {
@@ -197,11 +306,18 @@ void AlternativesWindow::SetOrder(k7::PreferOrder order) {
 }
 
 void AlternativesWindow::Fill() {
-    shown_ = k7::ListAlternatives(family_, osc_, search_, busIndex_, order_, sep_);
+    if (search_ == nullptr) {
+        shown_.clear();
+        table_->setRowCount(0);
+        picture_->SetBars({}, -1);
+        return;
+    }
+    shown_ = k7::ListAlternatives(family_, osc_, *search_, busIndex_, order_, sep_);
     table_->setRowCount(static_cast<int>(shown_.size()));
     const auto profile = k7::ProfileFor(family_);
     MarginPicture::Bar vco{tr("VCO"), profile.VcoMin, profile.VcoMax, {}};
     MarginPicture::Bar ref{tr("REFCLK"), profile.RefMin, profile.RefMax, {}};
+    ref.Logarithmic = true;
     int kept = -1;
     for (std::size_t r = 0; r < shown_.size(); ++r) {
         const auto& a = shown_[r];
@@ -239,6 +355,7 @@ void AlternativesWindow::Fill() {
         if (a.Kept) {
             kept = static_cast<int>(r);
         }
+        ref.NoLimit = !a.RefMarginPercent.has_value();
     }
     picture_->SetBars({vco, ref}, kept);
     table_->setCurrentCell(-1, -1);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "k7/ui/find_oscillator_dialog.h"
+#include "k7/ui/window_look.h"
 #include "plain_text.h"
-#include "window_look.h"
 
 #include "k7/core/convert.h"
 #include "k7/core/decimal.h"
@@ -30,6 +30,22 @@ QString WithSeparator(const std::string& text, char sep) {
     return shown;
 }
 
+// When `text` does not read as a number but would with the other decimal
+// separator, the line that says which one this window reads; else nothing.
+std::optional<QString> SeparatorHint(const QString& text, char sep) {
+    const QChar other = sep == ',' ? QLatin1Char('.') : QLatin1Char(',');
+    if (!text.contains(other)) {
+        return std::nullopt;
+    }
+    QString swapped = text;
+    swapped.replace(other, QLatin1Char(sep));
+    if (!k7::TextToExtended(swapped.toStdString(), sep)) {
+        return std::nullopt;
+    }
+    return FindOscillatorDialog::tr("This window reads \"%1\" as the decimal separator, as in %2.")
+        .arg(QString(QLatin1Char(sep)), swapped.trimmed());
+}
+
 } // namespace
 
 FindOscillatorDialog::FindOscillatorDialog(k7::McuFamily family,
@@ -51,6 +67,7 @@ FindOscillatorDialog::FindOscillatorDialog(k7::McuFamily family,
         setAutoFillBackground(true);
     }
     setModal(true);
+    new FocusRing(*this);
     busField_->setObjectName(QStringLiteral("busClockField"));
     toleranceField_->setObjectName(QStringLiteral("toleranceField"));
     standardBox_->setObjectName(QStringLiteral("standardBox"));
@@ -83,6 +100,8 @@ FindOscillatorDialog::FindOscillatorDialog(k7::McuFamily family,
                               tr("Error ppm"),      tr("VCO MHz"), tr("REFCLK MHz")};
     SetUpResultTable(*table_, headers);
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    table_->setAccessibleName(tr("Oscillators found"));
+    status_->setAccessibleName(tr("Search result"));
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(status_, 1);
@@ -115,6 +134,13 @@ void FindOscillatorDialog::Find() {
     table_->setRowCount(0);
     const auto profile = k7::ProfileFor(family_);
     const auto wanted = k7::TextToSingle(busField_->text().toStdString(), sep_);
+    if (!wanted) {
+        if (const auto hint = SeparatorHint(busField_->text(), sep_)) {
+            status_->setText(*hint);
+            busField_->setFocus();
+            return;
+        }
+    }
     if (!wanted || !std::isfinite(*wanted) || !k7::InBusRange(profile, *wanted)) {
         status_->setText(tr("Give a bus clock from %1 to %2 MHz.")
                              .arg(WithSeparator(k7::ClockText(profile.BusMin), sep_),
@@ -126,7 +152,8 @@ void FindOscillatorDialog::Find() {
     if (!toleranceField_->text().trimmed().isEmpty()) {
         const auto ppm = k7::TextToExtended(toleranceField_->text().toStdString(), sep_);
         if (!ppm || !std::isfinite(static_cast<double>(*ppm)) || *ppm < 0) {
-            status_->setText(tr("Give a tolerance of 0 ppm or more, or none."));
+            const auto hint = ppm ? std::nullopt : SeparatorHint(toleranceField_->text(), sep_);
+            status_->setText(hint ? *hint : tr("Give a tolerance of 0 ppm or more, or none."));
             toleranceField_->setFocus();
             return;
         }

@@ -6,20 +6,24 @@
 #include "k7/ui/find_oscillator_dialog.h"
 #include "k7/ui/list_views.h"
 #include "k7/ui/message_presenter.h"
+#include "k7/ui/window_look.h"
 #include "plain_text.h"
 #include "ui_main_window.h"
-#include "window_look.h"
 
 #include "k7/core/c_export.h"
 #include "k7/store/custom_store.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QColor>
+#include <QContextMenuEvent>
 #include <QFont>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLocale>
 #include <QMenu>
@@ -73,7 +77,51 @@ const QColor kRed(255, 0, 0);
 // Text of the output fields on white: 8:1, still greyer than black.
 const QColor kFieldText(0x50, 0x50, 0x50);
 
+// The output fields with the names their labels give them, unit included,
+// and what they mean in one line (the README's glossary, shortened).
+struct OutputField {
+    const char* Name;
+    const char* Label;
+    const char* Meaning;
+};
+constexpr OutputField kOutputFields[] = {
+    {"synrField", "SYNR (hex)",
+     "Synthesizer register, the loop multiplier: fVCO = 2 \u00d7 fOSC \u00d7 (SYNR + 1) / "
+     "(REFDV + 1); its top two bits carry the VCO range field."},
+    {"refdvField", "REFDV (hex)",
+     "Reference divider: REFCLK = fOSC / (REFDV + 1); its top two bits carry the reference range "
+     "field."},
+    {"postdivField", "POSTDIV (hex)",
+     "Post divider from the VCO to the bus clock: K7RA fBUS = fVCO / 2 for 0, else fVCO / (4 "
+     "\u00d7 POSTDIV); K7M fBUS = fVCO / (2 \u00d7 (POSTDIV + 1))."},
+    {"vcoField", "VCO Freq. (MHz)",
+     "fVCO, the frequency of the PLL's voltage-controlled oscillator."},
+    {"refclkField", "REFCLK Freq. (MHz)",
+     "REFCLK, the reference clock at the PLL's phase detector."},
+    {"lockTimeField", "Max Lock time (us)",
+     "The longest time the PLL takes to lock: 256 / REFCLK + 150 \u00b5s."},
+    {"fdivField", "FDIV (hex)",
+     "Flash clock divider, which keeps the flash clock between 0.8 and 1.05 MHz: from the "
+     "oscillator on K7RA, from the bus clock on K7M; N/A below a bus clock of 1 MHz."},
+};
+
 } // namespace
+
+QString OutputMeaning(const QString& fieldName) {
+    for (const auto& field : kOutputFields) {
+        if (fieldName == QLatin1String(field.Name)) {
+            return QString::fromUtf8(field.Meaning);
+        }
+    }
+    return QString();
+}
+
+QString FdivWarningText(const QString& why) {
+    return QStringLiteral("Red: no FDIV keeps the flash clock within 0.8 to 1.05 MHz at this "
+                          "oscillator (%1), so flash erase and write are out of specification; "
+                          "choose another oscillator.")
+        .arg(why);
+}
 
 QString AboutText() {
     return QStringList{
@@ -105,6 +153,8 @@ MainWindow::MainWindow(MessagePresenter& presenter, QWidget* parent)
         icon.addFile(QStringLiteral(":/icons/k7calc%1.png").arg(size), QSize(size, size));
     }
     setWindowIcon(icon);
+    ui->aboutButton->setIcon(ArtIcon(QStringLiteral(":/glyphs/help.png")));
+    ShowPictures();
 
     ui->oscillatorList->setView(new FirstCharListView(ui->oscillatorList));
     ui->busList->setView(new TypeAheadListView(ui->busList));
@@ -119,6 +169,14 @@ MainWindow::MainWindow(MessagePresenter& presenter, QWidget* parent)
     }
     ui->oscillatorList->setMaxVisibleItems(8);
     ui->busList->setMaxVisibleItems(20);
+    UseReadableHighlight(*this);
+    // The popups are windows of their own, which take the palette of the
+    // application, not of this window.
+    for (QComboBox* list : {ui->oscillatorList, ui->busList}) {
+        UseReadableHighlight(*list->view());
+    }
+    new FocusRing(*this);
+    DescribeControls();
 
     // Only the user's choices run the handlers: activated() is not emitted
     // when the program fills, clears or selects.
@@ -159,6 +217,8 @@ MainWindow::MainWindow(MessagePresenter& presenter, QWidget* parent)
     ui->busList->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(ui->busList, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { busMenu_->popup(ui->busList->mapToGlobal(at)); });
+    // Shift+F10 is the menu key of keyboards without one.
+    ui->busList->installEventFilter(this);
 
     state_.CustomOscillators =
         k7::LoadCustomOscillators(std::filesystem::path(k7::kCustomFileName));
@@ -169,6 +229,61 @@ MainWindow::MainWindow(MessagePresenter& presenter, QWidget* parent)
 
 MainWindow::~MainWindow() {
     delete ui;
+}
+
+void MainWindow::DescribeControls() {
+    ui->oscillatorList->setAccessibleName(QStringLiteral("Oscillator (MHz)"));
+    ui->busList->setAccessibleName(QStringLiteral("Bus Freq. (MHz)"));
+    ui->integerOnlyBox->setAccessibleName(ui->integerOnlyBox->text().trimmed());
+    ui->aboutButton->setAccessibleDescription(QStringLiteral("Version, authors and contact"));
+    ui->k7raPicture->setAccessibleName(QStringLiteral("K7RA family picture"));
+    ui->k7mPicture->setAccessibleName(QStringLiteral("K7M family picture"));
+    for (const auto& output : kOutputFields) {
+        auto* field = findChild<QLineEdit*>(QLatin1String(output.Name));
+        field->setAccessibleName(QLatin1String(output.Label));
+        field->setToolTip(QString::fromUtf8(output.Meaning));
+        field->setAccessibleDescription(field->toolTip());
+    }
+}
+
+void MainWindow::ShowPictures() {
+    const qreal ratio = devicePixelRatioF();
+    if (ratio == picturesRatio_) {
+        return;
+    }
+    picturesRatio_ = ratio;
+    ui->k7raPicture->setPixmap(ArtPixmap(QStringLiteral(":/pictures/k7ra.png"), ratio));
+    ui->k7mPicture->setPixmap(ArtPixmap(QStringLiteral(":/pictures/k7m.png"), ratio));
+}
+
+bool MainWindow::event(QEvent* event) {
+    // Moved to a screen of another scale: redraw the pictures for it.
+    if (event->type() == QEvent::ScreenChangeInternal) {
+        ShowPictures();
+    }
+    return QWidget::event(event);
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ui->busList && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier) {
+            const QPoint at(ui->busList->width() / 2, ui->busList->height() / 2);
+            QContextMenuEvent request(QContextMenuEvent::Keyboard, at,
+                                      ui->busList->mapToGlobal(at));
+            QCoreApplication::sendEvent(ui->busList, &request);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    // The tool window goes with the window it belongs to.
+    if (alternatives_ != nullptr) {
+        alternatives_->close();
+    }
+    QWidget::closeEvent(event);
 }
 
 void MainWindow::SelectOscillator(int index) {
@@ -207,7 +322,7 @@ void MainWindow::FillOscillatorList() {
     ui->oscillatorList->setCurrentIndex(-1);
 }
 
-void MainWindow::SetFdivBackground(const QColor& colour) {
+void MainWindow::SetFdivBackground(const QColor& colour, const QString& why) {
     // A style sheet, because a disabled field paints with the disabled
     // palette and the native styles ignore a palette's base colour there.
     // The fields stay disabled, yet they are the window's answer: their text
@@ -215,6 +330,10 @@ void MainWindow::SetFdivBackground(const QColor& colour) {
     const QColor text = colour == kRed ? QColor(0, 0, 0) : kFieldText;
     ui->fdivField->setStyleSheet(QStringLiteral("QLineEdit { background-color: %1; color: %2; }")
                                      .arg(colour.name(), text.name()));
+    // Red is also said in words: the warning's box is gone once closed.
+    ui->fdivField->setToolTip(colour == kRed ? FdivWarningText(why)
+                                             : OutputMeaning(ui->fdivField->objectName()));
+    ui->fdivField->setAccessibleDescription(ui->fdivField->toolTip());
 }
 
 void MainWindow::ShowNoticeWithListsDisabled(const QString& notice, bool busListToo) {
@@ -251,6 +370,9 @@ void MainWindow::ShowBusClocksOfOscillator(int index) {
     // times as much.
     ui->busList->addItems(ToStringList(choice->BusTexts));
     ui->busList->setCurrentIndex(-1);
+    // Nothing is chosen in the new list, so it drops down from its top, not
+    // where the old one was scrolled to.
+    ui->busList->view()->scrollToTop();
 }
 
 void MainWindow::ShowRegisterSettings(int index) {
@@ -271,7 +393,7 @@ void MainWindow::ShowRegisterSettings(int index) {
         if (!view.Notice.empty()) {
             // The field still shows its previous text while the warning is up.
             presenter_.Information(Latin1(view.Notice));
-            SetFdivBackground(kRed);
+            SetFdivBackground(kRed, Latin1(view.Notice).section(QLatin1Char('\n'), -1));
         }
         ui->fdivField->setText(Latin1(view.FdivText));
     } else {
@@ -317,16 +439,36 @@ void MainWindow::OpenAddOscillatorDialog() {
 void MainWindow::UpdateToolActions() {
     alternativesAction_->setEnabled(chosenBus_ >= 0);
     copyRegistersAction_->setEnabled(chosenBus_ >= 0);
+    if (alternatives_ != nullptr && alternatives_->isVisible()) {
+        ShowChoiceInAlternatives();
+    }
+}
+
+void MainWindow::ShowChoiceInAlternatives() {
+    if (chosenBus_ < 0) {
+        alternatives_->ShowNoChoice();
+    } else {
+        alternatives_->ShowChoice(state_.Profile.McuFamily, state_.OscFreq,
+                                  ui->oscillatorList->currentText(), state_.Search,
+                                  static_cast<std::size_t>(chosenBus_));
+    }
 }
 
 void MainWindow::ShowAlternatives() {
     if (chosenBus_ < 0) {
         return;
     }
-    AlternativesWindow window(state_.Profile.McuFamily, state_.OscFreq,
-                              ui->oscillatorList->currentText(), state_.Search,
-                              static_cast<std::size_t>(chosenBus_), sep_, this);
-    window.exec();
+    const bool opening = alternatives_ == nullptr || !alternatives_->isVisible();
+    if (alternatives_ == nullptr) {
+        alternatives_ = new AlternativesWindow(sep_, this);
+    }
+    ShowChoiceInAlternatives();
+    if (opening) {
+        alternatives_->PlaceBeside(*this);
+    }
+    alternatives_->show();
+    alternatives_->raise();
+    alternatives_->activateWindow();
 }
 
 void MainWindow::CopyRegistersAsC() {

@@ -1,11 +1,16 @@
 // SPDX-License-Identifier: MIT
-#include "window_look.h"
+#include "k7/ui/window_look.h"
 
+#include <QApplication>
+#include <QEvent>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPainter>
 #include <QStringList>
 #include <QTableWidget>
-#include <QWidget>
+
+#include <cmath>
 
 namespace k7ui {
 
@@ -29,6 +34,129 @@ void SetUpResultTable(QTableWidget& table, const QStringList& headers) {
     table.setEditTriggers(QAbstractItemView::NoEditTriggers);
     table.setSelectionBehavior(QAbstractItemView::SelectRows);
     table.setSelectionMode(QAbstractItemView::SingleSelection);
+}
+
+namespace {
+
+constexpr int kLargestArtScale = 3;
+
+QString ScaledArtPath(const QString& path, int scale) {
+    if (scale == 1) {
+        return path;
+    }
+    const QFileInfo info(path);
+    return QStringLiteral("%1/%2@%3x.%4")
+        .arg(info.path(), info.completeBaseName())
+        .arg(scale)
+        .arg(info.suffix());
+}
+
+} // namespace
+
+QPixmap ArtPixmap(const QString& path, qreal ratio) {
+    const int scale = std::clamp(static_cast<int>(std::ceil(ratio - 0.001)), 1, kLargestArtScale);
+    QPixmap pixmap(ScaledArtPath(path, scale));
+    pixmap.setDevicePixelRatio(scale);
+    if (ratio == scale || ratio > kLargestArtScale) {
+        return pixmap;
+    }
+    // Between two scales: the larger drawing, brought down to the screen's
+    // pixels once, rather than stretched by every paint.
+    const QSizeF logical = pixmap.deviceIndependentSize();
+    QPixmap fitted =
+        pixmap.scaled(qRound(logical.width() * ratio), qRound(logical.height() * ratio),
+                      Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    fitted.setDevicePixelRatio(ratio);
+    return fitted;
+}
+
+QIcon ArtIcon(const QString& path) {
+    QIcon icon;
+    for (int scale = 1; scale <= kLargestArtScale; ++scale) {
+        icon.addFile(ScaledArtPath(path, scale), QSize(16 * scale, 16 * scale));
+    }
+    return icon;
+}
+
+void UseReadableHighlight(QWidget& window) {
+    QPalette palette = window.palette();
+    palette.setColor(QPalette::Highlight, kHighlight);
+    palette.setColor(QPalette::HighlightedText, Qt::white);
+    window.setPalette(palette);
+}
+
+FocusRing::FocusRing(QWidget& window) : QWidget(&window), window_(window) {
+    setObjectName(QStringLiteral("focusRing"));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFocusPolicy(Qt::NoFocus);
+    hide();
+    window_.installEventFilter(this);
+    connect(qApp, &QApplication::focusChanged, this, [this] { Follow(); });
+}
+
+void FocusRing::Follow() {
+    // The window's own focus child: it is kept while another window (a
+    // popup, a message box) has the keyboard, and it is there before the
+    // window is first shown.
+    QWidget* now = window_.focusWidget();
+    if (now == this || (now != nullptr && now->window() != &window_)) {
+        now = nullptr;
+    }
+    if (now != target_) {
+        if (target_ != nullptr) {
+            target_->removeEventFilter(this);
+        }
+        target_ = now;
+        if (target_ != nullptr) {
+            target_->installEventFilter(this);
+        }
+    }
+    Place();
+}
+
+void FocusRing::Place() {
+    if (target_ == nullptr || !target_->isVisibleTo(&window_) || !window_.isVisible()) {
+        hide();
+        return;
+    }
+    const int w = kFocusRingWidth;
+    setGeometry(
+        QRect(target_->mapTo(&window_, QPoint(0, 0)), target_->size()).adjusted(-w, -w, w, w));
+    raise();
+    show();
+    update();
+}
+
+bool FocusRing::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::Show:
+    case QEvent::Hide:
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::ChildAdded:
+        // Settle after the change: a window being shown has not yet made
+        // its children visible, and a new child may cover the ring.
+        if (watched == &window_ || watched == target_) {
+            QMetaObject::invokeMethod(this, &FocusRing::Follow, Qt::QueuedConnection);
+            if (event->type() == QEvent::Show || event->type() == QEvent::Hide) {
+                Follow();
+            }
+        }
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+void FocusRing::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const int w = kFocusRingWidth;
+    const QRect r = rect();
+    painter.fillRect(QRect(0, 0, r.width(), w), kFocusRingColour);
+    painter.fillRect(QRect(0, r.height() - w, r.width(), w), kFocusRingColour);
+    painter.fillRect(QRect(0, w, w, r.height() - 2 * w), kFocusRingColour);
+    painter.fillRect(QRect(r.width() - w, w, w, r.height() - 2 * w), kFocusRingColour);
 }
 
 } // namespace k7ui

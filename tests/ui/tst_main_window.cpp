@@ -6,6 +6,7 @@
 #include "k7/ui/list_views.h"
 #include "k7/ui/main_window.h"
 #include "k7/ui/message_presenter.h"
+#include "k7/ui/window_look.h"
 #include "k7/ui_support/recording_presenter.h"
 #include "ui_test_support.h"
 
@@ -13,13 +14,17 @@
 #include "k7/core/search.h"
 #include "k7/store/custom_store.h"
 
+#include <QAbstractItemView>
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QToolTip>
 #include <QWheelEvent>
 
 #include <cmath>
@@ -132,6 +137,15 @@ private slots:
     void outputTextIsReadable();
     void dropDownsScroll_data();
     void dropDownsScroll();
+    void artwork_data();
+    void artwork();
+    void glyphsAtEveryScale();
+    void focusIsShown();
+    void busPopupStartsAtChoice_data();
+    void busPopupStartsAtChoice();
+    void accessibility_data();
+    void accessibility();
+    void outputTooltips();
 
 private:
     std::unique_ptr<k7test::ScratchDir> dir_;
@@ -681,6 +695,236 @@ void MainWindowTest::dropDownsScroll() {
     } else {
         QCOMPARE(w.form.State().OscFreq, 50.0f);
     }
+}
+
+void MainWindowTest::artwork_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<qreal>("ratio");
+    QTest::addColumn<QSize>("pixels");
+    for (const char* path : {":/pictures/k7ra.png", ":/pictures/k7m.png"}) {
+        const QString p = QString::fromLatin1(path);
+        QTest::addRow("%s at 1", path) << p << 1.0 << QSize(150, 143);
+        QTest::addRow("%s at 1.5", path) << p << 1.5 << QSize(225, 215);
+        QTest::addRow("%s at 2", path) << p << 2.0 << QSize(300, 286);
+        QTest::addRow("%s at 3", path) << p << 3.0 << QSize(450, 429);
+    }
+}
+
+void MainWindowTest::artwork() {
+    QFETCH(QString, path);
+    QFETCH(qreal, ratio);
+    QFETCH(QSize, pixels);
+    const QPixmap pixmap = k7ui::ArtPixmap(path, ratio);
+    QCOMPARE(pixmap.size(), pixels);
+    QCOMPARE(pixmap.devicePixelRatio(), ratio);
+    // Always the 150 x 143 of the layout, cut to the same frame.
+    QCOMPARE(pixmap.deviceIndependentSize().toSize(), QSize(150, 143));
+    const int scale = static_cast<int>(ratio);
+    if (scale == ratio) {
+        // A drawing of that scale, not one stretched to it.
+        const QString file = scale == 1
+                                 ? path
+                                 : QString(path).replace(QStringLiteral(".png"),
+                                                         QStringLiteral("@%1x.png").arg(scale));
+        const QImage drawn(file);
+        QCOMPARE(drawn.size(), pixels);
+        QCOMPARE(pixmap.toImage().convertToFormat(QImage::Format_RGB32),
+                 drawn.convertToFormat(QImage::Format_RGB32));
+        if (scale == 1) {
+            QCOMPARE(drawn.format(), QImage::Format_Indexed8);
+            QVERIFY(drawn.colorCount() <= 256);
+        }
+    }
+}
+
+void MainWindowTest::glyphsAtEveryScale() {
+    Window w;
+    const std::pair<QAbstractButton*, QString> glyphs[] = {
+        {w.Get<QPushButton>("aboutButton"), QStringLiteral(":/glyphs/help")},
+        {w.windows.dialog.findChild<QPushButton*>(QStringLiteral("okButton")),
+         QStringLiteral(":/glyphs/ok")},
+        {w.windows.dialog.findChild<QPushButton*>(QStringLiteral("cancelButton")),
+         QStringLiteral(":/glyphs/cancel")},
+    };
+    for (const auto& [button, stem] : glyphs) {
+        for (int scale : {1, 2, 3}) {
+            const QString file = scale == 1 ? stem + QStringLiteral(".png")
+                                            : stem + QStringLiteral("@%1x.png").arg(scale);
+            const QImage drawn = QImage(file).convertToFormat(QImage::Format_ARGB32);
+            QCOMPARE(drawn.size(), QSize(16 * scale, 16 * scale));
+            const QImage shown = button->icon()
+                                     .pixmap(QSize(16, 16), scale)
+                                     .toImage()
+                                     .convertToFormat(QImage::Format_ARGB32);
+            QVERIFY2(shown == drawn, qPrintable(file));
+        }
+    }
+}
+
+void MainWindowTest::focusIsShown() {
+    Window w;
+    w.ShowActive();
+    // At start, before any key: the ring is around the oscillator list.
+    const QRect list(w.Crystals()->mapTo(&w.form, QPoint(0, 0)), w.Crystals()->size());
+    const QImage start = w.form.grab().toImage();
+    QCOMPARE(start.pixelColor(list.left() - 1, list.center().y()), k7ui::kFocusRingColour);
+    QCOMPARE(start.pixelColor(list.center().x(), list.bottom() + 1), k7ui::kFocusRingColour);
+    int checked = 0;
+    QCOMPARE(k7test::WeakFocusIndicators(&w.form, &checked), QStringList());
+    QVERIFY(checked >= 6);
+
+    QStringList weakInDialog;
+    int checkedInDialog = 0;
+    k7ui::AddOscillatorDialog& dialog = w.windows.dialog;
+    QVERIFY(k7test::RunWhileModal(
+        &dialog, [&] { dialog.Open(); },
+        [&] {
+            weakInDialog = k7test::WeakFocusIndicators(&dialog, &checkedInDialog);
+            dialog.reject();
+        }));
+    QCOMPARE(weakInDialog, QStringList());
+    QCOMPARE(checkedInDialog, 3); // the field, OK and Cancel
+}
+
+void MainWindowTest::busPopupStartsAtChoice_data() {
+    QTest::addColumn<int>("chosen"); // in the new list; -1: none
+    QTest::newRow("nothing chosen: top") << -1;
+    QTest::newRow("an entry chosen: that entry") << 1500;
+}
+
+void MainWindowTest::busPopupStartsAtChoice() {
+    QFETCH(int, chosen);
+    Window w;
+    w.ShowActive();
+    w.ChooseOscillator(QStringLiteral("12.0000"));
+    w.form.SelectBus(2000);
+    QAbstractItemView* view = w.Bus()->view();
+    w.Bus()->showPopup();
+    QVERIFY(view->verticalScrollBar()->value() > 0);
+    w.Bus()->hidePopup();
+
+    w.ChooseOscillator(QStringLiteral("16.0000"));
+    if (chosen >= 0) {
+        w.form.SelectBus(chosen);
+    }
+    w.Bus()->showPopup();
+    QVERIFY(QTest::qWaitForWindowExposed(view->window()));
+    if (chosen < 0) {
+        QCOMPARE(view->verticalScrollBar()->value(), 0);
+    } else {
+        const QRect row = view->visualRect(view->model()->index(chosen, 0));
+        QVERIFY(view->viewport()->rect().contains(row));
+    }
+    w.Bus()->hidePopup();
+}
+
+void MainWindowTest::accessibility_data() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("role");
+    QTest::addColumn<QString>("value");       // "=" the field's own text, not empty
+    QTest::addColumn<QString>("description"); // its start
+    auto row = [](const char* control, const char* name, QAccessible::Role role, const char* value,
+                  const char* description) {
+        QTest::newRow(control) << QString::fromLatin1(control) << QString::fromLatin1(name)
+                               << static_cast<int>(role) << QString::fromLatin1(value)
+                               << QString::fromUtf8(description);
+    };
+    row("oscillatorList", "Oscillator (MHz)", QAccessible::ComboBox, "2.2000", "");
+    row("busList", "Bus Freq. (MHz)", QAccessible::ComboBox, "22.00000", "");
+    row("integerOnlyBox", "Integer osc. only", QAccessible::CheckBox, "", "");
+    row("addOscillatorButton", "Add New Osc", QAccessible::Button, "", "");
+    row("k7raButton", "K7RA (RB, RC)", QAccessible::RadioButton, "", "");
+    row("k7mButton", "K7M (K7MV)", QAccessible::RadioButton, "", "");
+    row("aboutButton", "About", QAccessible::Button, "", "Version, authors and contact");
+    row("synrField", "SYNR (hex)", QAccessible::EditableText, "=", "Synthesizer register");
+    row("refdvField", "REFDV (hex)", QAccessible::EditableText, "=", "Reference divider");
+    row("postdivField", "POSTDIV (hex)", QAccessible::EditableText, "=", "Post divider");
+    row("vcoField", "VCO Freq. (MHz)", QAccessible::EditableText, "=", "fVCO, the frequency");
+    row("refclkField", "REFCLK Freq. (MHz)", QAccessible::EditableText, "=", "REFCLK, the ref");
+    row("lockTimeField", "Max Lock time (us)", QAccessible::EditableText, "=", "The longest");
+    // Red is said in words, not only shown.
+    row("fdivField", "FDIV (hex)", QAccessible::EditableText, "=", "Red: no FDIV keeps");
+    row("k7raPicture", "K7RA family picture", QAccessible::Graphic, "", "");
+}
+
+void MainWindowTest::accessibility() {
+    QFETCH(QString, control);
+    QFETCH(QString, name);
+    QFETCH(int, role);
+    QFETCH(QString, value);
+    QFETCH(QString, description);
+    Window w;
+    w.ShowActive();
+    QTest::mouseClick(w.Get<QCheckBox>("integerOnlyBox"), Qt::LeftButton);
+    w.ChooseOscillator(QStringLiteral("2.2000"));
+    w.ChooseBus(QStringLiteral("22.00000")); // the FDIV warning: red
+    QWidget* widget = w.Get<QWidget>(control.toLatin1().constData());
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(widget);
+    QVERIFY(a != nullptr);
+#ifdef Q_OS_UNIX
+    // There Qt gives a combo box's value as its name too, and leaves the
+    // name to the label relation; the name set is what other systems read.
+    if (a->role() == QAccessible::ComboBox) {
+        QCOMPARE(widget->accessibleName(), name);
+    } else
+#endif
+    {
+        QCOMPARE(a->text(QAccessible::Name), name);
+    }
+    QCOMPARE(static_cast<int>(a->role()), role);
+    if (value == QLatin1String("=")) {
+        auto* field = qobject_cast<QLineEdit*>(widget);
+        QVERIFY(!field->text().isEmpty());
+        QCOMPARE(a->text(QAccessible::Value), field->text());
+    } else if (!value.isEmpty()) {
+        QCOMPARE(a->text(QAccessible::Value), value);
+    }
+    if (!description.isEmpty()) {
+        QVERIFY2(a->text(QAccessible::Description).startsWith(description),
+                 qPrintable(a->text(QAccessible::Description)));
+    }
+}
+
+void MainWindowTest::outputTooltips() {
+    Window w;
+    w.ShowActive();
+    const QStringList terms{"SYNR", "REFDV", "POSTDIV", "VCO", "REFCLK", "lock", "flash"};
+    const char* names[] = {"synrField",   "refdvField",    "postdivField", "vcoField",
+                           "refclkField", "lockTimeField", "fdivField"};
+    QStringList tips;
+    for (int i = 0; i < terms.size(); ++i) {
+        auto* field = w.Get<QLineEdit>(names[i]);
+        const QString tip = field->toolTip();
+        QVERIFY2(tip.contains(terms[i]) && !tip.contains(QLatin1Char('\n')), qPrintable(tip));
+        // Never focused, so the same words reach the keyboard through the
+        // accessible description.
+        QCOMPARE(field->accessibleDescription(), tip);
+        tips << tip;
+    }
+    tips.removeDuplicates();
+    QCOMPARE(tips.size(), terms.size());
+
+    // A disabled field still shows its tooltip.
+    auto* fdiv = w.Fdiv();
+    QHelpEvent hover(QEvent::ToolTip, QPoint(5, 5), fdiv->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(fdiv, &hover);
+    QTRY_VERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), tips.last());
+    QToolTip::hideText();
+
+    // While red: why, and what to do, in one line; white again: its meaning.
+    QTest::mouseClick(w.Get<QCheckBox>("integerOnlyBox"), Qt::LeftButton);
+    w.ChooseOscillator(QStringLiteral("2.2000"));
+    w.ChooseBus(QStringLiteral("22.00000"));
+    QCOMPARE(fdiv->toolTip(),
+             QStringLiteral("Red: no FDIV keeps the flash clock within 0.8 to 1.05 MHz at this "
+                            "oscillator (Calculated: 0.73MHz), so flash erase and write are out "
+                            "of specification; choose another oscillator."));
+    QCOMPARE(fdiv->accessibleDescription(), fdiv->toolTip());
+    w.ChooseOscillator(QStringLiteral("4.0000"));
+    QCOMPARE(fdiv->toolTip(), tips.last());
+    QCOMPARE(fdiv->accessibleDescription(), tips.last());
 }
 
 K7_UI_TEST_MAIN(MainWindowTest)

@@ -6,6 +6,7 @@
 #include "k7/ui/calculator_windows.h"
 #include "k7/ui/find_oscillator_dialog.h"
 #include "k7/ui/main_window.h"
+#include "k7/ui/window_look.h"
 #include "k7/ui_support/recording_presenter.h"
 #include "ui_test_support.h"
 
@@ -19,6 +20,8 @@
 #include <QMenu>
 #include <QProcess>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTableWidget>
 
 namespace {
@@ -90,6 +93,14 @@ private slots:
     void alternatives();
     void findOscillatorPicksThroughTheHandlers();
     void findOscillatorRefusesWhatItCannotSearch();
+    void alternativesFollowTheMainWindow();
+    void alternativesFitTheScreen();
+    void markColumnFitsItsTexts();
+    void marginPicture_data();
+    void marginPicture();
+    void toolsShowFocusAndSelection();
+    void findSaysWhichSeparator_data();
+    void findSaysWhichSeparator();
 
 private:
     std::unique_ptr<k7test::ScratchDir> dir_;
@@ -114,6 +125,14 @@ void ToolsTest::contextMenu() {
     QCOMPARE(texts, (QStringList{QStringLiteral("Alternatives\u2026"),
                                  QStringLiteral("Copy registers as C"), QString(),
                                  QStringLiteral("Find oscillator for a bus clock\u2026")}));
+    menu->close();
+
+    // Shift+F10, the menu key of keyboards without one; F10 alone is not.
+    w.Bus()->setFocus();
+    QTest::keyClick(w.Bus(), Qt::Key_F10);
+    QVERIFY(!menu->isVisible());
+    QTest::keyClick(w.Bus(), Qt::Key_F10, Qt::ShiftModifier);
+    QVERIFY(QTest::qWaitForWindowExposed(menu));
     menu->close();
 
     // Only a chosen bus clock has settings and registers to show.
@@ -218,45 +237,44 @@ void ToolsTest::alternatives() {
         }
         return -1;
     };
-    QVERIFY(k7test::RunInModal<k7ui::AlternativesWindow>(
-        [&] { QTest::keyClick(&w.form, Qt::Key_L, Qt::ControlModifier); },
-        [&](k7ui::AlternativesWindow* window) {
-            auto* table = window->findChild<QTableWidget*>();
-            seen.rows = table->rowCount();
-            for (int r = 0; r < table->rowCount(); ++r) {
-                seen.keptCount += Cell(table, r, 0).contains(QLatin1String("kept")) ? 1 : 0;
-            }
-            const int kept = keptRow(table);
-            for (int c : {4, 5, 6, 7}) {
-                seen.keptCells << Cell(table, kept, c);
-            }
-            // The picture: the family's VCO range, a mark per setting, the
-            // kept one drawn over the others.
-            auto* picture = window->findChild<k7ui::MarginPicture*>();
-            const auto& vco = picture->Bars().at(0);
-            seen.vcoLo = vco.Lo;
-            seen.vcoHi = vco.Hi;
-            seen.marks = vco.Marks.size();
-            table->setCurrentCell(-1, 0); // only the kept mark emphasised
-            const QImage image = picture->grab().toImage();
-            seen.keptMark =
-                image.pixelColor(picture->XFor(vco, vco.Marks.at(static_cast<std::size_t>(kept))),
-                                 picture->BarY(0) - 10);
+    QTest::keyClick(&w.form, Qt::Key_L, Qt::ControlModifier);
+    k7ui::AlternativesWindow* window = w.form.Alternatives();
+    QVERIFY(window != nullptr);
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    auto* table = window->findChild<QTableWidget*>();
+    seen.rows = table->rowCount();
+    for (int r = 0; r < table->rowCount(); ++r) {
+        seen.keptCount += Cell(table, r, 0).contains(QLatin1String("kept")) ? 1 : 0;
+    }
+    const int kept = keptRow(table);
+    for (int c : {4, 5, 6, 7}) {
+        seen.keptCells << Cell(table, kept, c);
+    }
+    // The picture: the family's VCO range, a mark per setting, the
+    // kept one drawn over the others.
+    auto* picture = window->findChild<k7ui::MarginPicture*>();
+    const auto& vco = picture->Bars().at(0);
+    seen.vcoLo = vco.Lo;
+    seen.vcoHi = vco.Hi;
+    seen.marks = vco.Marks.size();
+    table->setCurrentCell(-1, 0); // only the kept mark emphasised
+    const QImage image = picture->grab().toImage();
+    seen.keptMark = image.pixelColor(
+        picture->XFor(vco, vco.Marks.at(static_cast<std::size_t>(kept))), picture->BarY(0) - 10);
 
-            // Sorting by the highest VCO first.
-            auto* order = window->findChild<QComboBox*>();
-            order->setFocus();
-            while (order->currentText() != QLatin1String("high-vco")) {
-                QTest::keyClick(order, Qt::Key_Down);
-            }
-            for (int r = 0; r < table->rowCount(); ++r) {
-                QString text = Cell(table, r, 7);
-                seen.vcoHighFirst << text.replace(sep, QLatin1Char('.')).toDouble();
-            }
-            seen.keptStillMarked = keptRow(table) >= 0;
-            QTest::keyClick(table, Qt::Key_Escape);
-            seen.closedByEscape = !window->isVisible();
-        }));
+    // Sorting by the highest VCO first.
+    auto* order = window->findChild<QComboBox*>();
+    order->setFocus();
+    while (order->currentText() != QLatin1String("high-vco")) {
+        QTest::keyClick(order, Qt::Key_Down);
+    }
+    for (int r = 0; r < table->rowCount(); ++r) {
+        QString text = Cell(table, r, 7);
+        seen.vcoHighFirst << text.replace(sep, QLatin1Char('.')).toDouble();
+    }
+    seen.keptStillMarked = keptRow(table) >= 0;
+    QTest::keyClick(table, Qt::Key_Escape);
+    seen.closedByEscape = !window->isVisible();
     QVERIFY(seen.rows > 1);
     QCOMPARE(seen.keptCount, 1);
     QCOMPARE(seen.keptCells, fields); // the setting the main window shows
@@ -362,6 +380,262 @@ void ToolsTest::findOscillatorRefusesWhatItCannotSearch() {
     QCOMPARE(rows, 0);
     QVERIFY(stillOpen);
     QCOMPARE(w.Oscillators()->currentIndex(), -1); // nothing was picked
+}
+
+void ToolsTest::alternativesFollowTheMainWindow() {
+    Window w;
+    w.ShowActive();
+    w.Choose(QStringLiteral("12.0000"), QStringLiteral("48.00000"));
+    QTest::keyClick(&w.form, Qt::Key_L, Qt::ControlModifier);
+    k7ui::AlternativesWindow* window = w.form.Alternatives();
+    QVERIFY(window != nullptr);
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    QVERIFY(!window->isModal());
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    auto* table = window->findChild<QTableWidget*>();
+    auto keptSynr = [&] {
+        for (int r = 0; r < table->rowCount(); ++r) {
+            if (Cell(table, r, 0).contains(QLatin1String("kept"))) {
+                return Cell(table, r, 4);
+            }
+        }
+        return QString();
+    };
+
+    // The main window still takes keys; the next bus clock shows at once.
+    QApplication::setActiveWindow(&w.form);
+    QVERIFY(QTest::qWaitForWindowActive(&w.form));
+    w.Bus()->setFocus();
+    QTest::keyClick(w.Bus(), Qt::Key_Down);
+    const QString next = w.Bus()->currentText();
+    QVERIFY(next != QLatin1String("48.00000"));
+    QCOMPARE(
+        window->Heading(),
+        QStringLiteral("K7RA, oscillator 12.0000 MHz, bus clock %1 MHz: every setting").arg(next));
+    QVERIFY(table->rowCount() > 0);
+    QCOMPARE(keptSynr(), w.Get<QLineEdit>("synrField")->text());
+
+    // A new oscillator has no bus clock yet: empty, with a note.
+    w.form.SelectOscillator(w.Oscillators()->findText(QStringLiteral("16.0000")));
+    QCOMPARE(table->rowCount(), 0);
+    QCOMPARE(window->Heading(),
+             QStringLiteral("No bus clock chosen: choose one in the main window."));
+    QVERIFY(window->findChild<k7ui::MarginPicture*>()->Bars().empty());
+    QVERIFY(window->isVisible());
+
+    // Opening it again brings the one that is open to the front.
+    w.form.SelectBus(0);
+    QVERIFY(table->rowCount() > 0);
+    QApplication::setActiveWindow(&w.form);
+    QTest::keyClick(&w.form, Qt::Key_L, Qt::ControlModifier);
+    QCOMPARE(w.form.findChildren<k7ui::AlternativesWindow*>().size(), 1);
+    QCOMPARE(w.form.Alternatives(), window);
+    QVERIFY(QTest::qWaitForWindowActive(window));
+
+    // It goes with the main window.
+    w.form.close();
+    QVERIFY(!window->isVisible());
+}
+
+void ToolsTest::alternativesFitTheScreen() {
+    Window w;
+    w.ShowActive();
+    w.Choose(QStringLiteral("12.0000"), QStringLiteral("48.00000"));
+    QTest::keyClick(&w.form, Qt::Key_L, Qt::ControlModifier);
+    k7ui::AlternativesWindow* window = w.form.Alternatives();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    // 800 x 500 is a 1600 x 1000 screen at scale 2.
+    QVERIFY2(window->minimumSizeHint().width() <= 800 && window->minimumSizeHint().height() <= 500,
+             qPrintable(QStringLiteral("%1 x %2")
+                            .arg(window->minimumSizeHint().width())
+                            .arg(window->minimumSizeHint().height())));
+    const QRect area = window->screen()->availableGeometry();
+    QVERIFY(area.contains(window->frameGeometry()));
+    // Narrow, the list scrolls sideways and nothing is cut off.
+    window->resize(800, 500);
+    QApplication::processEvents();
+    auto* table = window->findChild<QTableWidget*>();
+    auto* picture = window->findChild<k7ui::MarginPicture*>();
+    QVERIFY(window->rect().contains(QRect(picture->mapTo(window, QPoint(0, 0)), picture->size())));
+    QVERIFY(table->horizontalScrollBar()->maximum() > 0);
+}
+
+void ToolsTest::markColumnFitsItsTexts() {
+    Window w;
+    w.ShowActive();
+    w.Choose(QStringLiteral("50.0000"), QStringLiteral("48.00000"));
+    QTest::keyClick(&w.form, Qt::Key_L, Qt::ControlModifier);
+    k7ui::AlternativesWindow* window = w.form.Alternatives();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    auto* table = window->findChild<QTableWidget*>();
+    QStringList marks;
+    for (auto order : {k7::PreferOrder::Window, k7::PreferOrder::LowVco, k7::PreferOrder::HighVco,
+                       k7::PreferOrder::HighRef}) {
+        window->SetOrder(order);
+        QApplication::processEvents();
+        for (int r = 0; r < table->rowCount(); ++r) {
+            QTableWidgetItem* item = table->item(r, 0);
+            if (item->text().isEmpty()) {
+                continue;
+            }
+            marks << item->text();
+            const int needed = QFontMetrics(item->font()).horizontalAdvance(item->text());
+            const QRect cell = table->visualItemRect(item);
+            QVERIFY2(cell.width() >= needed + 4, qPrintable(item->text()));
+        }
+    }
+    QVERIFY(marks.contains(QStringLiteral("kept best")));
+}
+
+void ToolsTest::marginPicture_data() {
+    QTest::addColumn<bool>("k7m");
+    QTest::addColumn<QString>("oscillator");
+    QTest::addColumn<QString>("bus");
+    QTest::addColumn<bool>("refLimit");
+    // 25 MHz from 50 MHz: 49 settings with REFCLK = 50 / n, 26 of them
+    // between 1 and 2 MHz.
+    QTest::newRow("K7RA 50 MHz, 25 MHz") << false << "50.0000"
+                                         << "25.00000" << true;
+    QTest::newRow("K7M internal reference") << true << "1.0000"
+                                            << "" << false;
+}
+
+void ToolsTest::marginPicture() {
+    QFETCH(bool, k7m);
+    QFETCH(QString, oscillator);
+    QFETCH(QString, bus);
+    QFETCH(bool, refLimit);
+    Window w;
+    w.ShowActive();
+    if (k7m) {
+        QTest::mouseClick(w.Get<QAbstractButton>("k7mButton"), Qt::LeftButton);
+    }
+    w.form.SelectOscillator(w.Oscillators()->findText(oscillator));
+    w.form.SelectBus(bus.isEmpty() ? 0 : w.Bus()->findText(bus));
+    QTest::keyClick(&w.form, Qt::Key_L, Qt::ControlModifier);
+    k7ui::AlternativesWindow* window = w.form.Alternatives();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    auto* picture = window->findChild<k7ui::MarginPicture*>();
+    const auto& ref = picture->Bars().at(1);
+    QCOMPARE(!ref.NoLimit, refLimit);
+    const QImage image = picture->grab().toImage();
+    const QColor range(205, 235, 205);
+    int rangePixels = 0;
+    for (int x = 0; x < image.width(); ++x) {
+        rangePixels += image.pixelColor(x, picture->BarY(1) + 3) == range ? 1 : 0;
+    }
+    if (refLimit) {
+        QVERIFY(rangePixels > 0);
+        // Every reference clock between 1 and 2 MHz has a place of its own.
+        std::vector<float> low;
+        for (float v : ref.Marks) {
+            if (v >= 1.0f && v <= 2.0f) {
+                low.push_back(v);
+            }
+        }
+        std::sort(low.begin(), low.end());
+        low.erase(std::unique(low.begin(), low.end()), low.end());
+        QCOMPARE(low.size(), std::size_t{26});
+        for (std::size_t i = 1; i < low.size(); ++i) {
+            QVERIFY2(picture->XFor(ref, low[i]) > picture->XFor(ref, low[i - 1]),
+                     qPrintable(QString::number(static_cast<double>(low[i]))));
+        }
+    } else {
+        QCOMPARE(rangePixels, 0); // nothing to lie within
+    }
+    // The legend names the grey marks too.
+    QCOMPARE(image.pixelColor(14, picture->height() - 12), QColor(60, 60, 60));
+    window->close();
+}
+
+void ToolsTest::toolsShowFocusAndSelection() {
+    Window w;
+    w.ShowActive();
+    w.Choose(QStringLiteral("12.0000"), QStringLiteral("48.00000"));
+    QTest::keyClick(&w.form, Qt::Key_L, Qt::ControlModifier);
+    k7ui::AlternativesWindow* window = w.form.Alternatives();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    int checked = 0;
+    QCOMPARE(k7test::WeakFocusIndicators(window, &checked), QStringList());
+    QCOMPARE(checked, 2); // the order and the list
+
+    // A selected row: white on a colour that keeps 4.5:1.
+    auto* table = window->findChild<QTableWidget*>();
+    table->setFocus();
+    table->selectRow(0);
+    QApplication::processEvents();
+    const QImage rows = table->viewport()->grab().toImage();
+    const QRect first = table->visualRect(table->model()->index(0, 0));
+    const QColor fill = rows.pixelColor(first.left() + 1, first.top() + 1);
+    QVERIFY2(k7test::ContrastRatio(fill, Qt::white) >= 4.5, qPrintable(fill.name()));
+    for (QComboBox* list : {w.Oscillators(), w.Bus()}) {
+        const QPalette p = list->view()->palette();
+        QVERIFY(k7test::ContrastRatio(p.color(QPalette::Active, QPalette::Highlight),
+                                      p.color(QPalette::Active, QPalette::HighlightedText)) >= 4.5);
+    }
+    window->close();
+
+    QStringList weakInFind;
+    int checkedInFind = 0;
+    QVERIFY(k7test::RunInModal<k7ui::FindOscillatorDialog>(
+        [&] { w.form.FindOscillatorAction()->trigger(); },
+        [&](k7ui::FindOscillatorDialog* dialog) {
+            // Rows, so that Select can take the focus too.
+            dialog->findChild<QLineEdit*>(QStringLiteral("busClockField"))
+                ->setText(QStringLiteral("24"));
+            dialog->Find();
+            weakInFind = k7test::WeakFocusIndicators(dialog, &checkedInFind);
+            dialog->reject();
+        }));
+    QCOMPARE(weakInFind, QStringList());
+    QCOMPARE(checkedInFind, 8);
+}
+
+void ToolsTest::findSaysWhichSeparator_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("bus");
+    QTest::addColumn<QString>("tolerance");
+    QTest::addColumn<QString>("status");
+    QTest::newRow("comma where a point is read")
+        << "en_US"
+        << "24,5"
+        << ""
+        << "This window reads \".\" as the decimal separator, as in 24.5.";
+    QTest::newRow("point where a comma is read")
+        << "de_DE"
+        << "24.5"
+        << ""
+        << "This window reads \",\" as the decimal separator, as in 24,5.";
+    QTest::newRow("in the tolerance")
+        << "en_US"
+        << "24"
+        << "0,5"
+        << "This window reads \".\" as the decimal separator, as in 0.5.";
+    QTest::newRow("no number either way") << "en_US"
+                                          << "2,4,5"
+                                          << ""
+                                          << "Give a bus clock from 0.5 to 50 MHz.";
+}
+
+void ToolsTest::findSaysWhichSeparator() {
+    QFETCH(QString, locale);
+    QFETCH(QString, bus);
+    QFETCH(QString, tolerance);
+    QFETCH(QString, status);
+    const LocaleScope scope{QLocale(locale)};
+    Window w;
+    w.ShowActive();
+    QString seen;
+    QVERIFY(k7test::RunInModal<k7ui::FindOscillatorDialog>(
+        [&] { w.form.FindOscillatorAction()->trigger(); },
+        [&](k7ui::FindOscillatorDialog* dialog) {
+            dialog->findChild<QLineEdit*>(QStringLiteral("busClockField"))->setText(bus);
+            dialog->findChild<QLineEdit*>(QStringLiteral("toleranceField"))->setText(tolerance);
+            dialog->Find();
+            seen = dialog->findChild<QLabel*>(QStringLiteral("statusLine"))->text();
+            dialog->reject();
+        }));
+    QCOMPARE(seen, status);
 }
 
 K7_UI_TEST_MAIN(ToolsTest)

@@ -15,7 +15,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QtMath>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -93,6 +96,58 @@ bool RunInModal(const std::function<void()>& open, const std::function<void(W*)>
     return detail::RunOnModal(
         open, [](QWidget* w) { return qobject_cast<W*>(w) != nullptr; },
         [&](QWidget* w) { steps(qobject_cast<W*>(w)); });
+}
+
+// WCAG contrast ratio of two colours, from 1 to 21.
+inline double ContrastRatio(const QColor& a, const QColor& b) {
+    auto luminance = [](const QColor& c) {
+        auto channel = [](double v) {
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) +
+               0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The controls of `window` that take the focus by Tab and whose focus is
+// not shown at 3:1: each gets the focus in turn, and the pixels just outside
+// its left and top edges are compared with the same pixels while nothing
+// has the focus. The window must be shown and active. Returns the names of
+// the failing controls with the contrast found, and how many were checked.
+inline QStringList WeakFocusIndicators(QWidget* window, int* checked) {
+    *checked = 0;
+    QStringList weak;
+    for (QWidget* control : window->findChildren<QWidget*>()) {
+        if (!(control->focusPolicy() & Qt::TabFocus) || !control->isEnabled() ||
+            !control->isVisibleTo(window) || control->focusProxy() != nullptr) {
+            continue;
+        }
+        ++*checked;
+        const QRect r(control->mapTo(window, QPoint(0, 0)), control->size());
+        const QList<QPoint> outside{QPoint(r.left() - 1, r.center().y()),
+                                    QPoint(r.center().x(), r.top() - 1)};
+        control->setFocus(Qt::OtherFocusReason);
+        QApplication::processEvents();
+        const QImage focused = window->grab().toImage();
+        if (QWidget* w = QApplication::focusWidget()) {
+            w->clearFocus();
+        }
+        QApplication::processEvents();
+        const QImage unfocused = window->grab().toImage();
+        double least = 21;
+        for (const QPoint& p : outside) {
+            const qreal dpr = focused.devicePixelRatio();
+            const QPoint d(qFloor(p.x() * dpr), qFloor(p.y() * dpr));
+            least = std::min(least, ContrastRatio(focused.pixelColor(d), unfocused.pixelColor(d)));
+        }
+        if (least < 3.0) {
+            weak << QStringLiteral("%1 %2:1").arg(control->objectName()).arg(least, 0, 'f', 2);
+        }
+    }
+    return weak;
 }
 
 inline QString FocusName() {

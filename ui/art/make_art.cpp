@@ -83,12 +83,15 @@ struct Package {
     QRectF body;
 };
 
-// A quad flat package seen from above, lit from the top left.
-QImage DrawPackage(const Package& pkg) {
-    QImage img(150, 143, QImage::Format_RGB32);
+// A quad flat package seen from above, lit from the top left, in a 150 x 143
+// frame; `scale` 2 or 3 draws the same figures with that many pixels a unit,
+// for screens that show the window at that scale.
+QImage DrawPackage(const Package& pkg, int scale) {
+    QImage img(150 * scale, 143 * scale, QImage::Format_RGB32);
     img.fill(kSky);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
+    p.scale(scale, scale);
 
     const QRectF body = pkg.body;
     // Shadow on the board.
@@ -228,16 +231,22 @@ QString IconSvg() {
     return svg;
 }
 
-QImage NewGlyph() {
-    QImage img(16, 16, QImage::Format_ARGB32);
+// A 16 x 16 glyph with `scale` pixels a unit, ready to draw on.
+QImage NewGlyph(int scale) {
+    QImage img(16 * scale, 16 * scale, QImage::Format_ARGB32);
     img.fill(Qt::transparent);
     return img;
 }
 
-QImage DrawHelp() {
-    QImage img = NewGlyph();
-    QPainter p(&img);
+void StartGlyph(QPainter& p, int scale) {
     p.setRenderHint(QPainter::Antialiasing);
+    p.scale(scale, scale);
+}
+
+QImage DrawHelp(int scale) {
+    QImage img = NewGlyph(scale);
+    QPainter p(&img);
+    StartGlyph(p, scale);
     QRadialGradient g(QPointF(6, 5), 9);
     g.setColorAt(0, QColor(110, 170, 255));
     g.setColorAt(1, QColor(20, 80, 190));
@@ -254,10 +263,10 @@ QImage DrawHelp() {
     return img;
 }
 
-QImage DrawOk() {
-    QImage img = NewGlyph();
+QImage DrawOk(int scale) {
+    QImage img = NewGlyph(scale);
     QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
+    StartGlyph(p, scale);
     QPainterPath tick;
     tick.moveTo(2.5, 8.5);
     tick.lineTo(6.5, 12.5);
@@ -270,10 +279,10 @@ QImage DrawOk() {
     return img;
 }
 
-QImage DrawCancel() {
-    QImage img = NewGlyph();
+QImage DrawCancel(int scale) {
+    QImage img = NewGlyph(scale);
     QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
+    StartGlyph(p, scale);
     for (const auto& [pen, width] :
          {std::pair{QColor(120, 0, 0), 3.4}, {QColor(220, 40, 40), 2.0}}) {
         p.setPen(QPen(pen, width, Qt::SolidLine, Qt::RoundCap));
@@ -313,19 +322,23 @@ int main(int argc, char** argv) {
     }
     const QDir dir(QString::fromLocal8Bit(argv[1]));
     bool ok = true;
-    ok &= Save(DrawPackage(
-                   {QStringLiteral("K7RA"), QStringLiteral("PLL MCU"), 12, QRectF(24, 18, 82, 82)}),
-               dir, QStringLiteral("k7ra.png"));
-    ok &= Save(
-        DrawPackage({QStringLiteral("K7M"), QStringLiteral("PLL MCU"), 8, QRectF(28, 22, 74, 74)}),
-        dir, QStringLiteral("k7m.png"));
+    const Package k7ra{QStringLiteral("K7RA"), QStringLiteral("PLL MCU"), 12,
+                       QRectF(24, 18, 82, 82)};
+    const Package k7m{QStringLiteral("K7M"), QStringLiteral("PLL MCU"), 8, QRectF(28, 22, 74, 74)};
+    // Scale 1 is the window's own; @2x and @3x are for high-DPI screens, where
+    // the window picks the one its device pixel ratio asks for.
+    for (int scale : {1, 2, 3}) {
+        const QString suffix = scale == 1 ? QString() : QStringLiteral("@%1x").arg(scale);
+        ok &= Save(DrawPackage(k7ra, scale), dir, QStringLiteral("k7ra%1.png").arg(suffix));
+        ok &= Save(DrawPackage(k7m, scale), dir, QStringLiteral("k7m%1.png").arg(suffix));
+        ok &= Save(DrawHelp(scale), dir, QStringLiteral("help%1.png").arg(suffix));
+        ok &= Save(DrawOk(scale), dir, QStringLiteral("ok%1.png").arg(suffix));
+        ok &= Save(DrawCancel(scale), dir, QStringLiteral("cancel%1.png").arg(suffix));
+    }
     // 16, 32 and 48 are the window's own; all of them go to the icon theme.
     for (int size : {16, 32, 48, 64, 128, 256}) {
         ok &= Save(DrawIcon(size), dir, QStringLiteral("k7calc%1.png").arg(size));
     }
     ok &= SaveText(IconSvg(), dir, QStringLiteral("k7calc.svg"));
-    ok &= Save(DrawHelp(), dir, QStringLiteral("help.png"));
-    ok &= Save(DrawOk(), dir, QStringLiteral("ok.png"));
-    ok &= Save(DrawCancel(), dir, QStringLiteral("cancel.png"));
     return ok ? 0 : 1;
 }

@@ -15,6 +15,7 @@
 #include <vector>
 
 class QComboBox;
+class QLabel;
 class QTableWidget;
 
 namespace k7ui {
@@ -28,6 +29,11 @@ public:
         float Lo;
         float Hi;
         std::vector<float> Marks; // one per setting, in list order
+        // A scale of ratios rather than of differences: the reference
+        // clocks crowd towards the low end of their range.
+        bool Logarithmic = false;
+        // Nothing to draw against: K7M's internal reference has no limit.
+        bool NoLimit = false;
     };
 
     // `sep` is the decimal separator of the limits it writes.
@@ -41,7 +47,10 @@ public:
     // The vertical centre of bar `index`.
     int BarY(std::size_t index) const;
 
-    QSize sizeHint() const override { return {260, 170}; }
+    // The values the scale names under a bar, between its limits.
+    std::vector<float> ScaleValues(const Bar& bar) const;
+
+    QSize sizeHint() const override { return {260, 190}; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -53,27 +62,42 @@ private:
     int selected_ = -1;
 };
 
+// A window beside the main one, not blocking it: it shows the settings of
+// whatever bus clock the main window has chosen, and follows each new choice.
 class AlternativesWindow : public QDialog {
     Q_OBJECT
 public:
-    // `search` is the last search of the window, made for `family` and `osc`;
-    // `busIndex` the chosen bus clock. Texts use `sep`.
-    AlternativesWindow(k7::McuFamily family, float osc, const QString& oscText,
-                       const k7::SearchResult& search, std::size_t busIndex, char sep,
-                       QWidget* parent);
+    // Texts use `sep`. Shows nothing until a choice is given.
+    AlternativesWindow(char sep, QWidget* parent);
+
+    // The settings of bus choice `busIndex` of `search`, the last search of
+    // the main window, made for `family` and `osc`. `search` must stay as it
+    // is until the next call.
+    void ShowChoice(k7::McuFamily family, float osc, const QString& oscText,
+                    const k7::SearchResult& search, std::size_t busIndex);
+    // No bus clock chosen: an empty list and a one-line note.
+    void ShowNoChoice();
+
+    // Puts the window, at its first opening, beside `mainWindow` and wholly
+    // within the screen's available area, shrunk to it where needed.
+    void PlaceBeside(const QWidget& mainWindow);
 
     // Sorts the list by another order; the kept setting stays marked.
     void SetOrder(k7::PreferOrder order);
     const std::vector<k7::Alternative>& Shown() const { return shown_; }
+    // The line above the list: what it shows, or why it is empty.
+    QString Heading() const;
 
 private:
     void Fill();
 
-    k7::McuFamily family_;
-    float osc_;
-    const k7::SearchResult& search_;
-    std::size_t busIndex_;
+    k7::McuFamily family_ = k7::kK7RA;
+    float osc_ = 0;
+    const k7::SearchResult* search_ = nullptr;
+    std::size_t busIndex_ = 0;
     char sep_;
+    bool placed_ = false;
+    QLabel* heading_;
     k7::PreferOrder order_ = k7::PreferOrder::Window;
     std::vector<k7::Alternative> shown_;
     QComboBox* orderList_;

@@ -16,12 +16,14 @@ QT_END_NAMESPACE
 
 class QAction;
 class QColor;
+class QLineEdit;
 class QMenu;
 
 namespace k7ui {
 
 class MessagePresenter;
 class AddOscillatorDialog;
+class AlternativesWindow;
 
 class MainWindow : public QWidget {
     Q_OBJECT
@@ -53,6 +55,14 @@ public:
     QAction* CopyRegistersAction() const { return copyRegistersAction_; }
     QAction* FindOscillatorAction() const { return findOscillatorAction_; }
     QMenu* BusMenu() const { return busMenu_; }
+    // The alternatives window once it has been opened; it stays open beside
+    // this one and follows its choice.
+    AlternativesWindow* Alternatives() const { return alternatives_; }
+
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void ShowBusClocksOfOscillator(int index);
@@ -67,6 +77,9 @@ private:
     void CopyRegistersAsC();
     void FindOscillatorForBusClock();
     void UpdateToolActions();
+    void ShowChoiceInAlternatives();
+    void ShowPictures();
+    void DescribeControls();
 
     // The parts of clearing that choosing an oscillator shares with
     // ClearOutputs; each caller keeps its own order around them.
@@ -75,7 +88,9 @@ private:
 
     void SwitchFamily(k7::McuFamily family);
     void FillOscillatorList();
-    void SetFdivBackground(const QColor& colour);
+    // Red takes `why`, the warning's last line, into the field's tooltip and
+    // accessible description; white gives them back their plain meaning.
+    void SetFdivBackground(const QColor& colour, const QString& why = QString());
     void ShowNoticeWithListsDisabled(const QString& notice, bool busListToo);
 
     Ui::MainWindow* ui;
@@ -88,7 +103,14 @@ private:
     QAction* copyRegistersAction_;
     QAction* findOscillatorAction_;
     QMenu* busMenu_;
+    AlternativesWindow* alternatives_ = nullptr; // a child, made at the first opening
+    qreal picturesRatio_ = 0; // the device pixel ratio the pictures were made for
 };
+
+// What each output field shows, in one line: its tooltip and its accessible
+// description. `fdivField` also has the red form, FdivWarningText().
+QString OutputMeaning(const QString& fieldName);
+QString FdivWarningText(const QString& why);
 
 // The About box text, nine lines.
 QString AboutText();

@@ -1,0 +1,68 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// Look shared by the calculator's windows.
+
+#include <QColor>
+#include <QIcon>
+#include <QPixmap>
+#include <QPointer>
+#include <QStringList>
+#include <QWidget>
+
+class QTableWidget;
+
+namespace k7ui {
+
+// Text labels grow to their text, as auto-sized labels do, when the font in
+// use is wider than the one the layout was measured in. They are addressed
+// by nothing, so they also lose the placeholder names uic gives them.
+void GrowLabelsToText(QWidget& window);
+
+// A read-only list of results: these column headers, rows one line high
+// with no row numbers, nothing editable, one whole row selected at a time.
+void SetUpResultTable(QTableWidget& table, const QStringList& headers);
+
+// The artwork at `path` (a PNG drawn for scale 1, with @2x and @3x siblings
+// drawn from the same figures) for a screen of device pixel ratio `ratio`:
+// the file of that scale, or of the next one up scaled down smoothly for a
+// ratio in between. At ratio 1 it is the scale-1 file as it is.
+QPixmap ArtPixmap(const QString& path, qreal ratio);
+// A glyph at `path` (16 pixels, with @2x and @3x siblings) at every scale,
+// so that the button picks the one its screen asks for.
+QIcon ArtIcon(const QString& path);
+
+// Selected rows are white on this: 5.8:1.
+inline const QColor kHighlight(0x1D, 0x6A, 0xA0);
+// The focus ring: 9.4:1 on the windows' sky blue, 16:1 on white.
+inline const QColor kFocusRingColour(0, 0, 128);
+inline constexpr int kFocusRingWidth = 2;
+
+// Selected rows of every list and table in `window` readable, its popups
+// included.
+void UseReadableHighlight(QWidget& window);
+
+// A ring drawn around whichever control of its window has the keyboard
+// focus, from the first showing on, also when the focus was set by the
+// program rather than by a key. It lies just outside the control, over
+// everything else, and takes no input.
+class FocusRing : public QWidget {
+    Q_OBJECT
+public:
+    explicit FocusRing(QWidget& window);
+
+    // The control the ring is around; none while it is hidden.
+    QWidget* Target() const { return isVisible() ? target_.data() : nullptr; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void Follow();
+    void Place();
+
+    QWidget& window_;
+    QPointer<QWidget> target_;
+};
+
+} // namespace k7ui

@@ -358,6 +358,9 @@ TEST_F(CliDecodeHeader, ReadsTheHeaderAsCDoes) {
 // A name that gives no readable header is the user's mistake (2), also when
 // it names a FIFO without a writer, which must not hold the tool.
 TEST_F(CliDecodeHeader, NameThatGivesNoHeaderIsStatusTwo) {
+#ifdef _WIN32
+    GTEST_SKIP() << "FIFOs, /dev/null and symbolic link loops are POSIX file kinds";
+#else
     ASSERT_EQ(mkfifo(PathOf("fifo.h").c_str(), 0600), 0) << std::strerror(errno);
     std::filesystem::create_directory_symlink("loop.h", PathOf("loop.h"));
     const std::string tooLong = PathOf(std::string(5000, 'a'));
@@ -383,6 +386,7 @@ TEST_F(CliDecodeHeader, NameThatGivesNoHeaderIsStatusTwo) {
         EXPECT_NE(r.err.find(c.error), std::string::npos) << r.err;
         EXPECT_EQ(r.err.rfind("k7pll: --from-header '", 0), 0u) << r.err;
     }
+#endif
 }
 
 // A header that is there but cannot be read is the system's failure.

@@ -39,5 +39,8 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
 fi
 "$wineserver" -p
 trap '"$wineserver" -k || true' EXIT
+# The first start in a new prefix finishes its set-up and can take long on a
+# loaded machine; taken here, it does not eat the tests' discovery time.
+timeout 600 scripts/wine-run.sh build-mingw/cli/k7pll.exe --version
 ctest --preset mingw
 scripts/compare-outputs.sh windows

@@ -118,7 +118,7 @@ QString OutputMeaning(const QString& fieldName) {
 
 QString FdivWarningText(const QString& why) {
     return QStringLiteral("Red: no FDIV keeps the flash clock within 0.8 to 1.05 MHz at this "
-                          "oscillator (%1), so flash erase and write are out of specification; "
+                          "oscillator (%1), so flash erase and write are not to be trusted; "
                           "choose another oscillator.")
         .arg(why);
 }

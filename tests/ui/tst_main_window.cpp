@@ -919,8 +919,8 @@ void MainWindowTest::outputTooltips() {
     w.ChooseBus(QStringLiteral("22.00000"));
     QCOMPARE(fdiv->toolTip(),
              QStringLiteral("Red: no FDIV keeps the flash clock within 0.8 to 1.05 MHz at this "
-                            "oscillator (Calculated: 0.73MHz), so flash erase and write are out "
-                            "of specification; choose another oscillator."));
+                            "oscillator (Calculated: 0.73MHz), so flash erase and write are not "
+                            "to be trusted; choose another oscillator."));
     QCOMPARE(fdiv->accessibleDescription(), fdiv->toolTip());
     w.ChooseOscillator(QStringLiteral("4.0000"));
     QCOMPARE(fdiv->toolTip(), tips.last());

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "k7/core/c_export.h"
+#include "hex_digit.h"
 
 #include "k7/core/convert.h"
 #include "k7/core/decimal.h"
@@ -115,19 +116,6 @@ std::string_view Identifier(std::string_view text) {
     return text.substr(0, n);
 }
 
-int DigitValue(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-
 // One physical line of the header, split as the C preprocessor sees it.
 struct HeaderLine {
     std::string_view raw; // without its line break
@@ -241,7 +229,7 @@ std::optional<std::uint64_t> CIntegerLiteral(std::string_view text) {
     constexpr std::uint64_t kCap = std::uint64_t{1} << 40;
     std::uint64_t value = 0;
     for (const char c : text) {
-        const int d = DigitValue(c);
+        const int d = HexDigitValue(c);
         if (d < 0 || d >= base) {
             return std::nullopt;
         }

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "k7/core/decode.h"
+#include "hex_digit.h"
 
 #include "k7/core/decimal.h"
 #include "k7/core/decimal_conversion.h"
@@ -25,19 +26,6 @@ constexpr std::array<std::pair<Limit, std::string_view>, 12> kLimitNames{{
     {Limit::OscMax, "osc_max"},
     {Limit::Fdiv, "fdiv"},
 }};
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
 
 // Checks a clock against [lo, hi] as the search does: single precision
 // against single precision, bounds inclusive.
@@ -70,7 +58,7 @@ std::optional<std::uint8_t> ParseRegisterByte(std::string_view text) {
     }
     unsigned value = 0;
     for (const char c : text) {
-        const int d = HexDigit(c);
+        const int d = HexDigitValue(c);
         if (d < 0 || d >= base) {
             return std::nullopt;
         }

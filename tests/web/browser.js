@@ -77,10 +77,14 @@ async function noticeText(page) {
   return page.$eval('#noticeText', (e) => e.textContent);
 }
 
+// The notice's `open` goes at once, but what the page does after it (closing
+// the dialog under it, say) waits for the close event: wait for that too.
 async function dismissNotice(page) {
   const text = await noticeText(page);
+  const closed = () => performance.getEntriesByName('k7:notice-closed').length;
+  const before = await page.evaluate(closed);
   await page.click('#noticeOk');
-  await page.waitForFunction(() => !document.getElementById('noticeDialog').open);
+  await page.waitForFunction((n) => performance.getEntriesByName('k7:notice-closed').length > n, {}, before);
   return text;
 }
 

@@ -26,14 +26,15 @@ struct AddOptions {
 
 // The arguments `add` was left with: its one frequency, which may look like
 // an option ("-.5"), or an option nobody knows.
-std::string AddFrequency(const std::string& positional, std::vector<std::string> extras) {
+std::string AddFrequency(const CLI::App& sub, const std::string& positional,
+                         std::vector<std::string> extras) {
     std::erase(extras, "--");
     if (!positional.empty()) {
         extras.insert(extras.begin(), positional);
     }
     for (const auto& extra : extras) {
-        if (extra.starts_with('-') && !IsDecimalSyntax(extra)) {
-            throw UsageError("add: unknown option " + Quote(extra));
+        if (LooksLikeOption(extra)) {
+            throw UsageError(UnknownOption(sub, extra));
         }
     }
     if (extras.empty()) {
@@ -50,7 +51,7 @@ std::string AddFrequency(const std::string& positional, std::vector<std::string>
     return extras.front();
 }
 
-int RunAdd(const AddOptions& options, std::ostream& out, std::ostream& err) {
+int RunAdd(const AddOptions& options, Invocation& run) {
     float value = 0.0f;
     if (const auto converted = TextToSingle(options.mhz, kSep)) {
         value = *converted;
@@ -67,12 +68,15 @@ int RunAdd(const AddOptions& options, std::ostream& out, std::ostream& err) {
     switch (result.Outcome) {
     case AddOutcome::Added:
         if (!result.Warning.empty()) {
-            err << "k7pll: " << OneLine("warning: " + result.Warning) << '\n';
+            run.err << "k7pll: " << OneLine("warning: " + result.Warning) << '\n';
         }
-        out << result.Message << '\n';
+        // Retried after a lost confirmation, the add would only answer that
+        // the value is already defined.
+        run.doneWithoutOutput = options.mhz + " MHz was added to " + Quote(options.customFile);
+        run.out << result.Message << '\n';
         return kExitDone;
     case AddOutcome::WriteFailed:
-        err << "k7pll: " << OneLine(result.Message) << '\n';
+        run.err << "k7pll: " << OneLine(result.Message) << '\n';
         return kExitSystem;
     case AddOutcome::OutOfRange:
     case AddOutcome::InStandardList:
@@ -80,7 +84,7 @@ int RunAdd(const AddOptions& options, std::ostream& out, std::ostream& err) {
         break;
     }
     // The add rule's own texts, as the window shows them.
-    err << result.Message << '\n';
+    run.err << result.Message << '\n';
     return kExitNegative;
 }
 
@@ -95,8 +99,8 @@ void RegisterAdd(CLI::App& app, Invocation& run) {
     // still a frequency for the add rule to refuse.
     sub->allow_extras();
     sub->callback([options, sub, &run] {
-        options->mhz = AddFrequency(options->mhz, sub->remaining());
-        run.status = RunAdd(*options, run.out, run.err);
+        options->mhz = AddFrequency(*sub, options->mhz, sub->remaining());
+        run.status = RunAdd(*options, run);
     });
 }
 

@@ -74,6 +74,19 @@ void CheckOptionValues(CLI::App& app, const std::vector<std::string>& args) {
     }
 }
 
+// Whether some subcommand has the option that `arg` names.
+bool SubcommandOption(CLI::App& app, const std::string& arg) {
+    const auto name = arg.substr(0, arg.find('='));
+    for (const auto* sub : app.get_subcommands([](const CLI::App*) { return true; })) {
+        for (const auto* option : sub->get_options()) {
+            if (option->check_name(name)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 // "a, b or c"
 std::string NameList(const std::vector<std::string>& names) {
     std::string list;
@@ -83,14 +96,15 @@ std::string NameList(const std::vector<std::string>& names) {
     return list;
 }
 
-int Dispatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int Dispatch(const std::vector<std::string>& args, Invocation& run) {
+    std::ostream& out = run.out;
+    std::ostream& err = run.err;
     CLI::App app{"PLL clock calculator for the K7RA and K7M microcontroller families.", "k7pll"};
     app.require_subcommand(1);
     app.set_version_flag("--version", std::string("k7pll ") + k7::kVersion,
                          "Print the version and exit");
 
     // In the order --help lists them.
-    Invocation run{out, err};
     RegisterOscillators(app, run);
     RegisterBuses(app, run);
     RegisterRegisters(app, run);
@@ -119,6 +133,17 @@ int Dispatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
             return Usage(err, "unknown subcommand " + Quote(args.front()) + " (use " +
                                   NameList(names) + ")");
         }
+        // An unknown option comes first: what the parser then says ("--family
+        // is required" for "--famly") follows from it.
+        // Before any subcommand, an option that a subcommand takes only
+        // lacks the subcommand, as the parser says.
+        const auto selected = app.get_subcommands();
+        const CLI::App& sub = selected.empty() ? app : *selected.front();
+        for (const auto& extra : app.remaining(true)) {
+            if (LooksLikeOption(extra) && (!selected.empty() || !SubcommandOption(app, extra))) {
+                return Usage(err, UnknownOption(sub, extra));
+            }
+        }
         if (dynamic_cast<const CLI::ExtrasError*>(&e) != nullptr) {
             // The parser lists them in its own order; the user's is clearer.
             std::string unexpected;
@@ -139,9 +164,10 @@ int Dispatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
 } // namespace
 
 int RunK7pll(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    Invocation run{out, err, kExitDone, {}};
     int status = kExitDone;
     try {
-        status = Dispatch(args, out, err);
+        status = Dispatch(args, run);
     } catch (const std::bad_alloc&) {
         err << "k7pll: out of memory\n";
         return kExitSystem;
@@ -150,7 +176,11 @@ int RunK7pll(const std::vector<std::string>& args, std::ostream& out, std::ostre
     // reached the stream: a full disk must not pass for a short table.
     out.flush();
     if (!out) {
-        err << "k7pll: " << OneLine("cannot write output: " + OutputFailure(out)) << '\n';
+        const std::string what =
+            run.doneWithoutOutput.empty()
+                ? "cannot write output"
+                : run.doneWithoutOutput + "; only its confirmation could not be written";
+        err << "k7pll: " << OneLine(what + ": " + OutputFailure(out)) << '\n';
         return kExitSystem;
     }
     return status;

@@ -10,14 +10,13 @@ bool IsControl(unsigned char c) {
     return c < 0x20 || c == 0x7F;
 }
 
-std::string Blanked(std::string text) {
-    std::replace_if(
-        text.begin(), text.end(), [](unsigned char c) { return IsControl(c); }, ' ');
-    return text;
-}
-
 // A quoted argument, cut, with its quotes and dots.
 constexpr std::size_t kRunMax = kQuotedMax + 5;
+
+// What may follow an argument in a message without a blank: its closing
+// quote and a colon, semicolon, comma or parenthesis.
+constexpr std::string_view kAfterArgument = "':;,)";
+constexpr std::size_t kAfterArgumentMax = 3;
 
 std::string Cut(std::string_view text, std::size_t max = kQuotedMax) {
     if (text.size() <= max) {
@@ -27,6 +26,12 @@ std::string Cut(std::string_view text, std::size_t max = kQuotedMax) {
 }
 
 } // namespace
+
+std::string Blanked(std::string text) {
+    std::replace_if(
+        text.begin(), text.end(), [](unsigned char c) { return IsControl(c); }, ' ');
+    return text;
+}
 
 std::string Quote(std::string_view text) {
     return "'" + Blanked(Cut(text)) + "'";
@@ -46,7 +51,19 @@ std::string OneLine(std::string message) {
             end = message.size();
         }
         const auto run = std::string_view(message).substr(begin, end - begin);
-        line += run.size() <= kRunMax ? std::string(run) : Cut(run);
+        if (run.size() <= kRunMax) {
+            line += run;
+        } else {
+            // The argument is cut, not the quote and the punctuation that
+            // close it: "'aaa...': reason" stays readable.
+            const auto last = run.find_last_not_of(kAfterArgument);
+            const auto tail =
+                std::min(kAfterArgumentMax,
+                         last == std::string_view::npos ? run.size() : run.size() - last - 1);
+            const auto body = run.substr(0, run.size() - tail);
+            line += body.size() <= kRunMax ? std::string(body) : Cut(body);
+            line += run.substr(body.size());
+        }
         if (end < message.size()) {
             line += ' ';
         }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The options that several subcommands take.
 
+#include "k7/cli/choice.h"
 #include "k7/cli/messages.h"
 #include "k7/cli/subcommand.h"
 
@@ -14,6 +15,29 @@
 
 namespace k7::cli {
 namespace {
+
+// One insertion, deletion, substitution or swap of neighbours turns `a` into `b`.
+bool OneEditApart(std::string_view a, std::string_view b) {
+    if (a.size() > b.size()) {
+        std::swap(a, b);
+    }
+    if (b.size() - a.size() > 1) {
+        return false;
+    }
+    std::size_t i = 0;
+    while (i < a.size() && a[i] == b[i]) {
+        ++i;
+    }
+    if (i == b.size()) {
+        return false; // the same
+    }
+    if (a.size() < b.size()) {
+        return a.substr(i) == b.substr(i + 1);
+    }
+    return a.substr(i + 1) == b.substr(i + 1) ||
+           (i + 1 < a.size() && a[i] == b[i + 1] && a[i + 1] == b[i] &&
+            a.substr(i + 2) == b.substr(i + 2));
+}
 
 constexpr std::array<std::pair<std::string_view, Format>, 3> kFormatNames{{
     {"text", Format::Text},
@@ -62,6 +86,28 @@ Format FormatFromName(const std::string& name) {
         }
     }
     return Format::Text;
+}
+
+bool LooksLikeOption(const std::string& arg) {
+    return arg.size() > 1 && arg.front() == '-' && !IsDecimalSyntax(arg);
+}
+
+std::string UnknownOption(const CLI::App& sub, const std::string& arg) {
+    // "--famly=K7RA" is the option "--famly".
+    const auto name = arg.substr(0, arg.starts_with("--") ? arg.find('=') : std::string::npos);
+    std::string message = "unknown option " + Quote(name);
+    if (sub.get_parent() != nullptr) {
+        message = sub.get_name() + ": " + message;
+    }
+    for (const auto* option : sub.get_options()) {
+        for (const auto& longName : option->get_lnames()) {
+            if (OneEditApart(name, "--" + longName)) {
+                message += " (did you mean --" + longName + "?)";
+                return message;
+            }
+        }
+    }
+    return message;
 }
 
 // A position or a count is decimal digits, read in base 10 whatever its

@@ -74,6 +74,15 @@ std::vector<CandidateOscillator> Candidates(McuFamily family, const TargetOption
         const auto end = std::min(which.find(',', begin), which.size());
         auto text = Trimmed(std::string_view(which).substr(begin, end - begin));
         const float osc = ParseFrequency(text, "--oscillators item");
+        // "8,12,288" from a user whose decimal point is a comma would
+        // otherwise find 288 MHz an exact hit.
+        if (!InOscillatorRange(family, osc)) {
+            const auto profile = ProfileFor(family);
+            throw UsageError("--oscillators item " + Quote(text) + " is outside the " +
+                             std::string(FamilyName(family)) + " oscillator range " +
+                             RangeText(profile.OscMin, profile.OscMax) +
+                             (family == kK7M ? " (or 1 MHz, the internal reference)" : ""));
+        }
         AddCandidate(candidates, {std::move(text), osc, CandidateSource::List});
         begin = end + 1;
     }
@@ -181,11 +190,12 @@ void RegisterTarget(CLI::App& app, Invocation& run) {
     AddCustomFileOption(*sub, options->customFile);
     AddFormatOption(*sub, options->format);
     sub->footer(
-        "Each candidate is searched at its oscillator-list text, as the window searches it, and "
-        "only inside the family's oscillator range; list items are searched at the "
-        "single-precision value nearest to the text, inside the range or not. Candidates "
-        "without any setting are skipped (list items so skipped are named on stderr); a "
-        "frequency met twice is listed once, under its first text. The order of all: the table "
+        "Candidates lie inside the family's oscillator range (K7M's 1 MHz internal reference "
+        "included): the lists keep to it, and a list item outside it is refused. Each is "
+        "searched at its oscillator-list text, as the window searches it; list items at the "
+        "single-precision value nearest to the text. Candidates without any setting are "
+        "skipped (list items so skipped are named on stderr); a frequency met twice is listed "
+        "once, under its first text. The order of all: the table "
         "(K7M's internal reference, 1 MHz, first), the "
         "custom file, whole megahertz.\n"
         "For each candidate the bus choice whose single-precision clock is nearest to the "

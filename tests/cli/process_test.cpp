@@ -153,13 +153,23 @@ TEST_F(CliProcess, OutputThatIsNotWrittenIsStatusThree) {
     if (!std::filesystem::exists("/dev/full")) {
         GTEST_SKIP() << "no /dev/full";
     }
-    const std::vector<std::vector<std::string>> commands = {
-        {"buses", "--family", "K7RA", "--osc", "50"},
-        {"registers", "--family", "K7M", "--osc", "8", "--all", "--format", "json"},
-        {"oscillators", "--family", "K7M", "--custom-file", PathOf("none.cfg")},
-        {"add", "30.5", "--custom-file", PathOf("mine.cfg")},
-        {"--help"},
-        {"buses", "--help"},
+    // An add saves its value before it confirms it: a lost confirmation must
+    // not send the user to add it again.
+    const std::string added = "30.5 MHz was added to '" + PathOf("mine.cfg") +
+                              "'; only its confirmation could not be written";
+    struct Command {
+        std::vector<std::string> args;
+        std::string failure; // what the lost output means
+    };
+    const std::vector<Command> commands = {
+        {{"buses", "--family", "K7RA", "--osc", "50"}, "cannot write output"},
+        {{"registers", "--family", "K7M", "--osc", "8", "--all", "--format", "json"},
+         "cannot write output"},
+        {{"oscillators", "--family", "K7M", "--custom-file", PathOf("none.cfg")},
+         "cannot write output"},
+        {{"add", "30.5", "--custom-file", PathOf("mine.cfg")}, added},
+        {{"--help"}, "cannot write output"},
+        {{"buses", "--help"}, "cannot write output"},
     };
     struct Target {
         Stdout to;
@@ -167,19 +177,20 @@ TEST_F(CliProcess, OutputThatIsNotWrittenIsStatusThree) {
     };
     for (const auto& target : {Target{Stdout::DevFull, ENOSPC}, Target{Stdout::Closed, EBADF}}) {
         std::filesystem::remove(PathOf("mine.cfg"));
-        for (const auto& args : commands) {
-            SCOPED_TRACE(Join(args) + (target.to == Stdout::Closed ? " >&-" : " >/dev/full"));
-            const auto p = RunK7pllProcess(args, target.to);
+        for (const auto& c : commands) {
+            SCOPED_TRACE(Join(c.args) + (target.to == Stdout::Closed ? " >&-" : " >/dev/full"));
+            const auto p = RunK7pllProcess(c.args, target.to);
             EXPECT_EQ(p.status, 3) << p.err;
             EXPECT_EQ(ToolLines(p.err),
-                      std::vector<std::string>{"k7pll: cannot write output: " +
+                      std::vector<std::string>{"k7pll: " + c.failure + ": " +
                                                std::string(std::strerror(target.error))});
         }
+        EXPECT_EQ(std::filesystem::file_size(PathOf("mine.cfg")), 4u);
     }
     // The same runs with an output that takes everything.
-    for (const auto& args : commands) {
+    for (const auto& c : commands) {
         std::filesystem::remove(PathOf("mine.cfg"));
-        EXPECT_EQ(RunK7pllProcess(args, Stdout::DevNull).status, 0) << Join(args);
+        EXPECT_EQ(RunK7pllProcess(c.args, Stdout::DevNull).status, 0) << Join(c.args);
     }
 }
 

@@ -185,15 +185,25 @@ TEST(CliTarget, ToleranceAndLimitCutTheSameRanking) {
     }
 }
 
-TEST(CliTarget, ListItemsWithoutSettingsAreSkippedAndNamed) {
-    // K7RA has no setting for 1 MHz (the K7M internal reference), nor for
-    // 0.5 MHz, whose reference stays below 1 MHz.
-    const auto r = Target({"--family", "K7RA", "--bus", "48.5", "--oscillators", "1, 4 ,0.5"});
-    ASSERT_EQ(r.status, 0) << r.err;
-    const auto rows = TsvRows(r.out);
-    ASSERT_EQ(rows.size(), 1u);
-    EXPECT_EQ(rows[0][kOsc], "4");
-    EXPECT_EQ(r.err, "k7pll: no valid K7RA setting, skipped: 1, 0.5\n");
+// Explicit oscillators keep to the family's range, edges included, as the
+// lists do; K7M's internal reference is one of its oscillators.
+TEST(CliTarget, ListItemsInsideTheFamilysRangeAreTaken) {
+    struct Case {
+        std::string family;
+        std::string list;
+        std::set<std::string> oscillators;
+    };
+    for (const auto& c :
+         {Case{"K7RA", "2, 50", {"2", "50"}}, Case{"K7M", "1,4,16", {"1", "4", "16"}}}) {
+        const auto r = Target({"--family", c.family, "--bus", "16", "--oscillators", c.list});
+        ASSERT_EQ(r.status, 0) << c.list << ": " << r.err;
+        EXPECT_EQ(r.err, "");
+        std::set<std::string> listed;
+        for (const auto& row : TsvRows(r.out)) {
+            listed.insert(row[kOsc]);
+        }
+        EXPECT_EQ(listed, c.oscillators) << c.list;
+    }
 }
 
 TEST(CliTarget, NothingWithinTheToleranceIsStatusOneNamingTheNearest) {
@@ -280,8 +290,18 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{{"--family", "K7RA", "--bus", "24", "--oscillators", "4,"}, "item ''"},
         ErrorCase{{"--family", "K7RA", "--bus", "24", "--oscillators", "4,abc"}, "'abc'"},
         ErrorCase{{"--family", "K7RA", "--bus", "24", "--oscillators", "4,0"}, "positive"},
-        ErrorCase{{"--family", "K7RA", "--bus", "24", "--oscillators", "1"},
-                  "none of the 1 candidate oscillators"},
+        // A comma for a decimal point: 12,288 is two items.
+        ErrorCase{{"--family", "K7RA", "--bus", "24", "--oscillators", "8,12,288"},
+                  "--oscillators item '288' is outside the K7RA oscillator range 2 to 50 MHz"},
+        ErrorCase{{"--family", "K7RA", "--bus", "24", "--oscillators", "4,1"},
+                  "item '1' is outside the K7RA oscillator range"},
+        ErrorCase{{"--family", "K7RA", "--bus", "24", "--oscillators", "50.00001"},
+                  "item '50.00001' is outside"},
+        ErrorCase{{"--family", "K7M", "--bus", "16", "--oscillators", "1,4,20"},
+                  "item '20' is outside the K7M oscillator range 4 to 16 MHz (or 1 MHz, the "
+                  "internal reference)"},
+        ErrorCase{{"--family", "K7M", "--bus", "16", "--oscillators", "3.9"},
+                  "item '3.9' is outside the K7M oscillator range"},
         ErrorCase{{"--family", "K7RA", "--bus", "fast"}, "--bus 'fast'"},
         ErrorCase{{"--family", "K7RA", "--bus", "60"}, "outside the K7RA bus range 0.5 to 50"},
         ErrorCase{{"--family", "K7RA", "--bus", "0.4"}, "outside the K7RA bus range"},

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -93,6 +96,74 @@ TEST(CliUsage, MessagesNameTheRealProblem) {
                   {{"--family", "K7\x1b[31m\r", "--osc", "4"}, "unknown family 'K7 [31m ' "}},
          }) {
         ExpectOneLineError(c.subcommand, c.error);
+    }
+}
+
+// A mistyped option is named, with the option one edit away, before what the
+// parser makes of its absence ("--family is required").
+TEST(CliUsage, UnknownOptionIsNamedWithTheNearestOne) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string line;
+    };
+    for (const auto& c : {
+             Case{{"buses", "--famly", "K7RA", "--osc", "4"},
+                  "buses: unknown option '--famly' (did you mean --family?)"},
+             Case{{"buses", "--famly=K7RA", "--osc", "4"},
+                  "buses: unknown option '--famly' (did you mean --family?)"},
+             Case{{"buses", "--family", "K7RA", "--osc", "4", "--fromat", "tsv"},
+                  "buses: unknown option '--fromat' (did you mean --format?)"},
+             Case{{"target", "--family", "K7RA", "--bus", "24", "--limits", "3"},
+                  "target: unknown option '--limits' (did you mean --limit?)"},
+             Case{{"registers", "--family", "K7RA", "--osc", "4", "--index", "1", "--colour"},
+                  "registers: unknown option '--colour'"},
+             Case{{"add", "13.79", "--custom-fil", "d.cfg"},
+                  "add: unknown option '--custom-fil' (did you mean --custom-file?)"},
+             Case{{"--verison"}, "unknown option '--verison' (did you mean --version?)"},
+             // Only the subcommand is missing here.
+             Case{{"--family", "K7RA"}, "A subcommand is required"},
+         }) {
+        const auto r = K7pll(c.args);
+        EXPECT_EQ(r.status, 2) << Join(c.args);
+        EXPECT_EQ(r.out, "") << Join(c.args);
+        EXPECT_EQ(r.err, "k7pll: " + c.line + "\n") << Join(c.args);
+    }
+    EXPECT_FALSE(std::filesystem::exists("d.cfg"));
+}
+
+using CliMessages = TempDirTest;
+
+// An echoed name is cut, and a control character in a file's text blanked,
+// inside the quotes: what follows in the message stays.
+TEST_F(CliMessages, ArgumentsAreCutAndBlankedNotTheMessage) {
+    const std::string longName(100000, 'a');
+    const std::string cut = std::string(80, 'a') + "...";
+    auto header =
+        K7pll({"registers", "--family", "K7RA", "--osc", "4", "--index", "3", "--format", "c"}).out;
+    const std::string synr = "#define K7_PLL_SYNR ";
+    const auto at = header.find(synr);
+    ASSERT_NE(at, std::string::npos) << header;
+    header.replace(at + synr.size(), header.find('\n', at) - at - synr.size(),
+                   std::string("0xCB\0junk", 9));
+    const auto nulHeader = PathOf("nul.h");
+    std::ofstream(nulHeader, std::ios::binary) << header;
+
+    struct Case {
+        std::vector<std::string> args;
+        std::string shown;
+    };
+    for (const auto& c : {
+             Case{{"add", "13.9", "--custom-file", longName},
+                  "Cannot add the frequency to " + cut + ": " + std::strerror(ENAMETOOLONG)},
+             Case{{"decode", "--from-header", longName},
+                  "'" + cut + "': " + std::strerror(ENAMETOOLONG)},
+             Case{{"decode", "--from-header", nulHeader}, "K7_PLL_SYNR '0xCB junk'"},
+         }) {
+        const auto r = K7pll(c.args);
+        EXPECT_NE(r.status, 0);
+        const auto lines = Lines(r.err);
+        ASSERT_EQ(lines.size(), 1u) << r.err.substr(0, 300);
+        EXPECT_NE(lines[0].find(c.shown), std::string::npos) << lines[0];
     }
 }
 

@@ -11,6 +11,7 @@
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace CLI {
 class App;
@@ -25,6 +26,10 @@ struct Invocation {
     std::ostream& out;
     std::ostream& err;
     int status = kExitDone;
+    // Set by a subcommand whose work stays done when its output is lost
+    // (an add that saved the value): what was done, for the message that
+    // replaces "cannot write output".
+    std::string doneWithoutOutput;
 };
 
 // The options that several subcommands take, with their help texts.
@@ -40,6 +45,15 @@ void AddFormatOption(CLI::App& sub, Format& format);
 // The table format that --format names ("text" for any name it does not
 // list, such as registers' "c").
 Format FormatFromName(const std::string& name);
+
+// "SUB: unknown option '--famly' (did you mean --family?)" for an argument
+// that the subcommand (or the tool, without one) does not know, with the
+// suggestion when one of its options is one edit away.
+std::string UnknownOption(const CLI::App& sub, const std::string& arg);
+
+// Whether a leftover argument is meant as an option: a dash, then not a
+// (negative) number.
+bool LooksLikeOption(const std::string& arg);
 
 // A position or a count: decimal digits only.
 CLI::Validator DecimalDigits();

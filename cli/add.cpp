@@ -63,6 +63,11 @@ int RunAdd(const AddOptions& options, Invocation& run) {
     } else {
         throw UsageError(NotADecimalNumber("", options.mhz));
     }
+    // An empty name is a slip on the command line, not a file the system
+    // failed to write.
+    if (options.customFile.empty()) {
+        throw UsageError("add: --custom-file is empty; it takes the name of the file to add to");
+    }
     const auto loaded = LoadCustomOscillators(options.customFile);
     const auto result = AddCustomOscillator(value, loaded, options.customFile);
     switch (result.Outcome) {
@@ -98,6 +103,11 @@ void RegisterAdd(CLI::App& app, Invocation& run) {
     // A negative such as "-.5" looks like an option to the parser; it is
     // still a frequency for the add rule to refuse.
     sub->allow_extras();
+    sub->footer("Exit status 0 added, 1 refused by the add rule, 2 bad usage (an empty "
+                "--custom-file name included), 3 for whatever keeps the value from being "
+                "written (a directory in the way, no permission, a lock held, a full disk, a "
+                "file that may not be an oscillator file), and 3 also when the value was added "
+                "but its confirmation could not be written, as stderr then says.");
     sub->callback([options, sub, &run] {
         options->mhz = AddFrequency(*sub, options->mhz, sub->remaining());
         run.status = RunAdd(*options, run);

@@ -357,8 +357,9 @@ void RegisterDecode(CLI::App& app, Invocation& run) {
         "window's texts; whether the range fields in SYNR and REFDV are those the window writes "
         "for it; whether the setting lies inside the family's limits (and if not, which it "
         "breaks and by how much); and which setting the window keeps for the same bus clock.\n"
-        "Exit status 0 inside the limits, 1 outside, 2 bad usage, 3 when the header exists "
-        "but cannot be read.");
+        "Exit status 0 inside the limits, 1 outside, 2 bad usage or a --from-header name that "
+        "gives no readable header (none there, an empty name, a directory, a FIFO or device, a "
+        "symbolic link loop, a name too long), 3 for a read error on a header that is there.");
     sub->callback([options, &run] { run.status = RunDecode(*options, run.out); });
 }
 

@@ -112,6 +112,18 @@ int Dispatch(const std::vector<std::string>& args, Invocation& run) {
     RegisterAlternatives(app, run);
     RegisterDecode(app, run);
     RegisterAdd(app, run);
+    // Set after the subcommands, which would otherwise inherit it.
+    app.footer(
+        "Exit status: 0 done; 1 a negative answer (the add rule refused the value, no "
+        "oscillator within target --tolerance-ppm, a decoded setting outside the family's "
+        "limits); 2 bad usage; 3 the system failed the tool (output not written, out of "
+        "memory).\n"
+        "A file the tool reads (decode --from-header): 2 when the name gives no readable file "
+        "(none there, an empty name, a directory, a FIFO or device, a symbolic link loop, a "
+        "name too long), 3 for a read error on a file that is there. The file add writes "
+        "(--custom-file): 2 for an empty name, 3 for whatever keeps the value from being "
+        "written (a directory in the way, no permission, a lock held, a full disk, a file that "
+        "may not be an oscillator file).");
 
     try {
         CheckOptionValues(app, args);

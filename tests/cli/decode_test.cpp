@@ -355,51 +355,74 @@ TEST_F(CliDecodeHeader, ReadsTheHeaderAsCDoes) {
     }
 }
 
-// A name that gives no readable header is the user's mistake (2), also when
-// it names a FIFO without a writer, which must not hold the tool.
-TEST_F(CliDecodeHeader, NameThatGivesNoHeaderIsStatusTwo) {
-#ifdef _WIN32
-    GTEST_SKIP() << "FIFOs, /dev/null and symbolic link loops are POSIX file kinds";
-#else
-    ASSERT_EQ(mkfifo(PathOf("fifo.h").c_str(), 0600), 0) << std::strerror(errno);
-    std::filesystem::create_directory_symlink("loop.h", PathOf("loop.h"));
-    const std::string tooLong = PathOf(std::string(5000, 'a'));
+using CliFileStatus = TempDirTest;
+
+// One rule for the files that the tool is named. The file it reads (decode's
+// header): 2 when the name gives no readable file, 3 for a read error on a
+// file that is there. The file add writes: 2 for an empty name, 3 for
+// whatever keeps the value from being written. A FIFO without a writer must
+// not hold either.
+TEST_F(CliFileStatus, FileNamesFollowOneRule) {
+    constexpr int kNotRun = -1;
     struct Case {
+        std::string what;
         std::string path;
-        std::string error;
+        int decode;
+        std::string decodeSays;
+        int add;
+        std::string addSays;
     };
-    const std::vector<Case> cases = {
-        {PathOf("missing.h"), ": " + std::string(std::strerror(ENOENT))},
-        {"", ": " + std::string(std::strerror(ENOENT))},
-        {dir_.string(), " is a directory, not a regular file"},
-        {PathOf("fifo.h"), " is a FIFO, not a regular file"},
-        {"/dev/null", " is a character device, not a regular file"},
-        {PathOf("loop.h"), ": " + std::string(std::strerror(ELOOP))},
-        {tooLong, std::strerror(ENAMETOOLONG)},
+    const auto error = [](int e) { return std::string(std::strerror(e)); };
+    std::ofstream(PathOf("plain")) << "text";
+    std::vector<Case> cases = {
+        {"missing", PathOf("missing"), 2,
+         "--from-header '" + PathOf("missing") + "': " + error(ENOENT), 0, ""},
+        {"empty name", "", 2, "--from-header '': " + error(ENOENT), 2,
+         "add: --custom-file is empty; it takes the name of the file to add to"},
+        {"directory", dir_.string(), 2, " is a directory, not a regular file", 3, error(EISDIR)},
+        {"name too long", PathOf(std::string(5000, 'a')), 2, error(ENAMETOOLONG), 3,
+         error(ENAMETOOLONG)},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.path.substr(0, 100));
-        const auto r = K7pll({"decode", "--from-header", c.path});
-        EXPECT_EQ(r.status, 2) << r.err;
-        EXPECT_EQ(r.out, "");
-        ASSERT_EQ(Lines(r.err).size(), 1u) << r.err;
-        EXPECT_NE(r.err.find(c.error), std::string::npos) << r.err;
-        EXPECT_EQ(r.err.rfind("k7pll: --from-header '", 0), 0u) << r.err;
+#ifndef _WIN32 // FIFOs, devices, links and a file as a directory are POSIX's
+    ASSERT_EQ(mkfifo(PathOf("fifo").c_str(), 0600), 0) << error(errno);
+    std::filesystem::create_symlink("loop", PathOf("loop"));
+    cases.insert(
+        cases.end(),
+        {
+            {"file in the way", PathOf("plain/x"), 2, ": " + error(ENOTDIR), 3, error(ENOTDIR)},
+            {"FIFO", PathOf("fifo"), 2, " is a FIFO, not a regular file", 3, "not a regular file"},
+            {"device", "/dev/null", 2, " is a character device, not a regular file", 3,
+             "not a regular file"},
+            {"symlink loop", PathOf("loop"), 2, ": " + error(ELOOP), 3, error(ELOOP)},
+        });
+    // Opens, and every read at offset 0 fails. An add there would write into
+    // this process's own memory.
+    if (std::filesystem::exists("/proc/self/mem")) {
+        cases.push_back(
+            {"read error", "/proc/self/mem", 3, "cannot read '/proc/self/mem': ", kNotRun, ""});
     }
 #endif
-}
-
-// A header that is there but cannot be read is the system's failure.
-TEST_F(CliDecodeHeader, AnUnreadableFileIsStatusThree) {
-    const std::string path = "/proc/self/mem"; // opens, and every read at offset 0 fails
-    if (!std::filesystem::exists(path)) {
-        GTEST_SKIP() << path << " is not there";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto decode = K7pll({"decode", "--from-header", c.path});
+        EXPECT_EQ(decode.status, c.decode) << decode.err;
+        EXPECT_EQ(decode.out, "");
+        ASSERT_EQ(Lines(decode.err).size(), 1u) << decode.err;
+        EXPECT_NE(decode.err.find(c.decodeSays), std::string::npos) << decode.err;
+        if (c.add == kNotRun) {
+            continue;
+        }
+        const auto add = K7pll({"add", "13.9", "--custom-file", c.path});
+        EXPECT_EQ(add.status, c.add) << add.err;
+        if (c.add == 0) {
+            EXPECT_EQ(add.err, "");
+        } else {
+            EXPECT_EQ(add.out, "");
+            ASSERT_EQ(Lines(add.err).size(), 1u) << add.err;
+            EXPECT_NE(add.err.find(c.addSays), std::string::npos) << add.err;
+        }
     }
-    const auto r = K7pll({"decode", "--from-header", path});
-    EXPECT_EQ(r.status, 3) << r.err;
-    EXPECT_EQ(r.out, "");
-    ASSERT_EQ(Lines(r.err).size(), 1u) << r.err;
-    EXPECT_EQ(r.err.rfind("k7pll: cannot read '/proc/self/mem': ", 0), 0u) << r.err;
+    EXPECT_EQ(std::filesystem::file_size(PathOf("plain")), 4u);
 }
 
 class CliDecodeError : public ::testing::TestWithParam<ErrorCase> {};

@@ -77,7 +77,9 @@ async function timeChoice(page, list, text, doneMark) {
   const bus = [];
   for (let i = 0; i < runs; ++i) {
     const context = await browser.createBrowserContext();
-    const { page } = await openPage(context, '#K7RA/12/48');
+    // No request interception: it delays every file the page loads, which
+    // a user's browser does not.
+    const { page } = await openPage(context, '#K7RA/12/48', { intercept: false });
     await page.waitForFunction(() => performance.getEntriesByName('k7:shown').length > 0);
     answer.push(await page.evaluate(() => performance.getEntriesByName('k7:shown')[0].startTime));
     if (process.env.K7_BENCH_DETAIL) {

@@ -40,8 +40,10 @@ async function launch() {
 
 // A page on the calculator at `hash`, ready for input. `outside` collects
 // every request for anything but the page's own files; `errors` every
-// script error and console error.
-async function openPage(browser, hash = '', { viewport } = {}) {
+// script error and console error. `intercept: false` lets requests through
+// unchecked (still recorded), as a user's browser does: intercepting each
+// one costs the page time that a benchmark must not count.
+async function openPage(browser, hash = '', { viewport, intercept = true } = {}) {
   const page = await browser.newPage();
   if (viewport) {
     await page.setViewport(viewport);
@@ -49,14 +51,18 @@ async function openPage(browser, hash = '', { viewport } = {}) {
   const outside = [];
   const errors = [];
   const folder = 'file://' + path.dirname(pagePath) + '/';
-  await page.setRequestInterception(true);
+  await page.setRequestInterception(intercept);
   page.on('request', (request) => {
     const url = request.url();
     if (url.startsWith(folder) || url.startsWith('data:') || url.startsWith('blob:')) {
-      request.continue();
+      if (intercept) {
+        request.continue();
+      }
     } else {
       outside.push(url);
-      request.abort();
+      if (intercept) {
+        request.abort();
+      }
     }
   });
   page.on('pageerror', (e) => errors.push(String(e)));

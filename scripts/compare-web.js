@@ -96,6 +96,7 @@ async function compareOscillator(k7, family, osc, position, files) {
   const busRows = JSON.parse(buses.stdout);
   const regRows = JSON.parse(registers.stdout);
   same(`${where} bus count`, chosen.buses.length, busRows.length);
+  same(`${where} fbus count`, chosen.fbus.length, busRows.length);
   for (let i = 0; i < Math.min(chosen.buses.length, busRows.length); ++i) {
     const at = `${where} #${i + 1}`;
     const b = busRows[i];

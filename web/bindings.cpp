@@ -60,12 +60,20 @@ val Text(std::string_view text) {
     return val(std::string(text));
 }
 
-template <typename T> val Array(const std::vector<T>& items) {
-    val array = val::array();
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        array.set(i, Text(items[i]));
+// Thousands of texts (a bus list) cross as one: a call into JavaScript per
+// text would cost more than the search that made them. No text holds a line
+// break.
+val Array(const std::vector<std::string>& items) {
+    if (items.empty()) {
+        return val::array();
     }
-    return array;
+    std::string lines;
+    for (const auto& item : items) {
+        lines += item;
+        lines += '\n';
+    }
+    lines.pop_back();
+    return val(lines).call<val>("split", val("\n"));
 }
 
 val Number(double value) {
@@ -179,17 +187,18 @@ val SelectOscillator(const std::string& familyName, const std::string& oscText) 
     for (std::size_t i = 0; i < found.size(); ++i) {
         notices.set(i, Text(found[i]));
     }
-    val fbus = val::array();
     const auto& choices = current.Search.BusChoices;
-    for (std::size_t i = 0; i < choices.size(); ++i) {
-        fbus.set(i, Number(choices[i].Fbus));
-    }
+    std::vector<double> clocks(choices.size());
+    std::transform(choices.begin(), choices.end(), clocks.begin(),
+                   [](const k7::PllSolution& c) { return static_cast<double>(c.Fbus); });
     val result = val::object();
     result.set("family", Text(k7::FamilyName(*family)));
     result.set("osc", Number(*osc));
     result.set("notices", notices);
     result.set("buses", Array(current.BusTexts));
-    result.set("fbus", fbus);
+    // A copy that JavaScript owns, in one piece.
+    result.set("fbus",
+               val(emscripten::typed_memory_view(clocks.size(), clocks.data())).call<val>("slice"));
     return result;
 }
 

@@ -207,7 +207,9 @@ function LongList(box, popup, onChoose) {
     close();
     list.items = items;
     list.selected = -1;
-    popup.scrollTop = 0;
+    // No scrollTop here: the list is closed, and open() places it. Setting
+    // it would lay the page out at once, three times over while the page
+    // answers a link.
     showSelected();
     spacer.style.height = items.length * ROW + 'px';
     spacer.textContent = '';

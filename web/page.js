@@ -131,8 +131,9 @@
     window.localStorage.setItem(STORE_KEY, bytesToBase64(bytes));
   }
 
-  function showStoredCount() {
-    const n = readStore().length / 4;
+  // `bytes`: the store as just read, when it is at hand.
+  function showStoredCount(bytes = readStore()) {
+    const n = bytes.length / 4;
     $('storedCount').textContent = n === 0 ? 'None are stored yet.'
       : n === 1 ? '1 is stored.' : n + ' are stored.';
   }
@@ -195,8 +196,10 @@
     clearFields();
   }
 
-  function fillOscillatorList() {
-    fillOptions(el.oscList, k7.oscillators(state.family, state.integerOnly, loaded));
+  // `texts`: the list as the module gave it for this family and tick, when
+  // it is at hand already.
+  function fillOscillatorList(texts) {
+    fillOptions(el.oscList, texts || k7.oscillators(state.family, state.integerOnly, loaded));
   }
 
   function showFamily(family) {
@@ -213,11 +216,11 @@
     fillOscillatorList();
   }
 
-  function setIntegerOnly(on) {
+  function setIntegerOnly(on, texts) {
     clearOutputs();
     state.integerOnly = on;
     el.integerOnly.checked = on;
-    fillOscillatorList();
+    fillOscillatorList(texts);
   }
 
   // The oscillator list's selection: notices first, then the bus list.
@@ -300,7 +303,7 @@
     if (oscIndex < 0) {
       return { problem: 'The link ' + shown + ' names an oscillator that the ' + family + ' list does not offer: ' + osc + ' MHz.' };
     }
-    const link = { family, integerOnly, oscIndex };
+    const link = { family, integerOnly, oscTexts, oscIndex };
     if (parts.length === 2) {
       return link;
     }
@@ -309,7 +312,10 @@
       return { problem: 'The link ' + shown + ' names no bus clock: "' + parts[2] + '" is not a frequency in MHz.' };
     }
     const choice = k7.selectOscillator(family, oscTexts[oscIndex]);
-    const busIndex = choice.error ? -1 : choice.buses.findIndex((t) => canonicalDecimal(t) === bus);
+    // Texts of equal value have equal numbers: the cheap test first, over
+    // thousands of texts.
+    const value = Number(bus);
+    const busIndex = choice.error ? -1 : choice.buses.findIndex((t) => Number(t) === value && canonicalDecimal(t) === bus);
     if (busIndex < 0) {
       return { problem: 'The link ' + shown + ' names a bus clock that ' + family + ' at ' + osc + ' MHz does not give: ' + bus + ' MHz.' };
     }
@@ -331,7 +337,7 @@
       return;
     }
     showFamily(link.family);
-    setIntegerOnly(link.integerOnly === undefined ? true : link.integerOnly);
+    setIntegerOnly(link.integerOnly === undefined ? true : link.integerOnly, link.oscTexts);
     if (link.oscIndex === undefined) {
       return;
     }
@@ -792,7 +798,7 @@
       }
     }
     $('calc').removeAttribute('aria-busy');
-    showStoredCount();
+    showStoredCount(loaded);
     window.k7page = { module: k7, bus, ready: true };
     serial(async () => {
       await applyLink(location.hash);

@@ -41,7 +41,22 @@
   let k7 = null;
   // The user's oscillators as loaded at start: like the desktop's table, it
   // does not change until the next load, whatever is added or imported.
-  let loaded = new Uint8Array(0);
+  // Read when first needed, at the latest just after the first answer is
+  // on screen: opening the browser's store can take longer than the rest
+  // of that answer.
+  let loaded = null;
+  function stored() {
+    if (loaded === null) {
+      loaded = readStore();
+    }
+    return loaded;
+  }
+  const NONE_STORED = new Uint8Array(0);
+
+  // The whole-MHz list offers none of the user's values: it needs no store.
+  function oscillatorTexts(family, integerOnly) {
+    return k7.oscillators(family, integerOnly, integerOnly ? NONE_STORED : stored());
+  }
   const state = { family: 'K7RA', integerOnly: true, busIndex: -1, oscText: '', busTexts: [] };
 
   // One operation at a time, in arrival order, as the window's single event
@@ -199,7 +214,7 @@
   // `texts`: the list as the module gave it for this family and tick, when
   // it is at hand already.
   function fillOscillatorList(texts) {
-    fillOptions(el.oscList, texts || k7.oscillators(state.family, state.integerOnly, loaded));
+    fillOptions(el.oscList, texts || oscillatorTexts(state.family, state.integerOnly));
   }
 
   function showFamily(family) {
@@ -298,7 +313,7 @@
       return { problem: 'The link ' + shown + ' names no oscillator: "' + parts[1] + '" is not a frequency in MHz.' };
     }
     const integerOnly = !osc.includes('.');
-    const oscTexts = k7.oscillators(family, integerOnly, loaded);
+    const oscTexts = oscillatorTexts(family, integerOnly);
     const oscIndex = oscTexts.findIndex((t) => canonicalDecimal(t) === osc);
     if (oscIndex < 0) {
       return { problem: 'The link ' + shown + ' names an oscillator that the ' + family + ' list does not offer: ' + osc + ' MHz.' };
@@ -382,7 +397,7 @@
       newOscEdit.value = '0';
     }
     const text = newOscEdit.value.replace(/,/g, '.');
-    const result = k7.addRule(text, loaded);
+    const result = k7.addRule(text, stored());
     if (result.outcome === 'invalid') {
       // The dialog stays open, as after the window's conversion error.
       await notice(result.message);
@@ -632,7 +647,7 @@
       return;
     }
     const lists = { standard: $('findStandard').checked, custom: $('findCustom').checked, integer: $('findInteger').checked };
-    const result = k7.target(state.family, busText, lists, loaded, tolText);
+    const result = k7.target(state.family, busText, lists, stored(), tolText);
     const body = $('findTable').tBodies[0];
     body.textContent = '';
     found = [];
@@ -790,7 +805,6 @@
   function start(module) {
     performance.mark('k7:module-ready');
     k7 = module;
-    loaded = readStore();
     $('version').textContent = k7.version();
     for (const c of document.querySelectorAll('#calc button, #calc input, #calc select')) {
       if (c.id !== 'alternativesButton' && c.id !== 'copyCButton') {
@@ -798,7 +812,6 @@
       }
     }
     $('calc').removeAttribute('aria-busy');
-    showStoredCount(loaded);
     window.k7page = { module: k7, bus, ready: true };
     serial(async () => {
       await applyLink(location.hash);
@@ -807,7 +820,10 @@
       }
       performance.mark('k7:ready');
       // The frame after the answer: what the benchmark calls "on screen".
-      requestAnimationFrame(() => setTimeout(() => performance.mark('k7:shown')));
+      requestAnimationFrame(() => setTimeout(() => {
+        performance.mark('k7:shown');
+        showStoredCount(stored());
+      }));
     });
   }
 

@@ -373,6 +373,11 @@ TEST_F(CliFileStatus, FileNamesFollowOneRule) {
         std::string addSays;
     };
     const auto error = [](int e) { return std::string(std::strerror(e)); };
+#ifdef _WIN32
+    const auto tooLong = error(ENOENT); // what Windows' runtime says
+#else
+    const auto tooLong = error(ENAMETOOLONG);
+#endif
     std::ofstream(PathOf("plain")) << "text";
     std::vector<Case> cases = {
         {"missing", PathOf("missing"), 2,
@@ -380,8 +385,8 @@ TEST_F(CliFileStatus, FileNamesFollowOneRule) {
         {"empty name", "", 2, "--from-header '': " + error(ENOENT), 2,
          "add: --custom-file is empty; it takes the name of the file to add to"},
         {"directory", dir_.string(), 2, " is a directory, not a regular file", 3, error(EISDIR)},
-        {"name too long", PathOf(std::string(5000, 'a')), 2, error(ENAMETOOLONG), 3,
-         error(ENAMETOOLONG)},
+        {"name too long", PathOf(std::string(5000, 'a')), 2, "...': " + tooLong, 3,
+         "...: " + tooLong},
     };
 #ifndef _WIN32 // FIFOs, devices, links and a file as a directory are POSIX's
     ASSERT_EQ(mkfifo(PathOf("fifo").c_str(), 0600), 0) << error(errno);

@@ -138,6 +138,11 @@ using CliMessages = TempDirTest;
 TEST_F(CliMessages, ArgumentsAreCutAndBlankedNotTheMessage) {
     const std::string longName(100000, 'a');
     const std::string cut = std::string(80, 'a') + "...";
+#ifdef _WIN32
+    const std::string tooLong = std::strerror(ENOENT); // what Windows' runtime says
+#else
+    const std::string tooLong = std::strerror(ENAMETOOLONG);
+#endif
     auto header =
         K7pll({"registers", "--family", "K7RA", "--osc", "4", "--index", "3", "--format", "c"}).out;
     const std::string synr = "#define K7_PLL_SYNR ";
@@ -145,7 +150,7 @@ TEST_F(CliMessages, ArgumentsAreCutAndBlankedNotTheMessage) {
     ASSERT_NE(at, std::string::npos) << header;
     header.replace(at + synr.size(), header.find('\n', at) - at - synr.size(),
                    std::string("0xCB\0junk", 9));
-    const auto nulHeader = PathOf("nul.h");
+    const auto nulHeader = PathOf("blanked.h"); // "nul.h" would be Windows' NUL device
     std::ofstream(nulHeader, std::ios::binary) << header;
 
     struct Case {
@@ -154,9 +159,8 @@ TEST_F(CliMessages, ArgumentsAreCutAndBlankedNotTheMessage) {
     };
     for (const auto& c : {
              Case{{"add", "13.9", "--custom-file", longName},
-                  "Cannot add the frequency to " + cut + ": " + std::strerror(ENAMETOOLONG)},
-             Case{{"decode", "--from-header", longName},
-                  "'" + cut + "': " + std::strerror(ENAMETOOLONG)},
+                  "Cannot add the frequency to " + cut + ": " + tooLong},
+             Case{{"decode", "--from-header", longName}, "'" + cut + "': " + tooLong},
              Case{{"decode", "--from-header", nulHeader}, "K7_PLL_SYNR '0xCB junk'"},
          }) {
         const auto r = K7pll(c.args);

@@ -132,26 +132,21 @@ void WriteText(const Table& table, std::ostream& out) {
         const std::size_t begin = i == 0 ? 0 : ends[i - 1];
         return std::string_view(cells).substr(begin, ends[i] - begin);
     };
-    std::vector<std::size_t> widths(perLine, 0);
-    for (std::size_t l = 0; l < lineCount; ++l) {
+    std::vector<std::string_view> lineCells(perLine);
+    const auto cellsOf = [&](std::size_t l) {
         for (std::size_t c = 0; c < perLine; ++c) {
-            widths[c] = std::max(widths[c], cell(l, c).size());
+            lineCells[c] = cell(l, c);
         }
+        return std::span<const std::string_view>(lineCells);
+    };
+    TextColumns columns;
+    for (std::size_t l = 0; l < lineCount; ++l) {
+        columns.Measure(cellsOf(l));
     }
     std::string line;
     for (std::size_t l = 0; l < lineCount; ++l) {
         line.clear();
-        for (std::size_t c = 0; c < perLine; ++c) {
-            if (c != 0) {
-                line += "  ";
-            }
-            const auto text = cell(l, c);
-            line.append(widths[c] - text.size(), ' ');
-            line += text;
-        }
-        // An empty last cell would leave the padding behind.
-        line.erase(line.find_last_not_of(' ') + 1);
-        line += '\n';
+        columns.Append(cellsOf(l), line);
         out.write(line.data(), static_cast<std::streamsize>(line.size()));
         if (l == 0 || !table.noteColumn) {
             continue;
@@ -189,6 +184,28 @@ std::string FixedText(double value, int decimals) {
         text.erase(0, 1);
     }
     return text;
+}
+
+void TextColumns::Measure(std::span<const std::string_view> cells) {
+    widths_.resize(std::max(widths_.size(), cells.size()), 0);
+    for (std::size_t c = 0; c < cells.size(); ++c) {
+        widths_[c] = std::max(widths_[c], cells[c].size());
+    }
+}
+
+void TextColumns::Append(std::span<const std::string_view> cells, std::string& text) const {
+    const std::size_t start = text.size();
+    for (std::size_t c = 0; c < cells.size(); ++c) {
+        if (c != 0) {
+            text += "  ";
+        }
+        text.append(widths_.at(c) - cells[c].size(), ' ');
+        text += cells[c];
+    }
+    // An empty last cell would leave the padding behind.
+    const auto last = text.find_last_not_of(' ');
+    text.resize(last == std::string::npos || last < start ? start : last + 1);
+    text += '\n';
 }
 
 void WriteTable(const Table& table, Format format, std::ostream& out) {

@@ -7,7 +7,9 @@
 #include <cstddef>
 #include <iosfwd>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -54,5 +56,18 @@ double JsonClock(float value);
 std::string FixedText(double value, int decimals);
 
 void WriteTable(const Table& table, Format format, std::ostream& out);
+
+// The aligned lines of the text format: cells right-aligned, two spaces
+// apart. Every line is measured before the first is written, so a list too
+// long to hold as cells can be formatted twice instead.
+class TextColumns {
+public:
+    void Measure(std::span<const std::string_view> cells);
+    // Appends the line and its line break.
+    void Append(std::span<const std::string_view> cells, std::string& text) const;
+
+private:
+    std::vector<std::size_t> widths_;
+};
 
 } // namespace k7::cli

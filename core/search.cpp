@@ -58,6 +58,8 @@ inline std::uint32_t SortKey(float f) {
 void SortByBusClock(std::vector<PllSolution>& v, std::vector<PllSolution>& scratch) {
     constexpr int kBits = 11;
     constexpr std::uint32_t kBuckets = 1u << kBits;
+    // The passes swap the two, so both keep the room the search reserved.
+    scratch.reserve(v.capacity());
     scratch.resize(v.size());
     std::array<std::uint32_t, kBuckets> count{};
     for (int shift = 0; shift < 32; shift += kBits) {
@@ -90,6 +92,11 @@ void SearchSolutionsInto(const FamilyProfile& profile, float oscFreq, SearchResu
     const McuFamily family = profile.McuFamily;
     const unsigned postdivMax = profile.PostdivMax;
     const Extended twoOsc = Extended{2.0} * oscFreq;
+    // Room for every candidate, so that the table never moves while it
+    // fills: in a process that searches once, copying a growing table and
+    // faulting in each new copy's pages cost more than the search itself.
+    // The pages left unwritten are address space only.
+    sol.reserve(std::size_t{128} * (profile.RefdvMax + 1U) * (postdivMax + 1U));
 
     if (oscFreq == 1.0f) {
         // Internal reference: no reference divider and no reference limit.
@@ -141,10 +148,13 @@ void SearchSolutionsInto(const FamilyProfile& profile, float oscFreq, SearchResu
         return;
     }
 
-    SortByBusClock(sol, out.Scratch);
+    // The sort works in the bus choices' storage, which they overwrite next:
+    // one table fewer to fault in, and a repeated search allocates nothing.
+    SortByBusClock(sol, out.BusChoices);
 
     // Bus clocks are compared as stored: two settings whose clocks are equal
     // mathematically but rounded apart are two choices.
+    out.BusChoices.clear();
     out.BusChoices.push_back(sol.front());
     for (std::size_t i = 1; i < sol.size(); ++i) {
         if (sol[i].Fbus != sol[i - 1].Fbus) {

@@ -29,10 +29,6 @@ struct SearchResult {
 
     std::size_t SolutionCount() const { return Solutions.size(); }
     std::size_t BusChoiceCount() const { return BusChoices.size(); }
-
-    // Working storage of the sort, kept so that a repeated search allocates
-    // nothing; its contents mean nothing.
-    std::vector<PllSolution> Scratch;
 };
 
 // Finds every setting inside the profile's limits for `oscFreq` (MHz). An

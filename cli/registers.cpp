@@ -11,7 +11,6 @@
 
 #include <CLI/CLI.hpp>
 
-#include <array>
 #include <memory>
 #include <ostream>
 #include <string_view>
@@ -20,21 +19,6 @@
 
 namespace k7::cli {
 namespace {
-
-constexpr std::array<std::pair<FdivColour, std::string_view>, 3> kColourNames{{
-    {FdivColour::White, "white"},
-    {FdivColour::Red, "red"},
-    {FdivColour::Unchanged, "unchanged"},
-}};
-
-std::string_view ColourName(FdivColour colour) {
-    for (const auto& [c, name] : kColourNames) {
-        if (c == colour) {
-            return name;
-        }
-    }
-    return "unchanged";
-}
 
 struct RegistersOptions {
     std::string family;
@@ -82,11 +66,11 @@ int RunRegisters(const RegistersOptions& options, std::ostream& out, std::ostrea
     table.noteColumn = 9;
     for (const auto i : selected) {
         auto view = EvaluateSetting(searched.family, searched.osc, choices[i], kSep).View;
-        table.rows.push_back({texts[i], std::move(view.SynText), std::move(view.RefText),
-                              std::move(view.PostText), std::move(view.FvcoText),
-                              std::move(view.FrefText), std::move(view.LockTimeText),
-                              std::move(view.FdivText), std::string(ColourName(view.FdivColour)),
-                              std::move(view.Notice)});
+        table.rows.push_back(
+            {texts[i], std::move(view.SynText), std::move(view.RefText), std::move(view.PostText),
+             std::move(view.FvcoText), std::move(view.FrefText), std::move(view.LockTimeText),
+             std::move(view.FdivText), std::string(FdivColourName(view.FdivColour)),
+             std::move(view.Notice)});
         table.positions.push_back(i + 1);
     }
     WriteNotices(searched, err);

@@ -5,7 +5,29 @@
 #include "k7/core/extended.h"
 #include "k7/core/fdiv.h"
 
+#include <array>
+#include <utility>
+
 namespace k7 {
+
+namespace {
+
+constexpr std::array<std::pair<FdivColour, std::string_view>, 3> kColourNames{{
+    {FdivColour::White, "white"},
+    {FdivColour::Red, "red"},
+    {FdivColour::Unchanged, "unchanged"},
+}};
+
+} // namespace
+
+std::string_view FdivColourName(FdivColour colour) {
+    for (const auto& [c, name] : kColourNames) {
+        if (c == colour) {
+            return name;
+        }
+    }
+    return "unchanged";
+}
 
 std::uint8_t VcoRangeField(float v) {
     if (32.0f <= v && v <= 48.0f) {

@@ -8,6 +8,7 @@
 #include "k7/core/convert.h"
 #include "k7/core/custom_oscillators.h"
 #include "k7/core/decimal.h"
+#include "k7/core/decimal_conversion.h"
 #include "k7/core/decode.h"
 #include "k7/core/family.h"
 #include "k7/core/oscillators.h"
@@ -20,12 +21,14 @@
 #include <emscripten/val.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -95,21 +98,7 @@ std::string FixedText(double value, int decimals) {
 
 // The window labels the limit bars with six significant digits.
 std::string LimitText(float value) {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.6g", static_cast<double>(value));
-    return buffer;
-}
-
-std::string_view ColourName(k7::FdivColour colour) {
-    switch (colour) {
-    case k7::FdivColour::White:
-        return "white";
-    case k7::FdivColour::Red:
-        return "red";
-    case k7::FdivColour::Unchanged:
-        break;
-    }
-    return "unchanged";
+    return k7::GeneralText(static_cast<double>(value), 6);
 }
 
 std::optional<k7::McuFamily> Family(const std::string& name) {
@@ -243,7 +232,7 @@ val Registers(int index) {
     result.set("fref", Text(v.FrefText));
     result.set("lock", Text(v.LockTimeText));
     result.set("fdiv", Text(v.FdivText));
-    result.set("colour", Text(ColourName(v.FdivColour)));
+    result.set("colour", Text(k7::FdivColourName(v.FdivColour)));
     result.set("notice", Text(v.Notice));
     return result;
 }
@@ -524,17 +513,18 @@ val LoadRule(const val& tail, double fileLength) {
     return result;
 }
 
+constexpr std::array<std::pair<k7::AddOutcome, std::string_view>, 3> kRefusalNames{{
+    {k7::AddOutcome::OutOfRange, "out-of-range"},
+    {k7::AddOutcome::InStandardList, "in-standard-list"},
+    {k7::AddOutcome::AlreadyDefined, "already-defined"},
+}};
+
+// The rule's steps 1-3 refuse by these names; anything else passed them.
 std::string_view OutcomeName(k7::AddOutcome outcome) {
-    switch (outcome) {
-    case k7::AddOutcome::OutOfRange:
-        return "out-of-range";
-    case k7::AddOutcome::InStandardList:
-        return "in-standard-list";
-    case k7::AddOutcome::AlreadyDefined:
-        return "already-defined";
-    case k7::AddOutcome::Added:
-    case k7::AddOutcome::WriteFailed:
-        break;
+    for (const auto& [o, name] : kRefusalNames) {
+        if (o == outcome) {
+            return name;
+        }
     }
     return "accepted";
 }

@@ -13,6 +13,10 @@ namespace k7 {
 
 enum class FdivColour { White, Red, Unchanged };
 
+// "white", "red" or "unchanged": the colour's name in the tool's and the
+// page's outputs.
+std::string_view FdivColourName(FdivColour colour);
+
 inline constexpr std::string_view kNvmNote =
     "NOTE: NVM Erase/Write operations not possible for fbus < 1Mhz";
 

@@ -6,6 +6,8 @@
 #include "k7/core/extended.h"
 
 #include <array>
+#include <cfloat>
+#include <cmath>
 #include <vector>
 
 namespace k7 {
@@ -24,21 +26,34 @@ inline float BusClockOf(McuFamily family, float vco, unsigned postdiv) {
     return vco / static_cast<float>((postdiv + 1) * 2);
 }
 
-// The quotient (s + 1) / (r + 1) in the extended format. It does not depend
-// on the oscillator, so every search shares one table for the REFDV values
-// the families use, made at its first use.
-Extended PairQuotient(unsigned s, unsigned r) {
-    constexpr unsigned kRefdvs = 64;
-    static const std::vector<Extended> table = [] {
-        std::vector<Extended> t(std::size_t{128} * kRefdvs);
-        for (unsigned i = 0; i < 128; ++i) {
-            for (unsigned j = 0; j < kRefdvs; ++j) {
-                t[i * kRefdvs + j] = Extended(i + 1) / Extended(j + 1);
-            }
-        }
-        return t;
-    }();
-    return r < kRefdvs ? table[s * kRefdvs + r] : Extended(s + 1) / Extended(r + 1);
+// How far a limit is widened for the double estimate of a VCO below: more
+// than the estimate's error (2^-53 relative) and the exact path's roundings
+// (2^-63 in the extended steps, 2^-24 or 2^-150 absolute to single) together,
+// so a pair the estimate puts beyond the widened limit is outside the limit
+// in the exact arithmetic too.
+inline double LimitMargin(float limit) {
+    return std::fabs(static_cast<double>(limit)) * 0x1p-20 + 0x1p-140;
+}
+
+// The single-precision rounding of a positive value known only through a
+// double estimate within 2^-52 of it (relative), when no single midpoint
+// lies within 2^-51 of the estimate: then the value and the estimate round
+// alike. Zero when that cannot be told here.
+inline float SingleOfEstimate(double estimate) {
+#if FLT_EVAL_METHOD == 0
+    if (!(estimate >= 0x1p-126 && estimate < 0x1p127)) {
+        return 0.0f;
+    }
+    const auto f = static_cast<float>(estimate);
+    const auto bits = BitCopy<std::uint32_t>(f);
+    const double here = f;
+    const double below = (here + static_cast<double>(BitCopy<float>(bits - 1))) * 0.5;
+    const double above = (here + static_cast<double>(BitCopy<float>(bits + 1))) * 0.5;
+    const double room = estimate * 0x1p-51;
+    return estimate - below > room && above - estimate > room ? f : 0.0f;
+#else
+    return 0.0f;
+#endif
 }
 
 inline bool Outside(float v, float lo, float hi) {
@@ -121,6 +136,12 @@ void SearchSolutionsInto(const FamilyProfile& profile, float oscFreq, SearchResu
         // The reference clock depends on REFDV alone, and its test skips
         // the same pairs as the VCO test does, so it is made once per REFDV.
         std::array<bool, 256> refInside{};
+        // Most pairs put the VCO far outside its limits. A double estimate,
+        // exact but for one rounding, skips those before the extended
+        // division; NaN limits or oscillators skip nothing.
+        const double twoOscEstimate = 2.0 * static_cast<double>(oscFreq);
+        const double vcoLow = static_cast<double>(profile.VcoMin) - LimitMargin(profile.VcoMin);
+        const double vcoHigh = static_cast<double>(profile.VcoMax) + LimitMargin(profile.VcoMax);
         for (unsigned r = 0; r <= refdvMax; ++r) {
             const float ref = ToSingle(static_cast<Extended>(oscFreq) / (r + 1));
             refInside[r] = !Outside(ref, profile.RefMin, profile.RefMax);
@@ -130,7 +151,17 @@ void SearchSolutionsInto(const FamilyProfile& profile, float oscFreq, SearchResu
                 if (!refInside[r]) {
                     continue;
                 }
-                const float vco = ToSingle(PairQuotient(s, r) * twoOsc);
+                const double estimate = twoOscEstimate * (s + 1) / (r + 1);
+                if (estimate < vcoLow || estimate > vcoHigh) {
+                    continue;
+                }
+                // The estimate and the extended product are both within 2^-52
+                // of the exact VCO, so most pairs take the estimate's rounding
+                // and only those near a single-precision midpoint divide.
+                float vco = SingleOfEstimate(estimate);
+                if (vco == 0.0f) {
+                    vco = ToSingle(Extended(s + 1) / Extended(r + 1) * twoOsc);
+                }
                 if (Outside(vco, profile.VcoMin, profile.VcoMax)) {
                     continue;
                 }

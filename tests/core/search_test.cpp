@@ -170,6 +170,16 @@ TEST(Search, MatchesLiteralModel) {
         oscillators.push_back(float(i));
     }
     oscillators.push_back(24.5455f);
+    // Oscillators that put a VCO on a limit, or within a rounding of it
+    // (the exact 7/3 product rounds to single), and a unit either side:
+    // the search's estimate must not skip a pair the exact arithmetic keeps.
+    for (float limit : {32.0f, 64.0f, 120.0f}) {
+        for (double ratio : {1.0, 5.0, 7.0 / 3.0}) {
+            const auto osc = static_cast<float>(limit / (2.0 * ratio));
+            oscillators.insert(oscillators.end(),
+                               {std::nextafter(osc, 0.0f), osc, std::nextafter(osc, 100.0f)});
+        }
+    }
     reference::LiteralSearch literal;
     SearchResult fast;
     for (McuFamily fam : {kK7RA, kK7M}) {

@@ -8,8 +8,10 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <memory>
 #include <ostream>
 #include <span>
@@ -79,15 +81,68 @@ void WriteOut(std::string& text, std::ostream& out, std::size_t atLeast = 0) {
     }
 }
 
+std::string_view DigitsOf(std::size_t value, std::array<char, 20>& buf) {
+    const auto end = std::to_chars(buf.data(), buf.data() + buf.size(), value).ptr;
+    return {buf.data(), static_cast<std::size_t>(end - buf.data())};
+}
+
+// The columns' widths without writing every text twice: the texts are most
+// of the command's work, and the list runs to tens of thousands of rows.
+// - Whole numbers: the largest is the widest.
+// - Bus texts: fixed decimals of ascending values, whose length falls and
+//   then grows with the value, so the widest lies at an end of the list
+//   (when the ends are finite, every value between is too).
+// - Clock texts: from 1 up to 1e8 none is wider than kClockTextWidthFrom1To1e8,
+//   so once the column is that wide and every row left lies there, the rest
+//   cannot widen it.
+TextColumns MeasureColumns(std::span<const std::string_view, 6> header,
+                           const std::vector<PllSolution>& rows) {
+    TextColumns columns;
+    columns.Measure(header);
+    if (rows.empty()) {
+        return columns;
+    }
+    std::size_t positions = 0;
+    PllSolution largest{0, 0, 0, 0.0f};
+    ForEachRow(rows, [&](std::size_t position, const PllSolution& s) {
+        positions = position;
+        largest.Synr = std::max(largest.Synr, s.Synr);
+        largest.Refdv = std::max(largest.Refdv, s.Refdv);
+        largest.Postdiv = std::max(largest.Postdiv, s.Postdiv);
+    });
+    std::array<std::array<char, 20>, 4> digits{};
+    const auto measureBus = [&](float fbus) {
+        const auto bus = BusChoiceText(fbus, kSep);
+        columns.Measure(std::array<std::string_view, 6>{
+            DigitsOf(positions, digits[0]), bus, DigitsOf(largest.Synr, digits[1]),
+            DigitsOf(largest.Refdv, digits[2]), DigitsOf(largest.Postdiv, digits[3]), ""});
+    };
+    const float first = rows.front().Fbus;
+    const float last = rows.back().Fbus;
+    if (std::isfinite(first) && std::isfinite(last)) {
+        measureBus(first);
+        measureBus(last);
+    } else {
+        for (const auto& s : rows) {
+            measureBus(s.Fbus);
+        }
+    }
+    const bool lastInMidRange = last < 1e8f;
+    for (const auto& s : rows) {
+        if (lastInMidRange && s.Fbus >= 1.0f && columns.Width(5) >= kClockTextWidthFrom1To1e8) {
+            break;
+        }
+        const auto clock = ClockText(s.Fbus);
+        columns.Measure(std::array<std::string_view, 6>{"", "", "", "", "", clock});
+    }
+    return columns;
+}
+
 void WriteText(const std::vector<PllSolution>& rows, std::ostream& out) {
     const std::array<std::string_view, 6> header{"#",         kColumns[0], kColumns[1],
                                                  kColumns[2], kColumns[3], kColumns[4]};
-    TextColumns columns;
-    columns.Measure(header);
+    const TextColumns columns = MeasureColumns(header, rows);
     RowTexts row;
-    ForEachRow(rows, [&](std::size_t position, const PllSolution& s) {
-        columns.Measure(row.Of(position, s));
-    });
     std::string text;
     text.reserve(2 * kWriteSize);
     columns.Append(header, text);

@@ -199,7 +199,10 @@ void TextColumns::Append(std::span<const std::string_view> cells, std::string& t
         if (c != 0) {
             text += "  ";
         }
-        text.append(widths_.at(c) - cells[c].size(), ' ');
+        const auto width = widths_.at(c);
+        if (width > cells[c].size()) {
+            text.append(width - cells[c].size(), ' ');
+        }
         text += cells[c];
     }
     // An empty last cell would leave the padding behind.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <random>
 
@@ -78,6 +79,21 @@ TEST(Decimal, FastPathMatchesDigitString) {
         ASSERT_EQ(FormatRounded(v, r.places, r.decimals, '.'),
                   detail::FormatRoundedByDigits(v, r.places, r.decimals, '.'))
             << v << " " << r.places;
+    }
+}
+
+TEST(Decimal, ClockTextWidthBoundFrom1To1e8) {
+    // The bound is reached (nine digits and the point) and never passed,
+    // up to the last value below 1e8 and where rounding carries a digit.
+    EXPECT_EQ(ClockText(1.1f).size(), kClockTextWidthFrom1To1e8);
+    const auto first = std::bit_cast<std::uint32_t>(1.0f);
+    const auto end = std::bit_cast<std::uint32_t>(1e8f);
+    for (std::uint32_t b = first; b < end; b += 97) {
+        const float f = std::bit_cast<float>(b);
+        ASSERT_LE(ClockText(f).size(), kClockTextWidthFrom1To1e8) << f;
+    }
+    for (const float f : {std::nextafter(1e8f, 0.0f), 9.99999999f, 99999.9999f}) {
+        EXPECT_LE(ClockText(f).size(), kClockTextWidthFrom1To1e8) << f;
     }
 }
 

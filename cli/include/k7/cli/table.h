@@ -65,6 +65,10 @@ public:
     void Measure(std::span<const std::string_view> cells);
     // Appends the line and its line break.
     void Append(std::span<const std::string_view> cells, std::string& text) const;
+    // The widest cell of a column measured so far; 0 for one not measured.
+    std::size_t Width(std::size_t column) const {
+        return column < widths_.size() ? widths_[column] : 0;
+    }
 
 private:
     std::vector<std::size_t> widths_;

@@ -2,6 +2,7 @@
 #pragma once
 // Decimal display of frequencies and times, and the register text.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -26,6 +27,10 @@ std::string HexByteText(std::uint8_t b);
 // A single-precision clock with the nine significant digits that read back
 // as the same value, as printf "%.9g" writes it in the C locale.
 std::string ClockText(float value);
+
+// The most characters ClockText writes for a value from 1 up to, not
+// including, 1e8: nine significant digits and the point.
+inline constexpr std::size_t kClockTextWidthFrom1To1e8 = 10;
 
 namespace detail {
 // FormatRounded without its integer fast path: always goes through the

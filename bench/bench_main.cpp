@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Runs the benchmarks and prints, after Google Benchmark's own table, the
 // speed-up of each pair named by a "/" + "ratio" registration, measured in
-// this one run.
+// this one run (from the medians when it repeats).
 
 #include "ratios.h"
 
@@ -20,12 +20,18 @@ std::vector<k7bench::Ratio>& Ratios() {
     return ratios;
 }
 
+// Keeps each benchmark's time for the ratios: the median when the run has
+// repetitions, else its one measurement.
 class RecordingReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const auto& r : runs) {
-            if (r.run_type == Run::RT_Iteration && !r.error_occurred) {
-                seconds[r.benchmark_name()] =
+            if (r.error_occurred) {
+                continue;
+            }
+            const bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
+            if (r.run_type == Run::RT_Iteration || median) {
+                seconds[r.run_name.str()] =
                     r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
             }
         }
@@ -73,7 +79,7 @@ int main(int argc, char** argv) {
             header = true;
         }
         const double x = slow->second / fast->second;
-        std::printf("%-58s %8.3fms %8.3fms %8.1fx%s\n", r.label.c_str(), slow->second * 1e3,
+        std::printf("%-58s %8.3fms %8.3fms %8.2fx%s\n", r.label.c_str(), slow->second * 1e3,
                     fast->second * 1e3, x, r.target > 0 && x < r.target ? "  BELOW TARGET" : "");
     }
     std::fflush(stdout);

@@ -7,6 +7,7 @@
 #include <array>
 #include <cfloat>
 #include <cmath>
+#include <optional>
 #include <string_view>
 
 namespace k7 {
@@ -33,16 +34,17 @@ Extended RoundedUnits(double v, int places) {
 // within 2^-24; when the double quotient is more than 2^-12 away from the
 // nearest half, all three round to the same whole number, and the one
 // division in hardware (correctly rounded by IEEE 754 wherever double
-// arithmetic is not held in a wider format) decides. The rest take the
-// extended path.
-Extended FastRoundedUnits(double v, int places) {
+// arithmetic is not held in a wider format) decides. False where the rest
+// must take the extended path.
+bool FastRoundedUnits(double v, int places, double& units) {
 #if FLT_EVAL_METHOD == 0
     const double q = v / kNegPowersOfTenDouble.at(static_cast<std::size_t>(places));
     if (std::fabs(q) < 0x1p39 && std::fabs(q - std::floor(q) - 0.5) > 0x1p-12) {
-        return Extended{std::rint(q)};
+        units = std::rint(q);
+        return true;
     }
 #endif
-    return RoundedUnits(v, places);
+    return false;
 }
 
 // Those units back as the double the digits are written from.
@@ -50,38 +52,28 @@ double UnitsToDouble(Extended n, int places) {
     return static_cast<double>(n * Step(places));
 }
 
-// Appends the decimal digits of an unsigned integer, at least minDigits of them.
-void AppendUnsigned(std::string& out, unsigned long long n, int minDigits) {
-    char buf[24];
-    int len = 0;
-    do {
-        buf[len++] = static_cast<char>('0' + n % 10);
-        n /= 10;
-    } while (n != 0);
-    while (len < minDigits) {
-        buf[len++] = '0';
-    }
-    while (len > 0) {
-        out.push_back(buf[--len]);
-    }
-}
-
-// Writes the integer `units` as a fixed-point number with `decimals` decimals.
+// Writes the integer `units` as a fixed-point number with `decimals`
+// decimals (at most 19), from its last digit back.
 std::string FixedFromUnits(bool negative, unsigned long long units, int decimals, char sep) {
-    unsigned long long scale = 1;
+    std::array<char, 48> buf{};
+    auto* const end = buf.data() + buf.size();
+    auto* p = end;
+    const bool zero = units == 0;
     for (int i = 0; i < decimals; ++i) {
-        scale *= 10;
+        *--p = static_cast<char>('0' + units % 10);
+        units /= 10;
     }
-    std::string out;
-    if (negative && units != 0) {
-        out.push_back('-');
-    }
-    AppendUnsigned(out, units / scale, 1);
     if (decimals > 0) {
-        out.push_back(sep);
-        AppendUnsigned(out, units % scale, decimals);
+        *--p = sep;
     }
-    return out;
+    do {
+        *--p = static_cast<char>('0' + units % 10);
+        units /= 10;
+    } while (units != 0);
+    if (negative && !zero) {
+        *--p = '-';
+    }
+    return {p, end};
 }
 
 std::string NonFiniteText(double v) {
@@ -159,7 +151,12 @@ std::string FormatRounded(double v, int places, int decimals, char sep) {
     if (!std::isfinite(v)) {
         return NonFiniteText(v);
     }
-    const Extended n = FastRoundedUnits(v, places);
+    double whole = 0;
+    std::optional<Extended> n;
+    if (!FastRoundedUnits(v, places, whole)) {
+        n = RoundedUnits(v, places);
+        whole = static_cast<double>(*n);
+    }
     // Fast path. The double d = n * f lies within a few units of 10^-16
     // (relative) of n * 10^-places, far inside one unit of the first dropped
     // digit for the magnitudes below, so its 18-digit string cuts to the same
@@ -167,7 +164,6 @@ std::string FormatRounded(double v, int places, int decimals, char sep) {
     // when one digit is dropped, unless that digit is 5. There the side on
     // which d lies decides, and only the digit string can tell.
     // Whole numbers below 2^53 are exact as doubles.
-    const double whole = static_cast<double>(n);
     if (std::fabs(whole) < 1e12) {
         const bool negative = whole < 0;
         auto units = static_cast<unsigned long long>(std::fabs(whole));
@@ -180,7 +176,7 @@ std::string FormatRounded(double v, int places, int decimals, char sep) {
             return FixedFromUnits(negative, units, decimals, sep);
         }
     }
-    return CutDigits(UnitsToDouble(n, places), decimals, sep);
+    return CutDigits(UnitsToDouble(n ? *n : Extended{whole}, places), decimals, sep);
 }
 
 std::string HexByteText(std::uint8_t b) {

@@ -236,21 +236,38 @@ SignificantDigits AllDigits(std::uint64_t m, int e, int count) {
     return out;
 }
 
-void AppendDigits(std::string& out, const SignificantDigits& d, int from, int to) {
+// A text of at most 64 characters, the longest ScientificText and
+// GeneralText write, built in place and made a string once.
+class ShortText {
+public:
+    void Push(char c) { buf_.at(size_++) = c; }
+    void Repeat(char c, std::size_t count) {
+        for (std::size_t i = 0; i < count; ++i) {
+            Push(c);
+        }
+    }
+    std::string Str() const { return {buf_.data(), size_}; }
+
+private:
+    std::array<char, 64> buf_{};
+    std::size_t size_ = 0;
+};
+
+void AppendDigits(ShortText& out, const SignificantDigits& d, int from, int to) {
     for (int i = from; i < to; ++i) {
-        out.push_back(i < d.count ? d.digits[static_cast<std::size_t>(i)] : '0');
+        out.Push(i < d.count ? d.digits[static_cast<std::size_t>(i)] : '0');
     }
 }
 
-void AppendExponent(std::string& out, int exp10) {
-    out.push_back('e');
-    out.push_back(exp10 < 0 ? '-' : '+');
+void AppendExponent(ShortText& out, int exp10) {
+    out.Push('e');
+    out.Push(exp10 < 0 ? '-' : '+');
     const int magnitude = exp10 < 0 ? -exp10 : exp10;
     if (magnitude >= 100) {
-        out.push_back(static_cast<char>('0' + magnitude / 100));
+        out.Push(static_cast<char>('0' + magnitude / 100));
     }
-    out.push_back(static_cast<char>('0' + magnitude / 10 % 10));
-    out.push_back(static_cast<char>('0' + magnitude % 10));
+    out.Push(static_cast<char>('0' + magnitude / 10 % 10));
+    out.Push(static_cast<char>('0' + magnitude % 10));
 }
 
 std::string NonFiniteText(double v) {
@@ -347,18 +364,17 @@ std::string ScientificText(double v, int precision) {
     }
     precision = std::clamp(precision, 0, kMaxSignificantDigits - 1);
     const auto d = DecimalDigitsOf(v, precision + 1);
-    std::string out;
-    out.reserve(static_cast<std::size_t>(precision) + 8);
+    ShortText out;
     if (std::signbit(v)) {
-        out.push_back('-');
+        out.Push('-');
     }
-    out.push_back(d.digits[0]);
+    out.Push(d.digits[0]);
     if (precision > 0) {
-        out.push_back('.');
+        out.Push('.');
         AppendDigits(out, d, 1, d.count);
     }
     AppendExponent(out, d.exp10);
-    return out;
+    return out.Str();
 }
 
 std::string GeneralText(double v, int precision) {
@@ -372,29 +388,30 @@ std::string GeneralText(double v, int precision) {
         --used;
     }
     const int x = d.exp10;
-    std::string out;
+    ShortText out;
     if (std::signbit(v)) {
-        out.push_back('-');
+        out.Push('-');
     }
     if (x < -4 || x >= p) {
-        out.push_back(d.digits[0]);
+        out.Push(d.digits[0]);
         if (used > 1) {
-            out.push_back('.');
+            out.Push('.');
             AppendDigits(out, d, 1, used);
         }
         AppendExponent(out, x);
     } else if (x >= 0) {
         AppendDigits(out, d, 0, x + 1);
         if (used > x + 1) {
-            out.push_back('.');
+            out.Push('.');
             AppendDigits(out, d, x + 1, used);
         }
     } else {
-        out += "0.";
-        out.append(static_cast<std::size_t>(-x - 1), '0');
+        out.Push('0');
+        out.Push('.');
+        out.Repeat('0', static_cast<std::size_t>(-x - 1));
         AppendDigits(out, d, 0, used);
     }
-    return out;
+    return out.Str();
 }
 
 } // namespace k7

@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -35,6 +36,17 @@ void Search(benchmark::State& st, Point p) {
     }
     st.counters["settings"] = double(r.SolutionCount());
     st.counters["choices"] = double(r.BusChoiceCount());
+}
+
+// The bus choices alone, as the tool lists them.
+void BusChoices(benchmark::State& st, Point p) {
+    const auto prof = ProfileFor(p.family);
+    std::vector<PllSolution> choices;
+    for (auto _ : st) {
+        SearchBusChoicesInto(prof, p.osc, choices);
+        benchmark::DoNotOptimize(choices.data());
+    }
+    st.counters["choices"] = double(choices.size());
 }
 
 // What an oscillator choice costs: the search and every bus-list text.
@@ -74,6 +86,8 @@ const bool kRegistered = [] {
     for (const auto& p : kPoints) {
         const std::string n = p.name;
         benchmark::RegisterBenchmark(("search/" + n).c_str(), Search, p)
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("bus_choices/" + n).c_str(), BusChoices, p)
             ->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark(("choice/" + n).c_str(), Choice, p)
             ->Unit(benchmark::kMicrosecond);

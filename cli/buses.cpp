@@ -4,6 +4,7 @@
 #include "k7/cli/choice.h"
 #include "k7/cli/subcommand.h"
 #include "k7/core/decimal.h"
+#include "k7/core/family.h"
 #include "k7/core/search.h"
 
 #include <CLI/CLI.hpp>
@@ -188,7 +189,14 @@ void WriteJson(const std::vector<PllSolution>& rows, std::ostream& out) {
 }
 
 int RunBuses(const BusesOptions& options, std::ostream& out, std::ostream& err) {
-    const auto searched = SearchOscillator(options.family, options.osc);
+    // The list of choices alone does without the table of every setting.
+    auto searched = ParseOscillator(options.family, options.osc);
+    const auto profile = ProfileFor(searched.family);
+    if (options.allSettings) {
+        searched.search = SearchSolutions(profile, searched.osc);
+    } else {
+        SearchBusChoicesInto(profile, searched.osc, searched.search.BusChoices);
+    }
     const auto& rows = options.allSettings ? searched.search.Solutions : searched.search.BusChoices;
     WriteNotices(searched, err);
     switch (options.format) {

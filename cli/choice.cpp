@@ -80,10 +80,15 @@ float ParseFrequency(const std::string& text, std::string_view option) {
     return *value;
 }
 
-OscillatorSearch SearchOscillator(const std::string& familyName, const std::string& oscText) {
+OscillatorSearch ParseOscillator(const std::string& familyName, const std::string& oscText) {
     OscillatorSearch searched{};
     searched.family = ParseFamily(familyName);
     searched.osc = ParseFrequency(oscText, "--osc");
+    return searched;
+}
+
+OscillatorSearch SearchOscillator(const std::string& familyName, const std::string& oscText) {
+    auto searched = ParseOscillator(familyName, oscText);
     searched.search = SearchSolutions(ProfileFor(searched.family), searched.osc);
     return searched;
 }

@@ -5,6 +5,7 @@
 #include "k7/core/decimal.h"
 #include "k7/core/extended.h"
 
+#include <algorithm>
 #include <array>
 #include <cfloat>
 #include <cmath>
@@ -98,89 +99,145 @@ void SortByBusClock(std::vector<PllSolution>& v, std::vector<PllSolution>& scrat
     }
 }
 
+// The (SYNR, REFDV) pairs whose reference clock and VCO are inside the
+// limits, in the enumeration's order (SYNR, then REFDV), each as a setting
+// whose clock is the pair's VCO.
+void CollectPairs(const FamilyProfile& profile, float oscFreq, std::vector<PllSolution>& pairs) {
+    pairs.clear();
+    const Extended twoOsc = Extended{2.0} * oscFreq;
+    if (oscFreq == 1.0f) {
+        // Internal reference: no reference divider and no reference limit.
+        if (profile.McuFamily == kK7M) {
+            for (unsigned s = 0; s <= 127; ++s) {
+                const float vco = ToSingle(twoOsc * static_cast<Extended>(s + 1));
+                if (!Outside(vco, profile.VcoMin, profile.VcoMax)) {
+                    pairs.push_back({static_cast<std::uint8_t>(s), 0, 0, vco});
+                }
+            }
+        }
+        return;
+    }
+    const unsigned refdvMax = profile.RefdvMax;
+    // The reference clock depends on REFDV alone, and its test skips
+    // the same pairs as the VCO test does, so it is made once per REFDV.
+    std::array<bool, 256> refInside{};
+    for (unsigned r = 0; r <= refdvMax; ++r) {
+        const float ref = ToSingle(static_cast<Extended>(oscFreq) / (r + 1));
+        refInside[r] = !Outside(ref, profile.RefMin, profile.RefMax);
+    }
+    // Most pairs put the VCO far outside its limits. A double estimate,
+    // exact but for one rounding, skips those before the extended
+    // division; NaN limits or oscillators skip nothing.
+    const double twoOscEstimate = 2.0 * static_cast<double>(oscFreq);
+    const double vcoLow = static_cast<double>(profile.VcoMin) - LimitMargin(profile.VcoMin);
+    const double vcoHigh = static_cast<double>(profile.VcoMax) + LimitMargin(profile.VcoMax);
+    for (unsigned s = 0; s <= 127; ++s) {
+        for (unsigned r = 0; r <= refdvMax; ++r) {
+            if (!refInside[r]) {
+                continue;
+            }
+            const double estimate = twoOscEstimate * (s + 1) / (r + 1);
+            if (estimate < vcoLow || estimate > vcoHigh) {
+                continue;
+            }
+            // The estimate and the extended product are both within 2^-52
+            // of the exact VCO, so most pairs take the estimate's rounding
+            // and only those near a single-precision midpoint divide.
+            float vco = SingleOfEstimate(estimate);
+            if (vco == 0.0f) {
+                vco = ToSingle(Extended(s + 1) / Extended(r + 1) * twoOsc);
+            }
+            if (!Outside(vco, profile.VcoMin, profile.VcoMax)) {
+                pairs.push_back(
+                    {static_cast<std::uint8_t>(s), static_cast<std::uint8_t>(r), 0, vco});
+            }
+        }
+    }
+}
+
+// The bus clock of a pair's VCO through POSTDIV p; the internal reference
+// divides in the extended format.
+inline float PairBusClock(const FamilyProfile& profile, bool internal, float vco, unsigned p) {
+    if (internal) {
+        return ToSingle(static_cast<Extended>(vco) /
+                        (static_cast<Extended>(p + 1) * Extended{2.0}));
+    }
+    return BusClockOf(profile.McuFamily, vco, p);
+}
+
+// The order of the list: bus clock (as keys, so -0 before +0), then SYNR,
+// then REFDV, then POSTDIV descending, the enumeration's order.
+inline bool ListedBefore(const PllSolution& a, const PllSolution& b) {
+    const auto ka = SortKey(a.Fbus);
+    const auto kb = SortKey(b.Fbus);
+    if (ka != kb) {
+        return ka < kb;
+    }
+    if (a.Synr != b.Synr) {
+        return a.Synr < b.Synr;
+    }
+    if (a.Refdv != b.Refdv) {
+        return a.Refdv < b.Refdv;
+    }
+    return a.Postdiv > b.Postdiv;
+}
+
+// One POSTDIV's settings over the pairs in VCO order: its bus clocks never
+// fall, since each is its VCO divided by the same number.
+struct Stream {
+    std::uint32_t key;  // the sort key of the current setting's bus clock
+    std::uint32_t next; // the pair after the current one
+    PllSolution setting;
+};
+
+// Restores a heap of streams, least key on top, below position i.
+void SiftDown(std::vector<Stream>& heap, std::size_t i) {
+    const Stream moving = heap[i];
+    const std::size_t n = heap.size();
+    for (;;) {
+        std::size_t child = 2 * i + 1;
+        if (child >= n) {
+            break;
+        }
+        if (child + 1 < n && heap[child + 1].key < heap[child].key) {
+            ++child;
+        }
+        if (!(heap[child].key < moving.key)) {
+            break;
+        }
+        heap[i] = heap[child];
+        i = child;
+    }
+    heap[i] = moving;
+}
+
 } // namespace
 
 void SearchSolutionsInto(const FamilyProfile& profile, float oscFreq, SearchResult& out) {
     auto& sol = out.Solutions;
     sol.clear();
-    out.BusChoices.clear();
-    const McuFamily family = profile.McuFamily;
-    const unsigned postdivMax = profile.PostdivMax;
-    const Extended twoOsc = Extended{2.0} * oscFreq;
+    // The pairs use the bus choices' storage, and the sort after them.
+    auto& pairs = out.BusChoices;
+    CollectPairs(profile, oscFreq, pairs);
+    const bool internal = oscFreq == 1.0f;
     // Room for every candidate, so that the table never moves while it
     // fills: in a process that searches once, copying a growing table and
     // faulting in each new copy's pages cost more than the search itself.
     // The pages left unwritten are address space only.
-    sol.reserve(std::size_t{128} * (profile.RefdvMax + 1U) * (postdivMax + 1U));
-
-    if (oscFreq == 1.0f) {
-        // Internal reference: no reference divider and no reference limit.
-        if (family == kK7M) {
-            for (unsigned s = 0; s <= 127; ++s) {
-                const float vco = ToSingle(twoOsc * static_cast<Extended>(s + 1));
-                if (Outside(vco, profile.VcoMin, profile.VcoMax)) {
-                    continue;
-                }
-                for (unsigned p = postdivMax + 1; p-- > 0;) {
-                    const float fbus = ToSingle(static_cast<Extended>(vco) /
-                                                (static_cast<Extended>(p + 1) * Extended{2.0}));
-                    if (!Outside(fbus, profile.BusMin, profile.BusMax)) {
-                        sol.push_back(
-                            {static_cast<std::uint8_t>(s), 0, static_cast<std::uint8_t>(p), fbus});
-                    }
-                }
-            }
-        }
-    } else {
-        const unsigned refdvMax = profile.RefdvMax;
-        // The reference clock depends on REFDV alone, and its test skips
-        // the same pairs as the VCO test does, so it is made once per REFDV.
-        std::array<bool, 256> refInside{};
-        // Most pairs put the VCO far outside its limits. A double estimate,
-        // exact but for one rounding, skips those before the extended
-        // division; NaN limits or oscillators skip nothing.
-        const double twoOscEstimate = 2.0 * static_cast<double>(oscFreq);
-        const double vcoLow = static_cast<double>(profile.VcoMin) - LimitMargin(profile.VcoMin);
-        const double vcoHigh = static_cast<double>(profile.VcoMax) + LimitMargin(profile.VcoMax);
-        for (unsigned r = 0; r <= refdvMax; ++r) {
-            const float ref = ToSingle(static_cast<Extended>(oscFreq) / (r + 1));
-            refInside[r] = !Outside(ref, profile.RefMin, profile.RefMax);
-        }
-        for (unsigned s = 0; s <= 127; ++s) {
-            for (unsigned r = 0; r <= refdvMax; ++r) {
-                if (!refInside[r]) {
-                    continue;
-                }
-                const double estimate = twoOscEstimate * (s + 1) / (r + 1);
-                if (estimate < vcoLow || estimate > vcoHigh) {
-                    continue;
-                }
-                // The estimate and the extended product are both within 2^-52
-                // of the exact VCO, so most pairs take the estimate's rounding
-                // and only those near a single-precision midpoint divide.
-                float vco = SingleOfEstimate(estimate);
-                if (vco == 0.0f) {
-                    vco = ToSingle(Extended(s + 1) / Extended(r + 1) * twoOsc);
-                }
-                if (Outside(vco, profile.VcoMin, profile.VcoMax)) {
-                    continue;
-                }
-                for (unsigned p = postdivMax + 1; p-- > 0;) {
-                    const float fbus = BusClockOf(family, vco, p);
-                    if (!Outside(fbus, profile.BusMin, profile.BusMax)) {
-                        sol.push_back({static_cast<std::uint8_t>(s), static_cast<std::uint8_t>(r),
-                                       static_cast<std::uint8_t>(p), fbus});
-                    }
-                }
+    sol.reserve(pairs.size() * (profile.PostdivMax + 1U));
+    for (const auto& pair : pairs) {
+        for (unsigned p = profile.PostdivMax + 1U; p-- > 0;) {
+            const float fbus = PairBusClock(profile, internal, pair.Fbus, p);
+            if (!Outside(fbus, profile.BusMin, profile.BusMax)) {
+                sol.push_back({pair.Synr, pair.Refdv, static_cast<std::uint8_t>(p), fbus});
             }
         }
     }
+    out.BusChoices.clear();
     if (sol.empty()) {
         return;
     }
 
-    // The sort works in the bus choices' storage, which they overwrite next:
-    // one table fewer to fault in, and a repeated search allocates nothing.
     SortByBusClock(sol, out.BusChoices);
 
     // Bus clocks are compared as stored: two settings whose clocks are equal
@@ -191,6 +248,77 @@ void SearchSolutionsInto(const FamilyProfile& profile, float oscFreq, SearchResu
         if (sol[i].Fbus != sol[i - 1].Fbus) {
             out.BusChoices.push_back(sol[i]);
         }
+    }
+}
+
+void SearchBusChoicesInto(const FamilyProfile& profile, float oscFreq,
+                          std::vector<PllSolution>& choices) {
+    choices.clear();
+    std::vector<PllSolution> pairs;
+    pairs.reserve(std::size_t{128} * (profile.RefdvMax + 1U));
+    CollectPairs(profile, oscFreq, pairs);
+    if (std::any_of(pairs.begin(), pairs.end(),
+                    [](const PllSolution& pair) { return std::isnan(pair.Fbus); })) {
+        // Clocks that are not numbers have no order to merge by.
+        SearchResult all;
+        SearchSolutionsInto(profile, oscFreq, all);
+        choices = std::move(all.BusChoices);
+        return;
+    }
+    std::sort(pairs.begin(), pairs.end(),
+              [](const PllSolution& a, const PllSolution& b) { return ListedBefore(a, b); });
+
+    // The streams of all POSTDIV values merged by bus clock, smallest first.
+    // Each run of equal clocks is taken whole and gives its first setting in
+    // the list's order, the choice the full search keeps.
+    const bool internal = oscFreq == 1.0f;
+    // Moves a stream to its next setting inside the bus limits, from pair
+    // `from` on; false when it has none left.
+    const auto advance = [&](Stream& stream, std::size_t from) {
+        const unsigned p = stream.setting.Postdiv;
+        for (std::size_t i = from; i < pairs.size(); ++i) {
+            const float fbus = PairBusClock(profile, internal, pairs[i].Fbus, p);
+            if (!Outside(fbus, profile.BusMin, profile.BusMax)) {
+                stream = {SortKey(fbus),
+                          static_cast<std::uint32_t>(i + 1),
+                          {pairs[i].Synr, pairs[i].Refdv, static_cast<std::uint8_t>(p), fbus}};
+                return true;
+            }
+        }
+        return false;
+    };
+    std::vector<Stream> heap;
+    heap.reserve(profile.PostdivMax + 1U);
+    for (unsigned p = 0; p <= profile.PostdivMax; ++p) {
+        Stream stream{0, 0, {0, 0, static_cast<std::uint8_t>(p), 0.0f}};
+        if (advance(stream, 0)) {
+            heap.push_back(stream);
+        }
+    }
+    for (std::size_t i = heap.size() / 2; i-- > 0;) {
+        SiftDown(heap, i);
+    }
+    const auto take = [&] {
+        const PllSolution setting = heap.front().setting;
+        if (!advance(heap.front(), heap.front().next)) {
+            heap.front() = heap.back();
+            heap.pop_back();
+        }
+        if (!heap.empty()) {
+            SiftDown(heap, 0);
+        }
+        return setting;
+    };
+    choices.reserve(pairs.size() * (profile.PostdivMax + 1U));
+    while (!heap.empty()) {
+        PllSolution best = take();
+        while (!heap.empty() && heap.front().setting.Fbus == best.Fbus) {
+            const PllSolution same = take();
+            if (ListedBefore(same, best)) {
+                best = same;
+            }
+        }
+        choices.push_back(best);
     }
 }
 

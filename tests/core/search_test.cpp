@@ -5,9 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <optional>
+#include <random>
 #include <string>
+#include <tuple>
 #include <type_traits>
 #include <vector>
 
@@ -156,6 +159,37 @@ TEST(Search, EverySettingInsideTheLimitsAndInOrder) {
                                      (p.Fbus == s.Fbus &&
                                       (p.Synr < s.Synr || (p.Synr == s.Synr && p.Refdv < s.Refdv)));
                 EXPECT_TRUE(ordered) << "at " << i;
+            }
+        }
+    }
+}
+
+// The choices-only search against the full one: every table crystal, the
+// internal reference, values off the table and outside the lists' ranges,
+// and one that is not a number.
+TEST(Search, BusChoicesAloneAsTheFullSearchGivesThem) {
+    std::vector<float> oscillators(StandardCrystals.begin(), StandardCrystals.end() - 1);
+    std::mt19937 rng(20261217);
+    std::uniform_real_distribution<float> anywhere(0.5f, 80.0f);
+    for (int i = 0; i < 200; ++i) {
+        oscillators.push_back(anywhere(rng));
+    }
+    oscillators.insert(oscillators.end(), {1.0f, 0.25f, 200.0f, std::nanf("")});
+    std::vector<PllSolution> choices;
+    for (McuFamily fam : {kK7RA, kK7M}) {
+        const auto prof = ProfileFor(fam);
+        for (float osc : oscillators) {
+            SearchBusChoicesInto(prof, osc, choices);
+            const auto full = SearchSolutions(prof, osc);
+            ASSERT_EQ(choices.size(), full.BusChoices.size()) << osc;
+            for (std::size_t i = 0; i < choices.size(); ++i) {
+                ASSERT_EQ(std::bit_cast<std::uint32_t>(choices[i].Fbus),
+                          std::bit_cast<std::uint32_t>(full.BusChoices[i].Fbus))
+                    << osc << " #" << i;
+                ASSERT_EQ(std::tie(choices[i].Synr, choices[i].Refdv, choices[i].Postdiv),
+                          std::tie(full.BusChoices[i].Synr, full.BusChoices[i].Refdv,
+                                   full.BusChoices[i].Postdiv))
+                    << osc << " #" << i;
             }
         }
     }

@@ -39,6 +39,9 @@ struct OscillatorSearch {
     SearchResult search;
 };
 
+// The family and the oscillator text, the search not yet made.
+OscillatorSearch ParseOscillator(const std::string& familyName, const std::string& oscText);
+
 // The family, the oscillator text and the search for it.
 OscillatorSearch SearchOscillator(const std::string& familyName, const std::string& oscText);
 

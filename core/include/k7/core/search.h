@@ -39,6 +39,12 @@ SearchResult SearchSolutions(const FamilyProfile& profile, float oscFreq);
 // The same, reusing the vectors' storage of an earlier result.
 void SearchSolutionsInto(const FamilyProfile& profile, float oscFreq, SearchResult& out);
 
+// The bus choices alone, the same as SearchSolutions gives them, without the
+// table of every setting: a process that lists them once touches a fraction
+// of the memory.
+void SearchBusChoicesInto(const FamilyProfile& profile, float oscFreq,
+                          std::vector<PllSolution>& choices);
+
 // The bus clock that a VCO frequency gives through POSTDIV, in the family's
 // rule and with the search's own arithmetic (the internal reference follows
 // the K7M rule).

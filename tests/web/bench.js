@@ -9,7 +9,7 @@
 const fs = require('node:fs');
 const path = require('node:path');
 const zlib = require('node:zlib');
-const { launch, openPage, pagePath } = require('./browser.js');
+const { launch, openPage, pagePath, pageUrl } = require('./browser.js');
 
 const runs = Number(process.argv[2] || 15);
 
@@ -73,6 +73,9 @@ async function timeChoice(page, list, text, doneMark) {
 (async () => {
   const browser = await launch();
   const answer = [];
+  const phases = [];
+  const again = [];
+  const newTab = [];
   const oscillator = [];
   const bus = [];
   for (let i = 0; i < runs; ++i) {
@@ -82,6 +85,11 @@ async function timeChoice(page, list, text, doneMark) {
     const { page } = await openPage(context, '#K7RA/12/48', { intercept: false });
     await page.waitForFunction(() => performance.getEntriesByName('k7:shown').length > 0);
     answer.push(await page.evaluate(() => performance.getEntriesByName('k7:shown')[0].startTime));
+    phases.push(await page.evaluate(() => {
+      const n = performance.getEntriesByType('navigation')[0];
+      const mark = (name) => performance.getEntriesByName(name)[0].startTime;
+      return [n.responseEnd, n.domInteractive, n.domContentLoadedEventStart, mark('k7:module-ready'), mark('k7:ready'), mark('k7:shown')];
+    }));
     if (process.env.K7_BENCH_DETAIL) {
       console.log(await page.evaluate(() => performance.getEntries().filter((e) => e.entryType === 'mark' || e.entryType === 'resource')
         .map((e) => `${e.name.replace(/.*\//, '')} ${e.startTime.toFixed(0)}+${e.duration.toFixed(0)}`).join(', ')));
@@ -92,6 +100,18 @@ async function timeChoice(page, list, text, doneMark) {
       throw new Error('K7RA at 50 MHz should list 11607 bus clocks');
     }
     bus.push(await timeChoice(page, '#busList', '48.00000', 'k7:fields-drawn'));
+    // The link opened again in the same tab: the browser keeps the page's
+    // renderer process and its compiled scripts, as for a user who comes
+    // back to it.
+    await page.goto('about:blank');
+    await page.goto(pageUrl + '#K7RA/12/48');
+    await page.waitForFunction(() => performance.getEntriesByName('k7:shown').length > 0);
+    again.push(await page.evaluate(() => performance.getEntriesByName('k7:shown')[0].startTime));
+    // And in a new tab of that window, which by now has done the work a
+    // browser does once for each window it opens.
+    const second = await openPage(context, '#K7RA/12/48', { intercept: false });
+    await second.page.waitForFunction(() => performance.getEntriesByName('k7:shown').length > 0);
+    newTab.push(await second.page.evaluate(() => performance.getEntriesByName('k7:shown')[0].startTime));
     await context.close();
   }
   await browser.close();
@@ -106,6 +126,11 @@ async function timeChoice(page, list, text, doneMark) {
     sizes.push(`${f} ${bytes.length} B, ${z} B gzipped`);
   }
   console.log(`navigation start to the answer of #K7RA/12/48 on screen: ${stats(answer)}   (budget 200 ms)`);
+  const median = (v) => [...v].sort((a, b) => a - b)[Math.floor(v.length / 2)].toFixed(0);
+  const phase = (i) => median(phases.map((p) => p[i]));
+  console.log(`  medians from navigation start: document read ${phase(0)} ms, parsed ${phase(1)}, scripts run ${phase(2)}, module ready ${phase(3)}, answer ${phase(4)}, on screen ${phase(5)}`);
+  console.log(`the same in a new tab of a window already open: ${stats(newTab)}`);
+  console.log(`the same, opened again in its tab: ${stats(again)}`);
   console.log(`K7RA, choosing 50 MHz until the bus list (11607) takes input: ${stats(oscillator)}   (budget 100 ms)`);
   console.log(`choosing a bus clock there until the fields are drawn: ${stats(bus)}   (budget 16 ms)`);
   console.log(`the page's files: ${sizes.join('; ')}`);

@@ -45,6 +45,12 @@ template <typename Visit> void ForEachRow(const std::vector<PllSolution>& rows, 
     }
 }
 
+// The decimal digits of a whole number, written into `buf`.
+std::string_view DigitsOf(std::size_t value, std::array<char, 20>& buf) {
+    const auto end = std::to_chars(buf.data(), buf.data() + buf.size(), value).ptr;
+    return {buf.data(), static_cast<std::size_t>(end - buf.data())};
+}
+
 // The texts of one row, the position first, held here until the next row
 // replaces them. The list runs to tens of thousands of rows: the text and
 // tsv formats write them as they go instead of keeping them as table cells.
@@ -60,9 +66,7 @@ public:
 
 private:
     std::string_view Digits(std::size_t slot, std::size_t value) {
-        auto& buf = digits_.at(slot);
-        const auto end = std::to_chars(buf.data(), buf.data() + buf.size(), value).ptr;
-        return {buf.data(), static_cast<std::size_t>(end - buf.data())};
+        return DigitsOf(value, digits_.at(slot));
     }
 
     std::string bus_;
@@ -80,11 +84,6 @@ void WriteOut(std::string& text, std::ostream& out, std::size_t atLeast = 0) {
         out.write(text.data(), static_cast<std::streamsize>(text.size()));
         text.clear();
     }
-}
-
-std::string_view DigitsOf(std::size_t value, std::array<char, 20>& buf) {
-    const auto end = std::to_chars(buf.data(), buf.data() + buf.size(), value).ptr;
-    return {buf.data(), static_cast<std::size_t>(end - buf.data())};
 }
 
 // The columns' widths without writing every text twice: the texts are most

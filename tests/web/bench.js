@@ -13,6 +13,53 @@ const { launch, openPage, pagePath, pageUrl } = require('./browser.js');
 
 const runs = Number(process.argv[2] || 15);
 
+// Processor time (clock ticks) of a process and all its descendants.
+function treeTicks(root) {
+  const children = new Map();
+  const ticks = new Map();
+  for (const entry of fs.readdirSync('/proc')) {
+    if (!/^\d+$/.test(entry)) {
+      continue;
+    }
+    let stat;
+    try {
+      stat = fs.readFileSync(`/proc/${entry}/stat`, 'utf8');
+    } catch {
+      continue; // gone meanwhile
+    }
+    const f = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+    const ppid = Number(f[1]);
+    ticks.set(Number(entry), Number(f[11]) + Number(f[12]));
+    children.set(ppid, [...(children.get(ppid) || []), Number(entry)]);
+  }
+  let sum = 0;
+  for (const stack = [root]; stack.length;) {
+    const pid = stack.pop();
+    sum += ticks.get(pid) || 0;
+    stack.push(...(children.get(pid) || []));
+  }
+  return sum;
+}
+
+// A new window keeps the browser busy on every core for a second or more
+// (its own user interface starts in processes of its own). A user opens a
+// link in a window that is already there: wait until the browser has done
+// less than a tick of work in each of three tenths of a second.
+async function browserIdle(browser) {
+  const pid = browser.process().pid;
+  let quiet = 0;
+  let last = treeTicks(pid);
+  for (let waited = 0; quiet < 3; waited += 100) {
+    if (waited > 20000) {
+      throw new Error('the browser did not go idle within 20 s');
+    }
+    await new Promise((resolve) => setTimeout(resolve, 100));
+    const now = treeTicks(pid);
+    quiet = now - last <= 1 ? quiet + 1 : 0;
+    last = now;
+  }
+}
+
 function stats(values) {
   if (Array.isArray(values[0])) {
     return `work ${stats(values.map((v) => v[0]))}; until the next frame ${stats(values.map((v) => v[1]))}`;
@@ -75,14 +122,26 @@ async function timeChoice(page, list, text, doneMark) {
   const answer = [];
   const phases = [];
   const again = [];
-  const newTab = [];
+  const freshWindow = [];
   const oscillator = [];
   const bus = [];
   for (let i = 0; i < runs; ++i) {
+    // The link opened in a window that the browser opens with it, while
+    // the browser starts that window's own interface.
+    {
+      const context = await browser.createBrowserContext();
+      // No request interception: it delays every file the page loads, which
+      // a user's browser does not.
+      const { page } = await openPage(context, '#K7RA/12/48', { intercept: false });
+      await page.waitForFunction(() => performance.getEntriesByName('k7:shown').length > 0);
+      freshWindow.push(await page.evaluate(() => performance.getEntriesByName('k7:shown')[0].startTime));
+      await context.close();
+    }
+    // The link opened in a window already open and idle, as a user opens it.
     const context = await browser.createBrowserContext();
-    // No request interception: it delays every file the page loads, which
-    // a user's browser does not.
-    const { page } = await openPage(context, '#K7RA/12/48', { intercept: false });
+    const page = await context.newPage();
+    await browserIdle(browser);
+    await page.goto(pageUrl + '#K7RA/12/48');
     await page.waitForFunction(() => performance.getEntriesByName('k7:shown').length > 0);
     answer.push(await page.evaluate(() => performance.getEntriesByName('k7:shown')[0].startTime));
     phases.push(await page.evaluate(() => {
@@ -107,11 +166,6 @@ async function timeChoice(page, list, text, doneMark) {
     await page.goto(pageUrl + '#K7RA/12/48');
     await page.waitForFunction(() => performance.getEntriesByName('k7:shown').length > 0);
     again.push(await page.evaluate(() => performance.getEntriesByName('k7:shown')[0].startTime));
-    // And in a new tab of that window, which by now has done the work a
-    // browser does once for each window it opens.
-    const second = await openPage(context, '#K7RA/12/48', { intercept: false });
-    await second.page.waitForFunction(() => performance.getEntriesByName('k7:shown').length > 0);
-    newTab.push(await second.page.evaluate(() => performance.getEntriesByName('k7:shown')[0].startTime));
     await context.close();
   }
   await browser.close();
@@ -125,11 +179,11 @@ async function timeChoice(page, list, text, doneMark) {
     gz += z;
     sizes.push(`${f} ${bytes.length} B, ${z} B gzipped`);
   }
-  console.log(`navigation start to the answer of #K7RA/12/48 on screen: ${stats(answer)}   (budget 200 ms)`);
+  console.log(`navigation start to the answer of #K7RA/12/48 on screen, in a window open and idle: ${stats(answer)}   (budget 200 ms)`);
   const median = (v) => [...v].sort((a, b) => a - b)[Math.floor(v.length / 2)].toFixed(0);
   const phase = (i) => median(phases.map((p) => p[i]));
   console.log(`  medians from navigation start: document read ${phase(0)} ms, parsed ${phase(1)}, scripts run ${phase(2)}, module ready ${phase(3)}, answer ${phase(4)}, on screen ${phase(5)}`);
-  console.log(`the same in a new tab of a window already open: ${stats(newTab)}`);
+  console.log(`the same in a window the browser opens with it: ${stats(freshWindow)}`);
   console.log(`the same, opened again in its tab: ${stats(again)}`);
   console.log(`K7RA, choosing 50 MHz until the bus list (11607) takes input: ${stats(oscillator)}   (budget 100 ms)`);
   console.log(`choosing a bus clock there until the fields are drawn: ${stats(bus)}   (budget 16 ms)`);

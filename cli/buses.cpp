@@ -189,12 +189,10 @@ void WriteJson(const std::vector<PllSolution>& rows, std::ostream& out) {
 
 int RunBuses(const BusesOptions& options, std::ostream& out, std::ostream& err) {
     // The list of choices alone does without the table of every setting.
-    auto searched = ParseOscillator(options.family, options.osc);
-    const auto profile = ProfileFor(searched.family);
-    if (options.allSettings) {
-        searched.search = SearchSolutions(profile, searched.osc);
-    } else {
-        SearchBusChoicesInto(profile, searched.osc, searched.search.BusChoices);
+    auto searched = options.allSettings ? SearchOscillator(options.family, options.osc)
+                                        : ParseOscillator(options.family, options.osc);
+    if (!options.allSettings) {
+        SearchBusChoicesInto(ProfileFor(searched.family), searched.osc, searched.search.BusChoices);
     }
     const auto& rows = options.allSettings ? searched.search.Solutions : searched.search.BusChoices;
     WriteNotices(searched, err);

@@ -30,7 +30,10 @@ function treeTicks(root) {
     const f = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
     const ppid = Number(f[1]);
     ticks.set(Number(entry), Number(f[11]) + Number(f[12]));
-    children.set(ppid, [...(children.get(ppid) || []), Number(entry)]);
+    if (!children.has(ppid)) {
+      children.set(ppid, []);
+    }
+    children.get(ppid).push(Number(entry));
   }
   let sum = 0;
   for (const stack = [root]; stack.length;) {

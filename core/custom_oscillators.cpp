@@ -103,4 +103,22 @@ std::optional<std::uint64_t> FirstForeignItem(std::uint64_t first,
     return std::nullopt;
 }
 
+std::optional<std::string> ForeignFileReason(std::uint64_t length,
+                                             std::span<const unsigned char> kept) {
+    if (const auto stray = length % kOscillatorItemSize; stray != 0) {
+        // Whatever the stray bytes are, they are not ours to drop, and a
+        // value written after them would sit off its 4-byte slot.
+        return "its length, " + std::to_string(length) + (length == 1 ? " byte" : " bytes") +
+               ", is not a multiple of 4 (" + std::to_string(stray) +
+               (stray == 1 ? " stray byte" : " stray bytes") +
+               "): it may not be an oscillator file";
+    }
+    if (const auto position = FirstForeignItem(LoadedItemsOf(length).First, kept)) {
+        return "its value " + std::to_string(*position + 1) + ", at byte " +
+               std::to_string(*position * kOscillatorItemSize) +
+               ", is not a frequency from 2 to 50 MHz: it may not be an oscillator file";
+    }
+    return std::nullopt;
+}
+
 } // namespace k7

@@ -27,8 +27,6 @@
 namespace k7 {
 namespace {
 
-constexpr std::int64_t kItemSize = kOscillatorItemSize;
-
 std::error_code LastErrno() {
     return {errno, std::generic_category()};
 }
@@ -362,12 +360,8 @@ std::string ForeignContent(int fd, std::int64_t size) {
         return "its values could not be read: " +
                (errno != 0 ? ErrnoText() : std::string("the file ended early"));
     }
-    if (const auto position = FirstForeignItem(items.First, std::span(buffer).first(got))) {
-        return "its value " + std::to_string(*position + 1) + ", at byte " +
-               std::to_string(*position * kOscillatorItemSize) +
-               ", is not a frequency from 2 to 50 MHz: it may not be an oscillator file";
-    }
-    return {};
+    return ForeignFileReason(static_cast<std::uint64_t>(size), std::span(buffer).first(got))
+        .value_or(std::string());
 }
 
 // Takes back what this add wrote; says why it could not, else nothing.
@@ -425,12 +419,6 @@ std::string AppendItem(const std::filesystem::path& file, float value, const Add
     // appended between the open and now.
     if (StatRegular(fd.get(), size) < 0) {
         reason = ErrnoText();
-    } else if (const auto stray = size % kItemSize; stray != 0) {
-        // Whatever the stray bytes are, they are not ours to drop, and a
-        // value written after them would sit off its 4-byte slot.
-        reason = "its length, " + std::to_string(size) + " bytes, is not a multiple of 4 (" +
-                 std::to_string(stray) + (stray == 1 ? " stray byte" : " stray bytes") +
-                 "): it may not be an oscillator file";
     } else if (reason = ForeignContent(fd.get(), size); reason.empty()) {
         const OscillatorItem bytes = EncodeOscillatorItem(value);
         unsigned done = 0;

@@ -7,6 +7,8 @@
 
 #include <cstring>
 #include <limits>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace k7 {
@@ -175,6 +177,46 @@ TEST(CustomOscillatorAdd, FirstForeignItem) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(FirstForeignItem(c.first, c.items), c.foreign);
+    }
+}
+
+// The reason names the file's own byte and value positions, counted over the
+// whole file although only the values a load keeps are given.
+TEST(CustomOscillatorAdd, ForeignFileReason) {
+    const auto bytes = [](std::vector<float> values) {
+        Bytes out;
+        for (float v : values) {
+            const auto item = EncodeOscillatorItem(v);
+            out.insert(out.end(), item.begin(), item.end());
+        }
+        return out;
+    };
+    std::vector<float> many(100, 13.9f);
+    many[57] = 60.0f;
+    struct Case {
+        const char* name;
+        std::uint64_t length;
+        Bytes kept;
+        std::optional<std::string> reason;
+    };
+    const Case cases[] = {
+        {"empty", 0, {}, std::nullopt},
+        {"good values", 8, bytes({2.0f, 50.0f}), std::nullopt},
+        {"one byte",
+         1,
+         {},
+         "its length, 1 byte, is not a multiple of 4 (1 stray byte): it may not be an "
+         "oscillator file"},
+        {"a value and three bytes", 7, bytes({13.9f}),
+         "its length, 7 bytes, is not a multiple of 4 (3 stray bytes): it may not be an "
+         "oscillator file"},
+        {"foreign among the last hundred of 103", 412, bytes(many),
+         "its value 61, at byte 240, is not a frequency from 2 to 50 MHz: it may not be an "
+         "oscillator file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ForeignFileReason(c.length, c.kept), c.reason);
     }
 }
 

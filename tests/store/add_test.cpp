@@ -103,7 +103,8 @@ TEST_F(StoreAdd, FileWhoseLengthIsNoWholeNumberOfValuesIsLeftAlone) {
         EXPECT_EQ(result.Outcome, AddOutcome::WriteFailed);
         EXPECT_EQ(result.Message,
                   WriteFailedMessage(file_, "its length, " + std::to_string(c.bytes.size()) +
-                                                " bytes, is not a multiple of 4 (" +
+                                                (c.bytes.size() == 1 ? " byte" : " bytes") +
+                                                ", is not a multiple of 4 (" +
                                                 std::to_string(stray) +
                                                 (stray == 1 ? " stray byte" : " stray bytes") +
                                                 "): it may not be an oscillator file"));

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace k7 {
@@ -75,5 +76,12 @@ std::string_view AddOutcomeMessage(AddOutcome outcome);
 // oscillators at all. Nothing when every whole value is inside.
 std::optional<std::uint64_t> FirstForeignItem(std::uint64_t first,
                                               std::span<const unsigned char> items);
+
+// Why stored bytes may not be an oscillator file, or nothing when an add may
+// append to them: `length` is the whole file's, `kept` the bytes of the values
+// a load keeps (LoadedItemsOf(length)). A trailing fragment or a value no add
+// could have stored says the file is something else under the name.
+std::optional<std::string> ForeignFileReason(std::uint64_t length,
+                                             std::span<const unsigned char> kept);
 
 } // namespace k7

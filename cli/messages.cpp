@@ -6,10 +6,6 @@
 namespace k7::cli {
 namespace {
 
-bool IsControl(unsigned char c) {
-    return c < 0x20 || c == 0x7F;
-}
-
 // A quoted argument, cut, with its quotes and dots.
 constexpr std::size_t kRunMax = kQuotedMax + 5;
 
@@ -18,28 +14,7 @@ constexpr std::size_t kRunMax = kQuotedMax + 5;
 constexpr std::string_view kAfterArgument = "':;,)";
 constexpr std::size_t kAfterArgumentMax = 3;
 
-std::string Cut(std::string_view text, std::size_t max = kQuotedMax) {
-    if (text.size() <= max) {
-        return std::string(text);
-    }
-    return std::string(text.substr(0, kQuotedMax)) + "...";
-}
-
 } // namespace
-
-std::string Blanked(std::string text) {
-    std::replace_if(
-        text.begin(), text.end(), [](unsigned char c) { return IsControl(c); }, ' ');
-    return text;
-}
-
-std::string Quote(std::string_view text) {
-    return "'" + Blanked(Cut(text)) + "'";
-}
-
-bool HasControlCharacter(std::string_view text) {
-    return std::any_of(text.begin(), text.end(), [](unsigned char c) { return IsControl(c); });
-}
 
 std::string OneLine(std::string message) {
     message = Blanked(std::move(message));
@@ -61,7 +36,7 @@ std::string OneLine(std::string message) {
                 std::min(kAfterArgumentMax,
                          last == std::string_view::npos ? run.size() : run.size() - last - 1);
             const auto body = run.substr(0, run.size() - tail);
-            line += body.size() <= kRunMax ? std::string(body) : Cut(body);
+            line += body.size() <= kRunMax ? std::string(body) : CutText(body);
             line += run.substr(body.size());
         }
         if (end < message.size()) {

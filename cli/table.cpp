@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "k7/cli/table.h"
 
+#include "k7/core/decimal.h"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -176,14 +178,7 @@ double JsonClock(float value) {
 }
 
 std::string FixedText(double value, int decimals) {
-    std::array<char, 400> buf{};
-    const auto res = std::to_chars(buf.data(), buf.data() + buf.size(), value,
-                                   std::chars_format::fixed, decimals);
-    std::string text(buf.data(), res.ptr);
-    if (text.front() == '-' && text.find_first_not_of("-0.") == std::string::npos) {
-        text.erase(0, 1);
-    }
-    return text;
+    return FixedDecimalText(value, decimals, '.');
 }
 
 void TextColumns::Measure(std::span<const std::string_view> cells) {

@@ -4,10 +4,12 @@
 #include "k7/core/decimal_conversion.h"
 #include "k7/core/extended.h"
 
+#include <algorithm>
 #include <array>
 #include <cfloat>
 #include <cmath>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace k7 {
@@ -186,6 +188,53 @@ std::string HexByteText(std::uint8_t b) {
 
 std::string ClockText(float value) {
     return GeneralText(value, 9);
+}
+
+std::string FixedDecimalText(double v, int decimals, char sep) {
+    if (std::isnan(v)) {
+        return "nan";
+    }
+    if (std::isinf(v)) {
+        return v < 0 ? "-inf" : "inf";
+    }
+    const double a = std::fabs(v);
+    // digits[k] stands for 10^(top - k); the last one for 10^-decimals.
+    std::string digits;
+    int top = 0;
+    if (a != 0.0) {
+        const auto lead = DecimalDigitsOf(a, kMaxSignificantDigits);
+        const int count = lead.exp10 + 1 + decimals;
+        if (count >= 1) {
+            const auto kept = DecimalDigitsOf(a, std::min(count, kMaxSignificantDigits));
+            top = kept.exp10;
+            digits.assign(kept.digits.data(), static_cast<std::size_t>(kept.count));
+        } else if (count == 0 &&
+                   (lead.digits[0] > '5' ||
+                    (lead.digits[0] == '5' &&
+                     std::any_of(lead.digits.begin() + 1, lead.digits.begin() + lead.count,
+                                 [](char c) { return c != '0'; })))) {
+            // Below one unit of the last place, more than half of it: one
+            // unit (an exact half rounds to the even zero).
+            top = -decimals;
+            digits = "1";
+        }
+    }
+    if (digits.empty()) {
+        top = 0;
+        digits = "0";
+    }
+    // Whole digits from 10^max(top, 0) down, then the decimals.
+    std::string text;
+    for (int place = std::max(top, 0); place >= -decimals; --place) {
+        if (place == -1) {
+            text += sep;
+        }
+        const int k = top - place;
+        text += k >= 0 && k < static_cast<int>(digits.size()) ? digits[static_cast<std::size_t>(k)]
+                                                              : '0';
+    }
+    const bool zero = text.find_first_not_of(std::string("0") + sep) == std::string::npos;
+    return (std::signbit(v) && !zero ? "-" : "") + text;
 }
 
 } // namespace k7

@@ -3,9 +3,10 @@
 // The core's texts are plain ASCII; these bring them and a few figures of
 // the tool windows into Qt with the window's decimal separator.
 
+#include "k7/core/decimal.h"
+
 #include <QString>
 
-#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -15,13 +16,10 @@ inline QString Latin1(std::string_view text) {
     return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// `decimals` places, no grouping, the given separator.
+// `decimals` places, no grouping, the given separator, as every face
+// writes fixed decimals.
 inline QString FixedText(double value, int decimals, char sep) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
-    QString text = QString::fromLatin1(buffer);
-    text.replace(QLatin1Char('.'), QLatin1Char(sep));
-    return text;
+    return Latin1(k7::FixedDecimalText(value, decimals, sep));
 }
 
 } // namespace k7ui

@@ -3,22 +3,17 @@
 // The one-line messages of the tool: arguments echoed in them are quoted,
 // blanked of control characters and cut to a readable length.
 
+#include "k7/core/quote.h"
+
 #include <string>
 #include <string_view>
 
 namespace k7::cli {
 
-// Longer arguments are cut to this many characters and "...".
-inline constexpr std::size_t kQuotedMax = 80;
-
-// The text with control characters, NUL included, as blanks.
-std::string Blanked(std::string text);
-
-// 'text', with control characters as blanks, cut after kQuotedMax characters.
-std::string Quote(std::string_view text);
-
-// Whether a quoted text would show blanks that are really control characters.
-bool HasControlCharacter(std::string_view text);
+using ::k7::Blanked;
+using ::k7::HasControlCharacter;
+using ::k7::kQuotedMax;
+using ::k7::Quote;
 
 // The message as one line: control characters blanked, trailing blanks
 // dropped, and any unbroken run longer than kQuotedMax cut, since parser

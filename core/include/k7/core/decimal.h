@@ -32,6 +32,12 @@ std::string ClockText(float value);
 // including, 1e8: nine significant digits and the point.
 inline constexpr std::size_t kClockTextWidthFrom1To1e8 = 10;
 
+// `decimals` places (0 to 20), rounded from the exact value ties to even as
+// printf's "%.*f" rounds, `sep` as the separator; a value that rounds to
+// zero is written without a sign ("0.00", never "-0.00"). For figures of
+// magnitude below 1e20; NaN and infinities as "nan", "inf" and "-inf".
+std::string FixedDecimalText(double v, int decimals, char sep);
+
 namespace detail {
 // FormatRounded without its integer fast path: always goes through the
 // 18-digit string. Exposed so tests can hold the fast path against it.

@@ -1,0 +1,27 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// Texts a user typed, echoed in messages: quoted, blanked of control
+// characters and cut to a readable length, the same in every face.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace k7 {
+
+// Longer texts are cut to this many characters and "...".
+inline constexpr std::size_t kQuotedMax = 80;
+
+// The text with control characters, NUL included, as blanks.
+std::string Blanked(std::string text);
+
+// The text cut after `max` characters, with "..." when it was longer.
+std::string CutText(std::string_view text, std::size_t max = kQuotedMax);
+
+// 'text', with control characters as blanks, cut after kQuotedMax characters.
+std::string Quote(std::string_view text);
+
+// Whether a quoted text would show blanks that are really control characters.
+bool HasControlCharacter(std::string_view text);
+
+} // namespace k7

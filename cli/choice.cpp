@@ -4,6 +4,7 @@
 #include "k7/cli/commands.h"
 #include "k7/cli/messages.h"
 #include "k7/cli/table.h"
+#include "k7/core/choice.h"
 #include "k7/core/convert.h"
 
 #include <algorithm>
@@ -13,35 +14,14 @@
 #include <ostream>
 
 namespace k7::cli {
-namespace {
-
-std::string DescribeChoice(const std::vector<PllSolution>& choices,
-                           const std::vector<std::string>& texts, std::size_t i) {
-    return "#" + std::to_string(i + 1) + " " + texts[i] + " (" + ClockText(choices[i].Fbus) +
-           " MHz)";
-}
-
-std::string JoinChoices(const std::vector<PllSolution>& choices,
-                        const std::vector<std::string>& texts,
-                        const std::vector<std::size_t>& which) {
-    std::string joined;
-    for (std::size_t k = 0; k < which.size(); ++k) {
-        joined += (k == 0 ? "" : ", ") + DescribeChoice(choices, texts, which[k]);
-    }
-    return joined;
-}
-
-} // namespace
 
 McuFamily ParseFamily(const std::string& name) {
     if (const auto family = FamilyFromName(name)) {
         return *family;
     }
-    throw UsageError("unknown family " + Quote(name) + " (use K7RA, K7RB, K7RC, K7M or K7MV)");
+    throw UsageError(UnknownFamilyMessage(name));
 }
 
-// A number too large for the extended format fails the conversion as text
-// that is no number does; the syntax check tells the two apart.
 bool IsDecimalSyntax(const std::string& text) {
     return k7::IsDecimalSyntax(text, kSep);
 }
@@ -52,32 +32,17 @@ bool IsNegativeText(const std::string& text) {
 }
 
 std::string NotADecimalNumber(std::string_view option, const std::string& text) {
-    std::string message = (option.empty() ? "" : std::string(option) + " ") + Quote(text) +
-                          " is not a decimal number";
-    if (HasControlCharacter(text)) {
-        message += ": it holds a control character (shown as a blank)";
-    }
-    return message;
+    return k7::NotADecimalNumber(option, text);
 }
 
 // A frequency text is the frequency, as a list text is in the window: the
 // nearest single-precision value, which must be a usable clock.
 float ParseFrequency(const std::string& text, std::string_view option) {
-    const std::string name(option);
-    const auto value = TextToSingle(text, kSep);
-    if (!value) {
-        if (IsDecimalSyntax(text)) {
-            throw UsageError(name + " " + Quote(text) +
-                             " is out of range: the frequency must be positive "
-                             "and finite in single precision");
-        }
-        throw UsageError(NotADecimalNumber(option, text));
+    const auto read = ReadFrequency(text, option, kSep);
+    if (!read.Value) {
+        throw UsageError(read.Error);
     }
-    if (!(*value > 0.0f) || std::isinf(*value)) {
-        throw UsageError(name + " " + Quote(text) + " reads as " + ClockText(*value) +
-                         " in single precision: the frequency must be positive and finite");
-    }
-    return *value;
+    return *read.Value;
 }
 
 OscillatorSearch ParseOscillator(const std::string& familyName, const std::string& oscText) {
@@ -99,55 +64,25 @@ void WriteNotices(const OscillatorSearch& searched, std::ostream& err) {
     }
 }
 
-// The clock equal to the single-precision value of the text decides; only
-// when no clock is, the bus-list text, since several choices can share one.
 std::size_t SelectByBus(const std::vector<PllSolution>& choices,
                         const std::vector<std::string>& texts, const std::string& text) {
-    const auto value = TextToSingle(text, kSep);
-    if (!value && !IsDecimalSyntax(text)) {
+    const auto found = LookupBus(choices, BusTextIndex(texts), text, kSep);
+    switch (found.What) {
+    case BusLookup::Kind::Found:
+        return found.Index;
+    case BusLookup::Kind::NotANumber:
         throw UsageError(NotADecimalNumber("--bus", text));
-    }
-    if (choices.empty()) {
+    case BusLookup::Kind::Empty:
         throw UsageError("--bus " + Quote(text) + ": this oscillator has no bus choices");
-    }
-    if (value) {
-        const auto it = std::find_if(choices.begin(), choices.end(),
-                                     [&](const PllSolution& c) { return c.Fbus == *value; });
-        if (it != choices.end()) {
-            return static_cast<std::size_t>(it - choices.begin());
-        }
-    }
-    std::vector<std::size_t> byText;
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-        if (texts[i] == text) {
-            byText.push_back(i);
-        }
-    }
-    if (byText.size() == 1) {
-        return byText.front();
-    }
-    if (byText.size() > 1) {
+    case BusLookup::Kind::Ambiguous:
         throw UsageError("--bus " + Quote(text) +
-                         " is ambiguous: " + JoinChoices(choices, texts, byText) +
+                         " is ambiguous: " + DescribeBusChoices(choices, texts, found.Positions) +
                          "; give the clock with more digits or use --index");
+    case BusLookup::Kind::NoMatch:
+        break;
     }
-    // The choices are ascending by clock: name the neighbours of the value.
-    const float target = value ? *value
-                               : (IsNegativeText(text) ? -std::numeric_limits<float>::infinity()
-                                                       : std::numeric_limits<float>::infinity());
-    const auto above = static_cast<std::size_t>(
-        std::lower_bound(choices.begin(), choices.end(), target,
-                         [](const PllSolution& c, float v) { return c.Fbus < v; }) -
-        choices.begin());
-    std::vector<std::size_t> nearest;
-    if (above > 0) {
-        nearest.push_back(above - 1);
-    }
-    if (above < choices.size()) {
-        nearest.push_back(above);
-    }
-    throw UsageError("--bus " + Quote(text) +
-                     " matches no bus choice; nearest: " + JoinChoices(choices, texts, nearest));
+    throw UsageError("--bus " + Quote(text) + " matches no bus choice; nearest: " +
+                     DescribeBusChoices(choices, texts, found.Positions));
 }
 
 std::optional<unsigned long long> DigitsValue(const std::string& digits) {

@@ -1,0 +1,205 @@
+// SPDX-License-Identifier: MIT
+#include "k7/core/calculator.h"
+
+#include "k7/core/convert.h"
+#include "k7/core/oscillators.h"
+#include "k7/core/quote.h"
+
+#include <algorithm>
+
+namespace k7 {
+namespace {
+
+constexpr std::string_view kAfresh = "\nThe calculator starts afresh.";
+
+std::vector<std::string> Segments(std::string_view link) {
+    std::vector<std::string> parts;
+    std::size_t begin = 0;
+    for (;;) {
+        const auto slash = link.find('/', begin);
+        parts.emplace_back(link.substr(begin, slash - begin));
+        if (slash == std::string_view::npos) {
+            return parts;
+        }
+        begin = slash + 1;
+    }
+}
+
+// A link or a part of it as a notice echoes it: cut, and blanked of
+// control characters.
+std::string Shown(std::string_view text) {
+    return Blanked(CutText(text));
+}
+
+} // namespace
+
+Calculator::Calculator(char sep) : sep_(sep) {}
+
+void Calculator::Reset() {
+    state_.Profile = InitialProfile();
+    state_.IntegerOnly = true;
+    oscChosen_ = false;
+    oscText_.clear();
+    busTexts_.clear();
+    busIndex_ = BusTextIndex();
+    bus_.reset();
+    state_.Search = {};
+}
+
+void Calculator::SetFamily(McuFamily family) {
+    state_.Profile = ProfileFor(family);
+}
+
+void Calculator::SetIntegerOnly(bool integerOnly) {
+    state_.IntegerOnly = integerOnly;
+}
+
+void Calculator::SetCustomOscillators(const CustomOscillatorTable& table) {
+    state_.CustomOscillators = table;
+}
+
+void Calculator::SetStoredBytes(std::span<const unsigned char> stored) {
+    state_.CustomOscillators = TableFromBytes(stored);
+}
+
+std::vector<std::string> Calculator::OscillatorTexts() const {
+    return FillCrystalList(state_, sep_);
+}
+
+OscillatorOutcome Calculator::ChooseOscillator(std::string_view text) {
+    OscillatorOutcome outcome;
+    const auto read = ReadFrequency(text, "", sep_);
+    if (!read.Value) {
+        outcome.Error = read.Error;
+        return outcome;
+    }
+    auto chosen = OscillatorChosen(state_, text, sep_);
+    oscChosen_ = true;
+    oscText_ = std::string(text);
+    busTexts_ = std::move(chosen->BusTexts);
+    busIndex_ = BusTextIndex(busTexts_);
+    bus_.reset();
+    outcome.Notices = std::move(chosen->Notices);
+    return outcome;
+}
+
+BusLookup Calculator::FindBus(std::string_view text) const {
+    return LookupBus(state_.Search.BusChoices, busIndex_, text, sep_);
+}
+
+RegisterSettings Calculator::ChooseBus(std::size_t index) {
+    const auto settings =
+        EvaluateSetting(Family(), state_.OscFreq, state_.Search.BusChoices.at(index), sep_);
+    state_.VcoFreq = settings.VcoFreq;
+    state_.RefFreq = settings.RefFreq;
+    if (settings.HasFdiv) {
+        state_.FdivValue = settings.Fdiv;
+    }
+    bus_ = index;
+    return settings;
+}
+
+std::string Calculator::Link() const {
+    std::string link = "#" + std::string(FamilyName(Family()));
+    if (oscChosen_) {
+        link += '/' + CanonicalDecimal(oscText_).value_or(ShortestDecimal(state_.OscFreq));
+        if (bus_) {
+            link += '/' + BusLinkText(state_.Search.BusChoices, busTexts_, busIndex_, *bus_);
+        }
+    }
+    return link;
+}
+
+LinkOutcome Calculator::ApplyLink(std::string_view link) {
+    Reset();
+    LinkOutcome outcome;
+    const auto parts = Segments(link);
+    const std::string shown = "#" + Shown(link);
+    const auto problem = [&](std::string text) {
+        Reset();
+        outcome.Problem = "The link " + shown + text + std::string(kAfresh);
+        return outcome;
+    };
+    const auto family = FamilyFromName(parts[0]);
+    if (!family) {
+        return problem(" names no family of this calculator.\nUse K7RA or K7M, as in #K7RA/12/48.");
+    }
+    if (parts.size() > 3) {
+        return problem(
+            " names more than a family, an oscillator and a bus clock, as in #K7RA/12/48.");
+    }
+    SetFamily(*family);
+    if (parts.size() == 1) {
+        return outcome;
+    }
+    const std::string familyName(FamilyName(*family));
+    const auto osc = CanonicalDecimal(parts[1]);
+    if (!osc) {
+        return problem(" names no oscillator: \"" + Shown(parts[1]) +
+                       "\" is not a frequency in MHz.");
+    }
+    SetIntegerOnly(osc->find('.') == std::string::npos);
+    const auto texts = OscillatorTexts();
+    const auto at = std::find_if(texts.begin(), texts.end(),
+                                 [&](const std::string& t) { return CanonicalDecimal(t) == osc; });
+    if (at == texts.end()) {
+        return problem(" names an oscillator that the " + familyName +
+                       " list does not offer: " + Shown(*osc) + " MHz.");
+    }
+    outcome.Oscillator = static_cast<std::size_t>(at - texts.begin());
+    outcome.OscillatorNotices = ChooseOscillator(*at).Notices;
+    if (parts.size() == 2) {
+        return outcome;
+    }
+    const auto bus = CanonicalDecimal(parts[2]);
+    if (!bus) {
+        return problem(" names no bus clock: \"" + Shown(parts[2]) +
+                       "\" is not a frequency in MHz.");
+    }
+    const auto found = FindBus(*bus);
+    if (found.What != BusLookup::Kind::Found && found.What != BusLookup::Kind::Ambiguous) {
+        return problem(" names a bus clock that " + familyName + " at " + *osc +
+                       " MHz does not give: " + Shown(*bus) + " MHz.");
+    }
+    if (found.What == BusLookup::Kind::Ambiguous) {
+        outcome.Notice = "The link " + shown + " names several settings: " +
+                         DescribeBusChoices(BusChoices(), busTexts_, found.Positions) +
+                         ".\nIt shows the first of them.";
+    }
+    outcome.Bus = found.Index;
+    ChooseBus(found.Index);
+    return outcome;
+}
+
+AddCheck Calculator::CheckAdd(std::string_view text) const {
+    AddCheck check;
+    const std::string field = text.empty() ? "0" : std::string(text);
+    const auto value = TextToSingle(field, sep_);
+    if (!value) {
+        check.Message = InvalidFloatMessage(field);
+        if (!check.Message.empty() && check.Message.back() > '.') {
+            check.Message += '.';
+        }
+        return check;
+    }
+    check.Value = *value;
+    check.Outcome = CheckNewOscillator(*value, state_.CustomOscillators);
+    check.Message = std::string(AddOutcomeMessage(*check.Outcome));
+    return check;
+}
+
+ImportCheck Calculator::CheckImport(std::span<const unsigned char> bytes) const {
+    ImportCheck check;
+    const auto items = LoadedItemsOf(bytes.size());
+    const auto kept = bytes.subspan(static_cast<std::size_t>(items.ByteOffset()),
+                                    static_cast<std::size_t>(items.ByteCount()));
+    check.Refusal = ForeignFileReason(bytes.size(), kept);
+    check.Values = static_cast<std::size_t>(items.Count);
+    const auto table = TableFromItems(items.First, kept);
+    const CustomOscillatorTable none{};
+    check.Offered = FillCrystalList(state_.Profile, false, table, sep_).size() -
+                    FillCrystalList(state_.Profile, false, none, sep_).size();
+    return check;
+}
+
+} // namespace k7

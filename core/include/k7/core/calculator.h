@@ -1,0 +1,111 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// The calculator every face drives: the state the window names, the rules
+// for choosing by text and by link, and the store's rules for new values.
+// The window, the tool and the page only translate what it returns.
+
+#include "k7/core/choice.h"
+#include "k7/core/custom_oscillators.h"
+#include "k7/core/registers.h"
+#include "k7/core/state.h"
+
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace k7 {
+
+// An oscillator chosen by text: the notices to show before the list fills,
+// or the message that says why the text names no oscillator.
+struct OscillatorOutcome {
+    std::optional<std::string> Error;
+    std::vector<std::string_view> Notices;
+};
+
+// A link read: where the calculator now stands, and what to tell.
+struct LinkOutcome {
+    // The bad-link notice: the link names nothing the calculator can show,
+    // and it starts afresh.
+    std::optional<std::string> Problem;
+    // A notice to show with the choice (a link that names several settings).
+    std::optional<std::string> Notice;
+    std::optional<std::size_t> Oscillator; // position in the oscillator list
+    std::optional<std::size_t> Bus;        // position in the bus list
+    std::vector<std::string_view> OscillatorNotices;
+};
+
+// The add rule for a typed value: empty text reads as 0, text that is no
+// number gets the conversion's message with a full stop.
+struct AddCheck {
+    std::optional<AddOutcome> Outcome; // none: the text is no number
+    std::string Message;
+    float Value = 0.0f;
+};
+
+// What replacing the stored values with a file's bytes would do.
+struct ImportCheck {
+    std::optional<std::string> Refusal; // why add would not append to it
+    std::size_t Values = 0;             // the values a load keeps of it
+    std::size_t Offered = 0;            // those the non-integer list offers
+};
+
+class Calculator {
+public:
+    explicit Calculator(char sep = '.');
+
+    const CalcState& State() const { return state_; }
+    char Separator() const { return sep_; }
+
+    McuFamily Family() const { return state_.Profile.McuFamily; }
+    void SetFamily(McuFamily family);
+    void SetIntegerOnly(bool integerOnly);
+    void SetCustomOscillators(const CustomOscillatorTable& table);
+    // The stored bytes through the load rule.
+    void SetStoredBytes(std::span<const unsigned char> stored);
+
+    // The oscillator list for the family and mode.
+    std::vector<std::string> OscillatorTexts() const;
+
+    // Reads the text, searches it and makes its bus list; an earlier bus
+    // choice is forgotten.
+    OscillatorOutcome ChooseOscillator(std::string_view text);
+    bool HasOscillator() const { return oscChosen_; }
+    const std::string& OscillatorText() const { return oscText_; }
+    const std::vector<PllSolution>& BusChoices() const { return state_.Search.BusChoices; }
+    const std::vector<std::string>& BusTexts() const { return busTexts_; }
+
+    // The bus entry a text names (see LookupBus).
+    BusLookup FindBus(std::string_view text) const;
+    // Evaluates the entry and remembers it as chosen. The entry must exist.
+    RegisterSettings ChooseBus(std::size_t index);
+    std::optional<std::size_t> ChosenBus() const { return bus_; }
+
+    // "#K7RA/12/48": the family, the oscillator and the bus clock chosen so
+    // far, each read back by ApplyLink to the same entry.
+    std::string Link() const;
+    // Reads a link (its text after '#', percent escapes already decoded),
+    // choosing what it names. On a problem the calculator is in its start
+    // state: K7RA, whole megahertz, nothing chosen.
+    LinkOutcome ApplyLink(std::string_view link);
+
+    // The add rule's checks for a typed value against the stored values.
+    AddCheck CheckAdd(std::string_view text) const;
+    // Whether bytes may replace the stored values, and how many they hold.
+    ImportCheck CheckImport(std::span<const unsigned char> bytes) const;
+
+private:
+    void Reset();
+
+    char sep_;
+    CalcState state_;
+    bool oscChosen_ = false;
+    std::string oscText_;
+    std::vector<std::string> busTexts_;
+    BusTextIndex busIndex_;
+    std::optional<std::size_t> bus_;
+};
+
+} // namespace k7

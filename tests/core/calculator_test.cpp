@@ -1,0 +1,297 @@
+// SPDX-License-Identifier: MIT
+#include "k7/core/calculator.h"
+
+#include "choice_texts.h"
+#include "k7/core/convert.h"
+#include "k7/core/decimal.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <optional>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace k7 {
+namespace {
+
+std::vector<std::string> Split(const std::string& line, char by) {
+    std::vector<std::string> parts;
+    std::string part;
+    std::istringstream in(line);
+    while (std::getline(in, part, by)) {
+        parts.push_back(part);
+    }
+    if (!line.empty() && line.back() == by) {
+        parts.emplace_back();
+    }
+    return parts;
+}
+
+std::string Unescaped(const std::string& text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text.compare(i, 2, "\\x") == 0 && i + 4 <= text.size()) {
+            out += static_cast<char>(std::stoi(text.substr(i + 2, 2), nullptr, 16));
+            i += 3;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+std::vector<std::size_t> Positions(const std::string& list) {
+    std::vector<std::size_t> positions;
+    for (const auto& p : Split(list, ',')) {
+        positions.push_back(std::stoul(p) - 1);
+    }
+    return positions;
+}
+
+TEST(Calculator, ChoiceTexts) {
+    std::istringstream table{std::string(kChoiceTextsTable)};
+    std::string line;
+    int rows = 0;
+    while (std::getline(table, line)) {
+        if (line.empty() || line[0] == '#') {
+            continue;
+        }
+        ++rows;
+        SCOPED_TRACE(line);
+        const auto cells = Split(line, '\t');
+        ASSERT_EQ(cells.size(), 4u);
+        const auto family = FamilyFromName(cells[0]);
+        ASSERT_TRUE(family);
+        Calculator calc;
+        calc.SetFamily(*family);
+        const auto chosen = calc.ChooseOscillator(Unescaped(cells[1]));
+        const std::string& want = cells[3];
+        if (want[0] == '!') {
+            ASSERT_TRUE(chosen.Error);
+            EXPECT_EQ(*chosen.Error, want.substr(1));
+            continue;
+        }
+        ASSERT_FALSE(chosen.Error) << *chosen.Error;
+        const auto found = calc.FindBus(Unescaped(cells[2]));
+        using Kind = BusLookup::Kind;
+        if (want == "nan") {
+            EXPECT_EQ(found.What, Kind::NotANumber);
+        } else if (want == "empty") {
+            EXPECT_EQ(found.What, Kind::Empty);
+        } else if (want[0] == '=') {
+            EXPECT_EQ(found.What, Kind::Found);
+            EXPECT_EQ(found.Index, std::stoul(want.substr(1)) - 1);
+        } else if (want[0] == '?') {
+            EXPECT_EQ(found.What, Kind::Ambiguous);
+            EXPECT_EQ(found.Positions, Positions(want.substr(1)));
+            EXPECT_EQ(found.Index, found.Positions.front());
+        } else {
+            ASSERT_EQ(want[0], '~');
+            EXPECT_EQ(found.What, Kind::NoMatch);
+            EXPECT_EQ(found.Positions, Positions(want.substr(1)));
+        }
+    }
+    EXPECT_GT(rows, 0);
+}
+
+TEST(Calculator, CanonicalAndShortestDecimals) {
+    const struct {
+        const char* text;
+        const char* canonical; // nullptr: not a plain decimal
+    } texts[] = {
+        {"48", "48"},    {"048.500", "48.5"}, {"0.50000", "0.5"}, {".5", "0.5"},
+        {"5.", "5"},     {"000", "0"},        {".", nullptr},     {"", nullptr},
+        {"-1", nullptr}, {"1e3", nullptr},    {"1.2.3", nullptr}, {" 1", nullptr},
+    };
+    for (const auto& t : texts) {
+        SCOPED_TRACE(t.text);
+        const auto canonical = CanonicalDecimal(t.text);
+        EXPECT_EQ(canonical.has_value(), t.canonical != nullptr);
+        if (canonical && t.canonical) {
+            EXPECT_EQ(*canonical, t.canonical);
+        }
+    }
+    const struct {
+        float value;
+        const char* shortest;
+    } values[] = {
+        {48.0f, "48"},
+        {0.5f, "0.5"},
+        {0.533333361f, "0.53333336"},
+        {0.533333302f, "0.5333333"},
+        {1e8f, "100000000"},
+        {0.1f, "0.1"},
+        {16777217.0f, "16777216"},
+        {33.333332f, "33.333332"},
+    };
+    for (const auto& v : values) {
+        SCOPED_TRACE(v.shortest);
+        EXPECT_EQ(ShortestDecimal(v.value), v.shortest);
+        EXPECT_EQ(TextToSingle(v.shortest, '.'), v.value);
+    }
+}
+
+TEST(Calculator, Links) {
+    Calculator calc;
+    calc.SetFamily(kK7RA);
+    ASSERT_FALSE(calc.ChooseOscillator("4").Error);
+    EXPECT_EQ(calc.Link(), "#K7RA/4");
+    calc.ChooseBus(27);
+    EXPECT_EQ(calc.Link(), "#K7RA/4/0.53333336");
+    calc.ChooseBus(28);
+    EXPECT_EQ(calc.Link(), "#K7RA/4/0.53448");
+
+    const std::string tooLong(100000, '7');
+    const struct {
+        std::string link;
+        std::optional<std::size_t> oscillator, bus;
+        const char* problem; // the start of the notice, or nullptr
+        const char* notice;
+    } cases[] = {
+        {"K7RA/4/0.53333336", 2, 27, nullptr, nullptr},
+        {"K7RA/4/0.53333", 2, 26, nullptr,
+         "The link #K7RA/4/0.53333 names several settings: #27 0.53333 (0.533333302 MHz), "
+         "#28 0.53333 (0.533333361 MHz).\nIt shows the first of them."},
+        {"k7mv/14.7456/29.4912", std::nullopt, 1699, nullptr, nullptr},
+        {"K7M", std::nullopt, std::nullopt, nullptr, nullptr},
+        {"K7XX/12/48", std::nullopt, std::nullopt,
+         "The link #K7XX/12/48 names no family of this calculator.\nUse K7RA or K7M, as in "
+         "#K7RA/12/48.\nThe calculator starts afresh.",
+         nullptr},
+        {"K7RA/12/48/vco=1", std::nullopt, std::nullopt,
+         "The link #K7RA/12/48/vco=1 names more than a family, an oscillator and a bus clock",
+         nullptr},
+        {"K7RA/12.3456", std::nullopt, std::nullopt,
+         "The link #K7RA/12.3456 names an oscillator that the K7RA list does not offer: "
+         "12.3456 MHz.",
+         nullptr},
+        {"K7RA/x", std::nullopt, std::nullopt,
+         "The link #K7RA/x names no oscillator: \"x\" is not a frequency in MHz.", nullptr},
+        {"K7RA/12/-48", std::nullopt, std::nullopt,
+         "The link #K7RA/12/-48 names no bus clock: \"-48\" is not a frequency in MHz.", nullptr},
+        {"K7RA/12/47.9", std::nullopt, std::nullopt,
+         "The link #K7RA/12/47.9 names a bus clock that K7RA at 12 MHz does not give: 47.9 MHz.",
+         nullptr},
+        {"K7RA/12/" + tooLong, std::nullopt, std::nullopt,
+         "The link #K7RA/12/7777777777777777777777777777777777777777777777777777777777777777777777"
+         "77... names a bus clock that K7RA at 12 MHz does not give: 777777777777777777777777777"
+         "77777777777777777777777777777777777777777777777777777... MHz.",
+         nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.link.substr(0, 40));
+        Calculator reader;
+        reader.SetIntegerOnly(false);
+        const auto read = reader.ApplyLink(c.link);
+        if (c.problem) {
+            ASSERT_TRUE(read.Problem);
+            EXPECT_EQ(read.Problem->substr(0, std::string(c.problem).size()), c.problem);
+            EXPECT_EQ(reader.Family(), kK7RA);
+            EXPECT_TRUE(reader.State().IntegerOnly);
+            EXPECT_FALSE(reader.HasOscillator());
+            continue;
+        }
+        EXPECT_FALSE(read.Problem) << *read.Problem;
+        if (c.oscillator) {
+            EXPECT_EQ(read.Oscillator, c.oscillator);
+        }
+        EXPECT_EQ(read.Bus, c.bus);
+        EXPECT_EQ(reader.ChosenBus(), c.bus);
+        EXPECT_EQ(read.Notice.value_or(""), c.notice ? c.notice : "");
+    }
+}
+
+// Every bus entry of every oscillator of both families' lists, whole
+// megahertz and full: the link written for it reads back to it.
+TEST(LinkRoundTrip, EveryBusEntry) {
+    std::size_t entries = 0;
+    for (const auto family : {kK7RA, kK7M}) {
+        std::vector<float> searched; // each oscillator once per family
+        for (const bool integerOnly : {true, false}) {
+            Calculator calc;
+            calc.SetFamily(family);
+            calc.SetIntegerOnly(integerOnly);
+            const auto texts = calc.OscillatorTexts();
+            for (std::size_t p = 0; p < texts.size(); ++p) {
+                SCOPED_TRACE(texts[p]);
+                ASSERT_FALSE(calc.ChooseOscillator(texts[p]).Error);
+                const auto link = calc.Link();
+                const auto osc = link.substr(link.find('/') + 1);
+                const auto back =
+                    std::find_if(texts.begin(), texts.end(),
+                                 [&](const std::string& t) { return CanonicalDecimal(t) == osc; });
+                // The built-in table holds a few values twice; the window
+                // searches an entry at its text, so either is the same choice.
+                ASSERT_NE(back, texts.end());
+                ASSERT_EQ(*back, texts[p]);
+                const BusTextIndex index(calc.BusTexts());
+                for (std::size_t e = 0; e < calc.BusChoices().size(); ++e) {
+                    const auto text = BusLinkText(calc.BusChoices(), calc.BusTexts(), index, e);
+                    const auto found = calc.FindBus(text);
+                    ASSERT_EQ(found.What, BusLookup::Kind::Found) << e << " " << text;
+                    ASSERT_EQ(found.Index, e) << text;
+                }
+                if (std::find(searched.begin(), searched.end(), calc.State().OscFreq) ==
+                    searched.end()) {
+                    searched.push_back(calc.State().OscFreq);
+                    entries += calc.BusChoices().size();
+                }
+            }
+        }
+    }
+    EXPECT_EQ(entries, 2110183u);
+}
+
+// The one fixed-decimal writer: printf's digits, without a negative zero.
+TEST(FixedDecimal, AgreesWithPrintfButForNegativeZero) {
+    const struct {
+        double value;
+        int decimals;
+        const char* text;
+    } cases[] = {
+        {0.0, 2, "0.00"},
+        {-0.0, 2, "0.00"},
+        {-0.004, 2, "0.00"},
+        {-0.005, 2, "-0.01"},
+        {0.125, 2, "0.12"},
+        {0.375, 2, "0.38"},
+        {9.995, 2, "9.99"},
+        {9.9951, 2, "10.00"},
+        {0.5, 0, "0"},
+        {1.5, 0, "2"},
+        {2.5, 0, "2"},
+        {-12.3456, 3, "-12.346"},
+        {123456.789, 1, "123456.8"},
+        {1e-9, 3, "0.000"},
+        {0.0006, 3, "0.001"},
+        {0.0005, 3, "0.001"},
+        {0.00049, 3, "0.000"},
+        {100.0, 2, "100.00"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        EXPECT_EQ(FixedDecimalText(c.value, c.decimals, '.'), c.text);
+    }
+    EXPECT_EQ(FixedDecimalText(-1.25, 1, ','), "-1,2");
+    std::mt19937_64 random(7);
+    std::uniform_real_distribution<double> spread(-1e6, 1e6);
+    for (int i = 0; i < 20000; ++i) {
+        const double v = spread(random) * std::pow(10.0, -static_cast<int>(random() % 9));
+        const int decimals = static_cast<int>(random() % 4);
+        char expected[400];
+        std::snprintf(expected, sizeof expected, "%.*f", decimals, v);
+        std::string want(expected);
+        if (want.find_first_not_of("-0.") == std::string::npos && want[0] == '-') {
+            want.erase(0, 1);
+        }
+        ASSERT_EQ(FixedDecimalText(v, decimals, '.'), want) << v;
+    }
+}
+
+} // namespace
+} // namespace k7

@@ -14,5 +14,9 @@ cmake --build build-web --target k7web >&2
 page=build-web/page
 rm -rf "$page"
 mkdir -p "$page"
-cp web/index.html web/page.css web/page.js web/longlist.js build-web/web/k7pll.js "$page"/
+# The page's own files, in the order index.html loads its scripts; the
+# Debian package installs this folder as it is.
+files=(index.html page.css longlist.js page.js notices.js store.js link.js form.js
+       alternatives.js copy.js find.js decode.js transfer.js start.js)
+cp "${files[@]/#/web/}" build-web/web/k7pll.js "$page"/
 echo "$PWD/$page/index.html"

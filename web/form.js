@@ -36,8 +36,13 @@
     select.selectedIndex = -1;
   }
 
-  function setFdivRed(red) {
+  // Red is said in words too, beside the field: the warning's box is gone
+  // once closed, and colour alone reaches neither every eye nor a printout.
+  function setFdivRed(red, warning) {
     el.fdiv.classList.toggle('red', red);
+    const words = $('fdivWarning');
+    words.textContent = red ? warning : '';
+    words.hidden = !red;
   }
 
   function clearFields() {
@@ -128,7 +133,7 @@
         // warning is up, and turns red once it is dismissed.
         performance.mark('k7:fields-drawn');
         await ns.notice(v.notice);
-        setFdivRed(true);
+        setFdivRed(true, v.notice);
       }
       el.fdiv.textContent = v.fdiv;
     } else {

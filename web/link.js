@@ -109,5 +109,19 @@
     }
   };
 
+  // The address itself, which opens the same choice elsewhere.
+  ns.$('copyLinkButton').addEventListener('click', () => ns.serial(async () => {
+    const status = ns.$('linkStatus');
+    const link = location.href;
+    // Emptied first, so that a second copy is announced again.
+    status.textContent = '';
+    try {
+      await navigator.clipboard.writeText(link);
+      status.textContent = 'Link copied: ' + link;
+    } catch (e) {
+      status.textContent = 'The clipboard cannot be reached from here; copy the link from the address bar: ' + link;
+    }
+  }));
+
   window.addEventListener('popstate', () => ns.serial(() => ns.applyLink(location.hash)));
 })(window.K7Page);

@@ -28,6 +28,7 @@
       requestAnimationFrame(() => setTimeout(() => {
         performance.mark('k7:shown');
         ns.showStoredCount(ns.stored());
+        ns.keepOffline();
       }));
     });
   }

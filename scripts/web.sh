@@ -14,5 +14,17 @@ cmake --build build-web --target k7web >&2
 page=build-web/page
 rm -rf "$page"
 mkdir -p "$page"
-cp web/index.html web/page.css web/page.js web/longlist.js build-web/web/k7pll.js "$page"/
+# The page's own files, in the order index.html loads its scripts; the
+# Debian package installs this folder as it is.
+files=(index.html page.css longlist.js page.js notices.js store.js link.js form.js
+       alternatives.js copy.js find.js decode.js transfer.js offline.js start.js manifest.webmanifest)
+# The icons come from the window's art generator (ui/art/make_art.cpp).
+icons=(k7calc.svg k7calc192.png k7calc512.png k7calc-maskable512.png)
+cp "${files[@]/#/web/}" "${icons[@]/#/ui/art/}" build-web/web/k7pll.js "$page"/
+# The service worker keeps all of them; its version is their digest, so that
+# any change is a new worker.
+all=("${files[@]}" "${icons[@]}" k7pll.js)
+version=$(cd "$page" && cat "${all[@]}" | sha256sum | cut -c1-16)
+list=$(printf "'%s', " "${all[@]}")
+sed -e "s/@VERSION@/$version/" -e "s/@FILES@/${list%, }/" web/sw.js > "$page"/sw.js
 echo "$PWD/$page/index.html"

@@ -153,7 +153,7 @@ function LongList(box, popup, onChoose) {
       if ((e.altKey && e.key === 'ArrowDown') || e.key === 'F4' || e.key === 'Enter' || e.key === ' ') {
         open();
       } else if (e.key in steps && !e.altKey) {
-        choose(Math.max(0, Math.min(n - 1, from < 0 ? 0 : steps[e.key])), true);
+        choose(Math.max(0, Math.min(n - 1, from < 0 && e.key !== 'End' ? 0 : steps[e.key])), true);
       } else if (e.key.length === 1 && !e.altKey) {
         typeAhead(e.key, e.timeStamp);
       } else {

@@ -181,12 +181,15 @@ QPolygonF IconWave() {
                       QPointF(9, 10.5), QPointF(12, 10.5)});
 }
 
-QImage DrawIcon(int size) {
+// `frame`: the side of the icon's 16 x 16 frame, centred in the image;
+// `background`: what fills the image around it.
+QImage DrawIcon(int size, double frame, const QColor& background) {
     QImage img(size, size, QImage::Format_ARGB32);
-    img.fill(Qt::transparent);
+    img.fill(background);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
-    p.scale(size / 16.0, size / 16.0);
+    p.translate((size - frame) / 2, (size - frame) / 2);
+    p.scale(frame / 16.0, frame / 16.0);
     p.setPen(QPen(kPinColour, kPinWidth));
     for (const QLineF& pin : IconPins()) {
         p.drawLine(pin);
@@ -199,6 +202,18 @@ QImage DrawIcon(int size) {
     p.drawPolyline(IconWave());
     p.end();
     return img;
+}
+
+QImage DrawIcon(int size) {
+    return DrawIcon(size, size, Qt::transparent);
+}
+
+// For a launcher that cuts the icon to its own shape (a circle, a rounded
+// square): the background fills the whole image, and the figure keeps to
+// the middle circle of 80 % of the side, which every such shape leaves. The
+// pin ends farthest out lie 8.1 units from the frame's centre.
+QImage DrawMaskableIcon(int size) {
+    return DrawIcon(size, size * 0.75, kSky);
 }
 
 QString IconSvg() {
@@ -339,6 +354,11 @@ int main(int argc, char** argv) {
     for (int size : {16, 32, 48, 64, 128, 256}) {
         ok &= Save(DrawIcon(size), dir, QStringLiteral("k7calc%1.png").arg(size));
     }
+    // The page's, for its web app manifest.
+    for (int size : {192, 512}) {
+        ok &= Save(DrawIcon(size), dir, QStringLiteral("k7calc%1.png").arg(size));
+    }
+    ok &= Save(DrawMaskableIcon(512), dir, QStringLiteral("k7calc-maskable512.png"));
     ok &= SaveText(IconSvg(), dir, QStringLiteral("k7calc.svg"));
     return ok ? 0 : 1;
 }

@@ -1,0 +1,121 @@
+// SPDX-License-Identifier: MIT
+// Alternatives: every setting of the chosen bus clock, with the picture of
+// where each lies in the family's VCO and REFCLK ranges.
+'use strict';
+
+(function (ns) {
+  const { $, state } = ns;
+  ns.closeButtons($('alternativesDialog'));
+
+  const SVG = 'http://www.w3.org/2000/svg';
+  function svg(parent, name, attrs, text) {
+    const node = document.createElementNS(SVG, name);
+    for (const [k, v] of Object.entries(attrs)) {
+      node.setAttribute(k, v);
+    }
+    if (text !== undefined) {
+      node.textContent = text;
+    }
+    parent.appendChild(node);
+    return node;
+  }
+
+  // Two bars, the VCO and the REFCLK range, with a mark where each setting
+  // lies; the kept setting red, the selected one pointed at from above.
+  function drawMargins(alt, selected) {
+    const pic = $('marginPicture');
+    while (pic.lastChild && pic.lastChild.nodeName !== 'title') {
+      pic.removeChild(pic.lastChild);
+    }
+    const width = 300;
+    const side = 14;
+    const bars = [{ name: 'VCO', lo: alt.vcoMin, hi: alt.vcoMax, loText: alt.vcoMinText, hiText: alt.vcoMaxText, key: 'vco' }];
+    if (alt.hasRefLimit) {
+      bars.push({ name: 'REFCLK', lo: alt.refMin, hi: alt.refMax, loText: alt.refMinText, hiText: alt.refMaxText, key: 'refClock' });
+    }
+    bars.forEach((bar, i) => {
+      const y = 50 + i * 72;
+      const x = (v) => side + ((bar.hi > bar.lo ? (v - bar.lo) / (bar.hi - bar.lo) : 0) * (width - 2 * side));
+      svg(pic, 'text', { x: side, y: y - 24 }, bar.name + ' (MHz)');
+      svg(pic, 'rect', { class: 'range', x: side, y: y - 6, width: width - 2 * side, height: 12 });
+      svg(pic, 'text', { x: side, y: y + 24 }, bar.loText);
+      svg(pic, 'text', { x: width - side, y: y + 24, 'text-anchor': 'end' }, bar.hiText);
+      alt.rows.forEach((row) => {
+        const at = x(row[bar.key]);
+        svg(pic, 'line', { class: 'mark', x1: at, x2: at, y1: y - 9, y2: y + 9 });
+      });
+      const kept = alt.rows.find((r) => r.kept);
+      if (kept) {
+        const at = x(kept[bar.key]);
+        svg(pic, 'line', { class: 'kept', x1: at, x2: at, y1: y - 11, y2: y + 11 });
+      }
+      if (selected >= 0 && alt.rows[selected]) {
+        const at = x(alt.rows[selected][bar.key]);
+        svg(pic, 'path', { class: 'pointer', d: `M${at} ${y - 12}l-5 -7h10z` });
+      }
+    });
+    const y = 198;
+    svg(pic, 'line', { class: 'kept', x1: side, x2: side, y1: y - 9, y2: y });
+    svg(pic, 'text', { x: side + 6, y }, 'kept');
+    svg(pic, 'path', { class: 'pointer', d: `M${side + 60} ${y - 2}l-5 -7h10z` });
+    svg(pic, 'text', { x: side + 68, y }, 'selected');
+  }
+
+  function showAlternatives() {
+    const prefer = $('preferList').value;
+    const alt = ns.k7.alternatives(state.busIndex, prefer);
+    if (alt.error) {
+      return ns.notice(alt.error);
+    }
+    $('alternativesHeading').textContent = state.family + ', oscillator ' + state.oscText + ' MHz, bus clock ' +
+      alt.bus + ' MHz: every setting';
+    const body = $('alternativesTable').tBodies[0];
+    body.textContent = '';
+    let selected = 0;
+    alt.rows.forEach((r, i) => {
+      const tr = document.createElement('tr');
+      if (r.kept) {
+        tr.className = 'kept';
+      }
+      const cells = [r.mark, null, r.synr, r.refdv, r.postdiv, r.syn, r.ref, r.post, r.fvco, r.fref, r.lock,
+        r.vcoMarginText, r.refMarginText];
+      for (const c of cells) {
+        const td = document.createElement('td');
+        if (c === null) {
+          const radio = document.createElement('input');
+          radio.type = 'radio';
+          radio.name = 'altRow';
+          radio.checked = i === selected;
+          radio.setAttribute('aria-label', 'Setting SYNR ' + r.synr + ', REFDV ' + r.refdv + ', POSTDIV ' + r.postdiv);
+          radio.addEventListener('change', () => {
+            for (const row of body.rows) {
+              row.classList.remove('current');
+            }
+            tr.classList.add('current');
+            drawMargins(alt, i);
+          });
+          td.appendChild(radio);
+        } else {
+          td.textContent = String(c);
+        }
+        tr.appendChild(td);
+      }
+      if (i === selected) {
+        tr.classList.add('current');
+      }
+      body.appendChild(tr);
+    });
+    drawMargins(alt, selected);
+    return undefined;
+  }
+
+  $('alternativesButton').addEventListener('click', () => ns.serial(async () => {
+    if (state.busIndex < 0) {
+      return;
+    }
+    $('preferList').value = 'window';
+    await showAlternatives();
+    $('alternativesDialog').showModal();
+  }));
+  $('preferList').addEventListener('change', () => ns.serial(showAlternatives));
+})(window.K7Page);

@@ -1,0 +1,30 @@
+// SPDX-License-Identifier: MIT
+// Copy registers as C: the clipboard, or the text selected in a box where
+// the browser offers no clipboard.
+'use strict';
+
+(function (ns) {
+  const { $, state } = ns;
+  ns.closeButtons($('copyDialog'));
+
+  async function copyAsC() {
+    if (state.busIndex < 0) {
+      return;
+    }
+    const text = ns.k7.cHeader(state.busIndex);
+    if (navigator.clipboard && window.isSecureContext) {
+      try {
+        await navigator.clipboard.writeText(text);
+        return;
+      } catch (e) {
+        // Refused: show the text instead.
+      }
+    }
+    const box = $('copyText');
+    box.value = text;
+    $('copyDialog').showModal();
+    box.focus();
+    box.select();
+  }
+  $('copyCButton').addEventListener('click', () => ns.serial(copyAsC));
+})(window.K7Page);

@@ -188,12 +188,11 @@ AddCheck Calculator::CheckAdd(std::string_view text) const {
     return check;
 }
 
-ImportCheck Calculator::CheckImport(std::span<const unsigned char> bytes) const {
+ImportCheck Calculator::CheckImport(std::uint64_t length,
+                                    std::span<const unsigned char> kept) const {
     ImportCheck check;
-    const auto items = LoadedItemsOf(bytes.size());
-    const auto kept = bytes.subspan(static_cast<std::size_t>(items.ByteOffset()),
-                                    static_cast<std::size_t>(items.ByteCount()));
-    check.Refusal = ForeignFileReason(bytes.size(), kept);
+    const auto items = LoadedItemsOf(length);
+    check.Refusal = ForeignFileReason(length, kept);
     check.Values = static_cast<std::size_t>(items.Count);
     const auto table = TableFromItems(items.First, kept);
     const CustomOscillatorTable none{};

@@ -2,6 +2,7 @@
 #include "k7/core/target.h"
 
 #include "k7/core/convert.h"
+#include "k7/core/decimal.h"
 #include "k7/core/registers.h"
 
 #include <algorithm>
@@ -103,6 +104,32 @@ ListedCandidates(McuFamily family, CandidateLists lists,
 
 bool InBusRange(const FamilyProfile& profile, float fbus) {
     return profile.BusMin <= fbus && fbus <= profile.BusMax;
+}
+
+TargetFields ReadTargetFields(const FamilyProfile& profile, std::string_view busText,
+                              std::string_view toleranceText, char sep) {
+    TargetFields fields;
+    const auto wanted = TextToSingle(busText, sep);
+    if (!wanted || !std::isfinite(*wanted) || !InBusRange(profile, *wanted)) {
+        std::string from = ClockText(profile.BusMin);
+        std::string to = ClockText(profile.BusMax);
+        std::replace(from.begin(), from.end(), '.', sep);
+        std::replace(to.begin(), to.end(), '.', sep);
+        fields.Bad = TargetFields::Field::Bus;
+        fields.Error = "Give a bus clock from " + from + " to " + to + " MHz.";
+        return fields;
+    }
+    fields.Wanted = *wanted;
+    if (toleranceText.find_first_not_of(" \t") != std::string_view::npos) {
+        const auto ppm = TextToExtended(toleranceText, sep);
+        if (!ppm || !std::isfinite(static_cast<double>(*ppm)) || *ppm < 0) {
+            fields.Bad = TargetFields::Field::Tolerance;
+            fields.Error = "Give a tolerance of 0 ppm or more, or none.";
+            return fields;
+        }
+        fields.TolerancePpm = static_cast<double>(*ppm);
+    }
+    return fields;
 }
 
 TargetResult FindTarget(McuFamily family, float wanted,

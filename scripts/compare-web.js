@@ -4,7 +4,8 @@
 // k7pll prints for the same query: every oscillator of both families' lists
 // (whole megahertz and the full list with a user file), every bus choice of
 // each; per oscillator one bus choice's alternatives, C header and decode;
-// and the target search for a set of wanted clocks. Prints the count of
+// and the target search for a set of wanted clocks; the link of every bus
+// choice read back, and the table of choice texts. Prints the count of
 // outputs compared and exits 1 on any difference.
 //
 //   node scripts/compare-web.js K7PLL MODULE.js
@@ -85,13 +86,23 @@ function noticeText(notices) {
 }
 
 async function compareOscillator(k7, family, osc, position, files) {
+  const calc = new k7.Calculator();
+  try {
+    await compareOscillatorWith(k7, calc, family, osc, position, files);
+  } finally {
+    calc.delete();
+  }
+}
+
+async function compareOscillatorWith(k7, calc, family, osc, position, files) {
   const base = ['--family', family, '--osc', osc];
   const [buses, registers] = await Promise.all([
     run(['buses', ...base, '--format', 'json']),
     run(['registers', ...base, '--all', '--format', 'json']),
   ]);
   const where = `${family} ${osc}`;
-  const chosen = k7.selectOscillator(family, osc);
+  calc.setFamily(family);
+  const chosen = calc.selectOscillator(osc);
   same(`${where} notices`, noticeText(chosen.notices), buses.stderr);
   const busRows = JSON.parse(buses.stdout);
   const regRows = JSON.parse(registers.stdout);
@@ -103,7 +114,11 @@ async function compareOscillator(k7, family, osc, position, files) {
     const r = regRows[i];
     same(`${at} bus`, chosen.buses[i], b.bus);
     sameClock(`${at} fbus`, chosen.fbus[i], b.fbus);
-    const got = k7.registers(i);
+    const got = calc.registers(i);
+    // The link of every entry reads back to it.
+    const link = calc.link();
+    const back = calc.findBus(link.slice(link.lastIndexOf('/') + 1));
+    same(`${at} link ${link}`, back.kind === 'found' ? back.index : back.kind, i);
     same(`${at} registers bus`, got.bus, r.bus);
     sameClock(`${at} registers fbus`, got.fbus, b.fbus);
     for (const key of ['synr', 'refdv', 'postdiv']) {
@@ -125,9 +140,9 @@ async function compareOscillator(k7, family, osc, position, files) {
   const header = path.join(files, `header-${position}.h`);
   // Every module call for this oscillator before the next await: another
   // oscillator's comparison chooses its own in between.
-  const reg = k7.registers(index);
-  const cText = k7.cHeader(index);
-  const alt = k7.alternatives(index, prefer);
+  const reg = calc.registers(index);
+  const cText = calc.cHeader(index);
+  const alt = calc.alternatives(index, prefer);
   fs.writeFileSync(header, cText);
   // The bytes as the window writes them, or the bare dividers whose range
   // fields differ from those.
@@ -256,7 +271,10 @@ async function compareStore(k7, files) {
   await inParallel(texts, async (text, i) => {
     const file = path.join(files, `add-${i}.cfg`);
     fs.writeFileSync(file, start);
-    const got = k7.addRule(text, start);
+    const calc = new k7.Calculator();
+    calc.setStored(start);
+    const got = calc.checkAdd(text);
+    calc.delete();
     const want = await run(['add', '--custom-file', file, '--', text]);
     const where = `add ${text}`;
     same(`${where} message`, `${got.message}\n`, got.outcome === 'accepted' ? want.stdout : want.stderr);
@@ -267,6 +285,42 @@ async function compareStore(k7, files) {
       sameList(`${where} encode`, Array.from(k7.encode(Number(text))), Array.from(got.bytes));
     }
   });
+}
+
+// The table of choice texts the core's tests read: what each text names.
+function compareChoiceTexts(k7) {
+  const table = fs.readFileSync(path.join(__dirname, '..', 'tests', 'data', 'choice_texts.tsv'), 'latin1');
+  const unescape = (text) => text.replace(/\\x([0-9a-fA-F]{2})/g, (_, h) => String.fromCharCode(parseInt(h, 16)));
+  const positions = (list) => list.split(',').map((p) => Number(p) - 1);
+  const kinds = { '=': 'found', '?': 'ambiguous', '~': 'no-match' };
+  for (const line of table.split('\n')) {
+    if (line === '' || line.startsWith('#')) {
+      continue;
+    }
+    const [family, osc, bus, want] = line.split('\t');
+    const where = `choice ${family} ${osc} ${bus}`;
+    const calc = new k7.Calculator();
+    calc.setFamily(family);
+    const chosen = calc.selectOscillator(unescape(osc));
+    if (want.startsWith('!')) {
+      same(`${where} error`, chosen.error, want.slice(1));
+    } else {
+      same(`${where} error`, chosen.error, null);
+      const found = calc.findBus(unescape(bus));
+      if (want === 'nan' || want === 'empty') {
+        same(`${where} kind`, found.kind, want === 'nan' ? 'not-a-number' : 'empty');
+      } else {
+        same(`${where} kind`, found.kind, kinds[want[0]]);
+        const listed = positions(want.slice(1));
+        if (want[0] === '=') {
+          same(`${where} index`, found.index, listed[0]);
+        } else {
+          sameList(`${where} positions`, found.positions, listed);
+        }
+      }
+    }
+    calc.delete();
+  }
 }
 
 async function main() {
@@ -286,6 +340,7 @@ async function main() {
   fs.writeFileSync(customFile, fileBytes);
   const stored = k7.loadRule(fileBytes, fileBytes.length).kept;
   await compareStore(k7, files);
+  compareChoiceTexts(k7);
 
   const queries = [];
   const seen = new Set();

@@ -63,7 +63,7 @@
 
   function showAlternatives() {
     const prefer = $('preferList').value;
-    const alt = ns.k7.alternatives(state.busIndex, prefer);
+    const alt = ns.calc.alternatives(state.busIndex, prefer);
     if (alt.error) {
       return ns.notice(alt.error);
     }

@@ -4,6 +4,8 @@
 // calls.
 
 #include "k7/core/alternatives.h"
+#include "k7/core/calculator.h"
+#include "k7/core/choice.h"
 #include "k7/core/c_export.h"
 #include "k7/core/convert.h"
 #include "k7/core/custom_oscillators.h"
@@ -38,21 +40,6 @@ using emscripten::val;
 // The page writes decimals with a '.', as k7pll does.
 constexpr char kSep = '.';
 
-// The oscillator chosen last, as the window keeps it: picking a bus clock
-// must not search again.
-struct CurrentChoice {
-    k7::McuFamily Family = k7::kK7RA;
-    float Osc = 0.0f;
-    k7::SearchResult Search;
-    std::vector<std::string> BusTexts;
-    bool Made = false;
-};
-
-CurrentChoice& Current() {
-    static CurrentChoice choice;
-    return choice;
-}
-
 val Error(const std::string& text) {
     val object = val::object();
     object.set("error", text);
@@ -83,17 +70,8 @@ val Number(double value) {
     return val(value);
 }
 
-// As k7pll prints figures of a fixed number of decimals: every digit of the
-// double rounded once, and no "-0.00". There is no locale in WebAssembly to
-// change the '.'.
 std::string FixedText(double value, int decimals) {
-    char buffer[400];
-    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
-    std::string text(buffer);
-    if (text.front() == '-' && text.find_first_not_of("-0.") == std::string::npos) {
-        text.erase(0, 1);
-    }
-    return text;
+    return k7::FixedDecimalText(value, decimals, kSep);
 }
 
 // The window labels the limit bars with six significant digits.
@@ -106,23 +84,17 @@ std::optional<k7::McuFamily> Family(const std::string& name) {
 }
 
 std::string UnknownFamily(const std::string& name) {
-    return "unknown family '" + name + "' (use K7RA, K7RB, K7RC, K7M or K7MV)";
+    return k7::UnknownFamilyMessage(name);
 }
 
 // A frequency text is the single-precision value nearest to it, which must
 // be a usable clock.
 std::optional<float> Frequency(const std::string& text, std::string& error) {
-    const auto value = k7::TextToSingle(text, kSep);
-    if (!value) {
-        error = k7::InvalidFloatMessage(text);
-        return std::nullopt;
+    auto read = k7::ReadFrequency(text, "", kSep);
+    if (!read.Value) {
+        error = std::move(read.Error);
     }
-    if (!(*value > 0.0f) || std::isinf(*value)) {
-        error = "'" + text + "' reads as " + k7::ClockText(*value) +
-                " in single precision: the frequency must be positive and finite";
-        return std::nullopt;
-    }
-    return value;
+    return read.Value;
 }
 
 std::vector<unsigned char> Bytes(const val& array) {
@@ -154,168 +126,6 @@ val Oscillators(const std::string& familyName, bool integerOnly, const val& stor
         k7::FillCrystalList(k7::ProfileFor(*family), integerOnly, StoredTable(stored), kSep));
 }
 
-val SelectOscillator(const std::string& familyName, const std::string& oscText) {
-    const auto family = Family(familyName);
-    if (!family) {
-        return Error(UnknownFamily(familyName));
-    }
-    std::string error;
-    const auto osc = Frequency(oscText, error);
-    if (!osc) {
-        return Error(error);
-    }
-    auto& current = Current();
-    current.Family = *family;
-    current.Osc = *osc;
-    k7::SearchSolutionsInto(k7::ProfileFor(*family), *osc, current.Search);
-    current.BusTexts = k7::BusChoiceTexts(current.Search.BusChoices, kSep);
-    current.Made = true;
-
-    val notices = val::array();
-    const auto found = k7::OscillatorNotices(*family, *osc);
-    for (std::size_t i = 0; i < found.size(); ++i) {
-        notices.set(i, Text(found[i]));
-    }
-    const auto& choices = current.Search.BusChoices;
-    std::vector<double> clocks(choices.size());
-    std::transform(choices.begin(), choices.end(), clocks.begin(),
-                   [](const k7::PllSolution& c) { return static_cast<double>(c.Fbus); });
-    val result = val::object();
-    result.set("family", Text(k7::FamilyName(*family)));
-    result.set("osc", Number(*osc));
-    result.set("notices", notices);
-    result.set("buses", Array(current.BusTexts));
-    // A copy that JavaScript owns, in one piece.
-    result.set("fbus",
-               val(emscripten::typed_memory_view(clocks.size(), clocks.data())).call<val>("slice"));
-    return result;
-}
-
-// The current choice's bus choice at `index`, or the reason there is none.
-bool HasChoice(int index, std::string& error) {
-    const auto& current = Current();
-    if (!current.Made) {
-        error = "no oscillator chosen";
-        return false;
-    }
-    if (index < 0 || static_cast<std::size_t>(index) >= current.Search.BusChoices.size()) {
-        error = current.Search.BusChoices.empty()
-                    ? "this oscillator has no bus choices"
-                    : "no bus choice " + std::to_string(index) +
-                          ": the bus list has positions 0 to " +
-                          std::to_string(current.Search.BusChoices.size() - 1);
-        return false;
-    }
-    return true;
-}
-
-val Registers(int index) {
-    std::string error;
-    if (!HasChoice(index, error)) {
-        return Error(error);
-    }
-    const auto& current = Current();
-    const auto i = static_cast<std::size_t>(index);
-    const auto& setting = current.Search.BusChoices[i];
-    const auto r = k7::EvaluateSetting(current.Family, current.Osc, setting, kSep);
-    const auto& v = r.View;
-    val result = val::object();
-    result.set("bus", Text(current.BusTexts[i]));
-    result.set("fbus", Number(setting.Fbus));
-    result.set("synr", setting.Synr);
-    result.set("refdv", setting.Refdv);
-    result.set("postdiv", setting.Postdiv);
-    result.set("syn", Text(v.SynText));
-    result.set("ref", Text(v.RefText));
-    result.set("post", Text(v.PostText));
-    result.set("fvco", Text(v.FvcoText));
-    result.set("fref", Text(v.FrefText));
-    result.set("lock", Text(v.LockTimeText));
-    result.set("fdiv", Text(v.FdivText));
-    result.set("colour", Text(k7::FdivColourName(v.FdivColour)));
-    result.set("notice", Text(v.Notice));
-    return result;
-}
-
-val Alternatives(int index, const std::string& preferName) {
-    std::string error;
-    if (!HasChoice(index, error)) {
-        return Error(error);
-    }
-    const auto order = k7::PreferOrderFromName(preferName);
-    if (!order) {
-        return Error("unknown order '" + preferName +
-                     "' (use window, low-vco, high-vco or high-ref)");
-    }
-    const auto& current = Current();
-    const auto i = static_cast<std::size_t>(index);
-    const auto profile = k7::ProfileFor(current.Family);
-    const auto list =
-        k7::ListAlternatives(current.Family, current.Osc, current.Search, i, *order, kSep);
-    val rows = val::array();
-    bool hasRefLimit = true;
-    for (std::size_t r = 0; r < list.size(); ++r) {
-        const auto& a = list[r];
-        const auto& v = a.Registers.View;
-        std::string mark = a.Kept ? "kept" : "";
-        if (a.Best) {
-            mark += mark.empty() ? "best" : " best";
-        }
-        val row = val::object();
-        row.set("synr", a.Setting.Synr);
-        row.set("refdv", a.Setting.Refdv);
-        row.set("postdiv", a.Setting.Postdiv);
-        row.set("syn", Text(v.SynText));
-        row.set("ref", Text(v.RefText));
-        row.set("post", Text(v.PostText));
-        row.set("fvco", Text(v.FvcoText));
-        row.set("fref", Text(v.FrefText));
-        row.set("lock", Text(v.LockTimeText));
-        row.set("vco", Number(a.Registers.VcoFreq));
-        row.set("refClock", Number(a.Registers.RefFreq));
-        row.set("vcoRange", Text(k7::HexByteText(a.VcoRange)));
-        row.set("refRange", Text(k7::HexByteText(a.RefRange)));
-        row.set("vcoMargin", Number(a.VcoMarginPercent));
-        row.set("vcoMarginText", Text(FixedText(a.VcoMarginPercent, 2)));
-        if (a.RefMarginPercent) {
-            row.set("refMargin", Number(*a.RefMarginPercent));
-            row.set("refMarginText", Text(FixedText(*a.RefMarginPercent, 2)));
-        } else {
-            hasRefLimit = false;
-            row.set("refMargin", val::null());
-            row.set("refMarginText", Text("n/a"));
-        }
-        row.set("mark", Text(mark));
-        row.set("kept", a.Kept);
-        row.set("best", a.Best);
-        row.set("position", Number(static_cast<double>(a.WindowPosition)));
-        rows.set(r, row);
-    }
-    val result = val::object();
-    result.set("bus", Text(current.BusTexts[i]));
-    result.set("vcoMin", Number(profile.VcoMin));
-    result.set("vcoMax", Number(profile.VcoMax));
-    result.set("refMin", Number(profile.RefMin));
-    result.set("refMax", Number(profile.RefMax));
-    result.set("vcoMinText", Text(LimitText(profile.VcoMin)));
-    result.set("vcoMaxText", Text(LimitText(profile.VcoMax)));
-    result.set("refMinText", Text(LimitText(profile.RefMin)));
-    result.set("refMaxText", Text(LimitText(profile.RefMax)));
-    result.set("hasRefLimit", hasRefLimit);
-    result.set("rows", rows);
-    return result;
-}
-
-val CHeader(int index) {
-    std::string error;
-    if (!HasChoice(index, error)) {
-        return Error(error);
-    }
-    const auto& current = Current();
-    return Text(k7::CHeaderText(current.Family, current.Osc, current.Search.BusChoices,
-                                static_cast<std::size_t>(index)));
-}
-
 val TargetRow(const k7::TargetRow& h) {
     val row = val::object();
     row.set("osc", Text(h.Oscillator.Text));
@@ -336,10 +146,6 @@ val TargetRow(const k7::TargetRow& h) {
     return row;
 }
 
-bool IsBlank(const std::string& text) {
-    return text.find_first_not_of(' ') == std::string::npos;
-}
-
 // Checked as the window's dialog checks its fields, with its texts.
 val Target(const std::string& familyName, const std::string& busText, const val& lists,
            const val& stored, const std::string& toleranceText) {
@@ -347,19 +153,9 @@ val Target(const std::string& familyName, const std::string& busText, const val&
     if (!family) {
         return Error(UnknownFamily(familyName));
     }
-    const auto profile = k7::ProfileFor(*family);
-    const auto wanted = k7::TextToSingle(busText, kSep);
-    if (!wanted || !std::isfinite(*wanted) || !k7::InBusRange(profile, *wanted)) {
-        return Error("Give a bus clock from " + k7::ClockText(profile.BusMin) + " to " +
-                     k7::ClockText(profile.BusMax) + " MHz.");
-    }
-    std::optional<double> tolerance;
-    if (!IsBlank(toleranceText)) {
-        const auto ppm = k7::TextToExtended(toleranceText, kSep);
-        if (!ppm || !std::isfinite(static_cast<double>(*ppm)) || *ppm < 0) {
-            return Error("Give a tolerance of 0 ppm or more, or none.");
-        }
-        tolerance = static_cast<double>(*ppm);
+    const auto fields = k7::ReadTargetFields(k7::ProfileFor(*family), busText, toleranceText, kSep);
+    if (fields.Bad != k7::TargetFields::Field::None) {
+        return Error(fields.Error);
     }
     k7::CandidateLists chosen;
     chosen.Standard = lists["standard"].as<bool>();
@@ -367,9 +163,10 @@ val Target(const std::string& familyName, const std::string& busText, const val&
     chosen.Integer = lists["integer"].as<bool>();
     const auto candidates = k7::ListedCandidates(*family, chosen, StoredTable(stored), kSep);
     if (candidates.empty()) {
-        return Error("No candidate oscillators: tick a list that has some.");
+        return Error(std::string(k7::kNoCandidates));
     }
-    const auto found = k7::FindTarget(*family, *wanted, candidates, tolerance, std::nullopt, kSep);
+    const auto found =
+        k7::FindTarget(*family, fields.Wanted, candidates, fields.TolerancePpm, std::nullopt, kSep);
     val rows = val::array();
     for (std::size_t r = 0; r < found.Rows.size(); ++r) {
         rows.set(r, TargetRow(found.Rows[r]));
@@ -465,7 +262,7 @@ val DecodeHeader(const std::string& text) {
 // The core's search alone, as a benchmark times it: nothing crosses into
 // JavaScript but the count of bus choices.
 double SearchCount(const std::string& familyName, const std::string& oscText) {
-    static k7::SearchResult result;
+    k7::SearchResult result;
     const auto family = Family(familyName);
     const auto osc = k7::TextToSingle(oscText, kSep);
     if (!family || !osc) {
@@ -513,65 +310,458 @@ val LoadRule(const val& tail, double fileLength) {
     return result;
 }
 
-constexpr std::array<std::pair<k7::AddOutcome, std::string_view>, 3> kRefusalNames{{
-    {k7::AddOutcome::OutOfRange, "out-of-range"},
-    {k7::AddOutcome::InStandardList, "in-standard-list"},
-    {k7::AddOutcome::AlreadyDefined, "already-defined"},
-}};
-
-// The rule's steps 1-3 refuse by these names; anything else passed them.
-std::string_view OutcomeName(k7::AddOutcome outcome) {
-    for (const auto& [o, name] : kRefusalNames) {
-        if (o == outcome) {
-            return name;
-        }
-    }
-    return "accepted";
-}
-
-// The add dialog's field: empty reads as 0, and text that is no number gets
-// the window's conversion error box, whose text ends with a full stop.
-val AddRule(const std::string& text, const val& stored) {
-    const std::string field = text.empty() ? "0" : text;
-    const auto value = k7::TextToSingle(field, kSep);
-    val result = val::object();
-    if (!value) {
-        std::string message = k7::InvalidFloatMessage(field);
-        if (!message.empty() && message.back() > '.') {
-            message += '.';
-        }
-        result.set("outcome", Text("invalid"));
-        result.set("message", Text(message));
-        return result;
-    }
-    const auto outcome = k7::CheckNewOscillator(*value, StoredTable(stored));
-    result.set("outcome", Text(OutcomeName(outcome)));
-    result.set("message", Text(k7::AddOutcomeMessage(outcome)));
-    if (outcome == k7::AddOutcome::Added) {
-        result.set("bytes", ByteArray(k7::EncodeOscillatorItem(*value)));
-    }
-    return result;
+val CanonicalDecimal(const std::string& text) {
+    const auto canonical = k7::CanonicalDecimal(text);
+    return canonical ? Text(*canonical) : val::null();
 }
 
 val Encode(double value) {
     return ByteArray(k7::EncodeOscillatorItem(static_cast<float>(value)));
 }
 
+
+// ---- The calculator the page drives ----------------------------------------
+// Each record's field names are declared once, in the bindings below; a
+// field that may be absent crosses as null.
+
+struct OscillatorRecord {
+    val error = val::null(); // the text names no oscillator: why
+    val notices = val::array();
+    val buses = val::array();
+    val fbus = val::null(); // the bus clocks, a Float64Array
+};
+
+struct RegistersRecord {
+    val error = val::null();
+    std::string bus, syn, ref, post, fvco, fref, lock, fdiv, colour, notice;
+    double fbus = 0;
+    int synr = 0, refdv = 0, postdiv = 0;
+};
+
+struct BusRecord {
+    std::string kind; // "found", "ambiguous", "no-match", "not-a-number", "empty"
+    val index = val::null();
+    val positions = val::array(); // from 0
+    std::string described;        // the positions for people, "#27 0.53333 (...)"
+};
+
+struct LinkRecord {
+    val problem = val::null();
+    val notice = val::null();
+    std::string family;
+    bool integerOnly = true;
+    val oscillators = val::array();
+    val oscillator = val::null();
+    val choice = val::null(); // an OscillatorRecord when the link names an oscillator
+    val bus = val::null();
+};
+
+struct AddRecord {
+    std::string outcome; // "invalid", "out-of-range", "in-standard-list", "already-defined", "accepted"
+    std::string message;
+    val bytes = val::null(); // accepted: the value's four bytes, to append
+};
+
+struct ImportRecord {
+    val refusal = val::null(); // why add would not append to these bytes
+    double values = 0;         // the values a load keeps of them
+    double offered = 0;        // those the family's full list offers
+    val kept = val::null();    // accepted: what to store
+};
+
+struct AlternativeRecord {
+    int synr = 0, refdv = 0, postdiv = 0;
+    std::string syn, ref, post, fvco, fref, lock, vcoRange, refRange;
+    double vco = 0, refClock = 0, vcoMargin = 0, position = 0;
+    val refMargin = val::null();
+    std::string vcoMarginText, refMarginText, mark;
+    bool kept = false, best = false;
+};
+
+struct AlternativesRecord {
+    val error = val::null();
+    std::string bus;
+    double vcoMin = 0, vcoMax = 0, refMin = 0, refMax = 0;
+    std::string vcoMinText, vcoMaxText, refMinText, refMaxText;
+    bool hasRefLimit = true;
+    val rows = val::array();
+};
+
+constexpr std::array<std::pair<k7::AddOutcome, std::string_view>, 4> kOutcomeNames{{
+    {k7::AddOutcome::OutOfRange, "out-of-range"},
+    {k7::AddOutcome::InStandardList, "in-standard-list"},
+    {k7::AddOutcome::AlreadyDefined, "already-defined"},
+    {k7::AddOutcome::Added, "accepted"},
+}};
+
+std::string_view BusKindName(k7::BusLookup::Kind kind) {
+    using Kind = k7::BusLookup::Kind;
+    switch (kind) {
+    case Kind::Found:
+        return "found";
+    case Kind::Ambiguous:
+        return "ambiguous";
+    case Kind::NoMatch:
+        return "no-match";
+    case Kind::NotANumber:
+        return "not-a-number";
+    case Kind::Empty:
+        break;
+    }
+    return "empty";
+}
+
+val Positions(const std::vector<std::size_t>& positions) {
+    val list = val::array();
+    for (std::size_t k = 0; k < positions.size(); ++k) {
+        list.set(k, Number(static_cast<double>(positions[k])));
+    }
+    return list;
+}
+
+class PageCalculator {
+public:
+    bool setFamily(const std::string& name) {
+        const auto family = Family(name);
+        if (family) {
+            calc_.SetFamily(*family);
+        }
+        return family.has_value();
+    }
+    void setIntegerOnly(bool on) { calc_.SetIntegerOnly(on); }
+    void setStored(const val& stored) { calc_.SetStoredBytes(Bytes(stored)); }
+    std::string family() const { return std::string(k7::FamilyName(calc_.Family())); }
+    val oscillators() const { return Array(calc_.OscillatorTexts()); }
+
+    OscillatorRecord selectOscillator(const std::string& text) {
+        OscillatorRecord record;
+        const auto outcome = calc_.ChooseOscillator(text);
+        if (outcome.Error) {
+            record.error = Text(*outcome.Error);
+            return record;
+        }
+        return Chosen(outcome.Notices);
+    }
+
+    BusRecord findBus(const std::string& text) const {
+        const auto found = calc_.FindBus(text);
+        BusRecord record;
+        record.kind = std::string(BusKindName(found.What));
+        if (found.What == k7::BusLookup::Kind::Found ||
+            found.What == k7::BusLookup::Kind::Ambiguous) {
+            record.index = Number(static_cast<double>(found.Index));
+        }
+        record.positions = Positions(found.Positions);
+        record.described = k7::DescribeBusChoices(calc_.BusChoices(), calc_.BusTexts(), found.Positions);
+        return record;
+    }
+
+    RegistersRecord registers(int index) {
+        RegistersRecord record;
+        if (const auto error = NoChoice(index)) {
+            record.error = Text(*error);
+            return record;
+        }
+        const auto i = static_cast<std::size_t>(index);
+        const auto& setting = calc_.BusChoices()[i];
+        const auto r = calc_.ChooseBus(i);
+        const auto& v = r.View;
+        record.bus = calc_.BusTexts()[i];
+        record.fbus = setting.Fbus;
+        record.synr = setting.Synr;
+        record.refdv = setting.Refdv;
+        record.postdiv = setting.Postdiv;
+        record.syn = v.SynText;
+        record.ref = v.RefText;
+        record.post = v.PostText;
+        record.fvco = v.FvcoText;
+        record.fref = v.FrefText;
+        record.lock = v.LockTimeText;
+        record.fdiv = v.FdivText;
+        record.colour = std::string(k7::FdivColourName(v.FdivColour));
+        record.notice = v.Notice;
+        return record;
+    }
+
+    AlternativesRecord alternatives(int index, const std::string& preferName) const {
+        AlternativesRecord result;
+        if (const auto error = NoChoice(index)) {
+            result.error = Text(*error);
+            return result;
+        }
+        const auto order = k7::PreferOrderFromName(preferName);
+        if (!order) {
+            result.error = Text("unknown order '" + preferName +
+                                "' (use window, low-vco, high-vco or high-ref)");
+            return result;
+        }
+        const auto i = static_cast<std::size_t>(index);
+        const auto profile = k7::ProfileFor(calc_.Family());
+        const auto list = k7::ListAlternatives(calc_.Family(), calc_.State().OscFreq,
+                                               calc_.State().Search, i, *order, kSep);
+        for (std::size_t r = 0; r < list.size(); ++r) {
+            const auto& a = list[r];
+            const auto& v = a.Registers.View;
+            AlternativeRecord row;
+            row.synr = a.Setting.Synr;
+            row.refdv = a.Setting.Refdv;
+            row.postdiv = a.Setting.Postdiv;
+            row.syn = v.SynText;
+            row.ref = v.RefText;
+            row.post = v.PostText;
+            row.fvco = v.FvcoText;
+            row.fref = v.FrefText;
+            row.lock = v.LockTimeText;
+            row.vco = a.Registers.VcoFreq;
+            row.refClock = a.Registers.RefFreq;
+            row.vcoRange = k7::HexByteText(a.VcoRange);
+            row.refRange = k7::HexByteText(a.RefRange);
+            row.vcoMargin = a.VcoMarginPercent;
+            row.vcoMarginText = FixedText(a.VcoMarginPercent, 2);
+            if (a.RefMarginPercent) {
+                row.refMargin = Number(*a.RefMarginPercent);
+                row.refMarginText = FixedText(*a.RefMarginPercent, 2);
+            } else {
+                result.hasRefLimit = false;
+                row.refMarginText = "n/a";
+            }
+            row.mark = a.Kept ? "kept" : "";
+            if (a.Best) {
+                row.mark += row.mark.empty() ? "best" : " best";
+            }
+            row.kept = a.Kept;
+            row.best = a.Best;
+            row.position = static_cast<double>(a.WindowPosition);
+            result.rows.set(r, row);
+        }
+        result.bus = calc_.BusTexts()[i];
+        result.vcoMin = profile.VcoMin;
+        result.vcoMax = profile.VcoMax;
+        result.refMin = profile.RefMin;
+        result.refMax = profile.RefMax;
+        result.vcoMinText = LimitText(profile.VcoMin);
+        result.vcoMaxText = LimitText(profile.VcoMax);
+        result.refMinText = LimitText(profile.RefMin);
+        result.refMaxText = LimitText(profile.RefMax);
+        return result;
+    }
+
+    val cHeader(int index) const {
+        if (const auto error = NoChoice(index)) {
+            return Error(*error);
+        }
+        return Text(k7::CHeaderText(calc_.Family(), calc_.State().OscFreq, calc_.BusChoices(),
+                                    static_cast<std::size_t>(index)));
+    }
+
+    std::string link() const { return calc_.Link(); }
+
+    LinkRecord applyLink(const std::string& text) {
+        const auto outcome = calc_.ApplyLink(text);
+        LinkRecord record;
+        if (outcome.Problem) {
+            record.problem = Text(*outcome.Problem);
+        }
+        if (outcome.Notice) {
+            record.notice = Text(*outcome.Notice);
+        }
+        record.family = family();
+        record.integerOnly = calc_.State().IntegerOnly;
+        record.oscillators = oscillators();
+        if (outcome.Oscillator) {
+            record.oscillator = Number(static_cast<double>(*outcome.Oscillator));
+            record.choice = val(Chosen(outcome.OscillatorNotices));
+        }
+        if (outcome.Bus) {
+            record.bus = Number(static_cast<double>(*outcome.Bus));
+        }
+        return record;
+    }
+
+    // The add dialog's field against the stored values.
+    AddRecord checkAdd(const std::string& text) const {
+        const auto check = calc_.CheckAdd(text);
+        AddRecord record;
+        record.message = check.Message;
+        record.outcome = "invalid";
+        for (const auto& [o, name] : kOutcomeNames) {
+            if (check.Outcome == o) {
+                record.outcome = std::string(name);
+            }
+        }
+        if (check.Outcome == k7::AddOutcome::Added) {
+            record.bytes = ByteArray(k7::EncodeOscillatorItem(check.Value));
+        }
+        return record;
+    }
+
+    // A file of `fileLength` bytes whose last bytes are `tail`, reaching back
+    // at least to loadTailStart(fileLength).
+    ImportRecord checkImport(const val& tail, double fileLength) const {
+        ImportRecord record;
+        const auto length = static_cast<std::uint64_t>(fileLength);
+        const auto data = Bytes(tail);
+        const auto items = k7::LoadedItemsOf(length);
+        if (data.size() > length || length - data.size() > items.ByteOffset()) {
+            record.refusal = Text("the bytes given do not reach back to the values a load keeps");
+            return record;
+        }
+        const auto skip = static_cast<std::size_t>(items.ByteOffset() - (length - data.size()));
+        const auto check = calc_.CheckImport(
+            length, std::span(data).subspan(skip, static_cast<std::size_t>(items.ByteCount())));
+        if (check.Refusal) {
+            record.refusal = Text(*check.Refusal);
+        }
+        record.values = static_cast<double>(check.Values);
+        record.offered = static_cast<double>(check.Offered);
+        if (!check.Refusal) {
+            record.kept = LoadRule(tail, fileLength)["kept"];
+        }
+        return record;
+    }
+
+private:
+    OscillatorRecord Chosen(const std::vector<std::string_view>& found) const {
+        OscillatorRecord record;
+        for (std::size_t i = 0; i < found.size(); ++i) {
+            record.notices.set(i, Text(found[i]));
+        }
+        const auto& choices = calc_.BusChoices();
+        std::vector<double> clocks(choices.size());
+        std::transform(choices.begin(), choices.end(), clocks.begin(),
+                       [](const k7::PllSolution& c) { return static_cast<double>(c.Fbus); });
+        record.buses = Array(calc_.BusTexts());
+        // A copy that JavaScript owns, in one piece.
+        record.fbus =
+            val(emscripten::typed_memory_view(clocks.size(), clocks.data())).call<val>("slice");
+        return record;
+    }
+
+    std::optional<std::string> NoChoice(int index) const {
+        if (!calc_.HasOscillator()) {
+            return "no oscillator chosen";
+        }
+        const auto count = calc_.BusChoices().size();
+        if (index < 0 || static_cast<std::size_t>(index) >= count) {
+            return count == 0 ? std::string("this oscillator has no bus choices")
+                              : "no bus choice " + std::to_string(index) +
+                                    ": the bus list has positions 0 to " + std::to_string(count - 1);
+        }
+        return std::nullopt;
+    }
+
+    k7::Calculator calc_{kSep};
+};
+
 } // namespace
 
 EMSCRIPTEN_BINDINGS(k7pll) {
+    using emscripten::value_object;
+    value_object<OscillatorRecord>("OscillatorRecord")
+        .field("error", &OscillatorRecord::error)
+        .field("notices", &OscillatorRecord::notices)
+        .field("buses", &OscillatorRecord::buses)
+        .field("fbus", &OscillatorRecord::fbus);
+    value_object<RegistersRecord>("RegistersRecord")
+        .field("error", &RegistersRecord::error)
+        .field("bus", &RegistersRecord::bus)
+        .field("fbus", &RegistersRecord::fbus)
+        .field("synr", &RegistersRecord::synr)
+        .field("refdv", &RegistersRecord::refdv)
+        .field("postdiv", &RegistersRecord::postdiv)
+        .field("syn", &RegistersRecord::syn)
+        .field("ref", &RegistersRecord::ref)
+        .field("post", &RegistersRecord::post)
+        .field("fvco", &RegistersRecord::fvco)
+        .field("fref", &RegistersRecord::fref)
+        .field("lock", &RegistersRecord::lock)
+        .field("fdiv", &RegistersRecord::fdiv)
+        .field("colour", &RegistersRecord::colour)
+        .field("notice", &RegistersRecord::notice);
+    value_object<BusRecord>("BusRecord")
+        .field("kind", &BusRecord::kind)
+        .field("index", &BusRecord::index)
+        .field("positions", &BusRecord::positions)
+        .field("described", &BusRecord::described);
+    value_object<LinkRecord>("LinkRecord")
+        .field("problem", &LinkRecord::problem)
+        .field("notice", &LinkRecord::notice)
+        .field("family", &LinkRecord::family)
+        .field("integerOnly", &LinkRecord::integerOnly)
+        .field("oscillators", &LinkRecord::oscillators)
+        .field("oscillator", &LinkRecord::oscillator)
+        .field("choice", &LinkRecord::choice)
+        .field("bus", &LinkRecord::bus);
+    value_object<AddRecord>("AddRecord")
+        .field("outcome", &AddRecord::outcome)
+        .field("message", &AddRecord::message)
+        .field("bytes", &AddRecord::bytes);
+    value_object<ImportRecord>("ImportRecord")
+        .field("refusal", &ImportRecord::refusal)
+        .field("values", &ImportRecord::values)
+        .field("offered", &ImportRecord::offered)
+        .field("kept", &ImportRecord::kept);
+    value_object<AlternativeRecord>("AlternativeRecord")
+        .field("synr", &AlternativeRecord::synr)
+        .field("refdv", &AlternativeRecord::refdv)
+        .field("postdiv", &AlternativeRecord::postdiv)
+        .field("syn", &AlternativeRecord::syn)
+        .field("ref", &AlternativeRecord::ref)
+        .field("post", &AlternativeRecord::post)
+        .field("fvco", &AlternativeRecord::fvco)
+        .field("fref", &AlternativeRecord::fref)
+        .field("lock", &AlternativeRecord::lock)
+        .field("vco", &AlternativeRecord::vco)
+        .field("refClock", &AlternativeRecord::refClock)
+        .field("vcoRange", &AlternativeRecord::vcoRange)
+        .field("refRange", &AlternativeRecord::refRange)
+        .field("vcoMargin", &AlternativeRecord::vcoMargin)
+        .field("refMargin", &AlternativeRecord::refMargin)
+        .field("vcoMarginText", &AlternativeRecord::vcoMarginText)
+        .field("refMarginText", &AlternativeRecord::refMarginText)
+        .field("mark", &AlternativeRecord::mark)
+        .field("kept", &AlternativeRecord::kept)
+        .field("best", &AlternativeRecord::best)
+        .field("position", &AlternativeRecord::position);
+    value_object<AlternativesRecord>("AlternativesRecord")
+        .field("error", &AlternativesRecord::error)
+        .field("bus", &AlternativesRecord::bus)
+        .field("vcoMin", &AlternativesRecord::vcoMin)
+        .field("vcoMax", &AlternativesRecord::vcoMax)
+        .field("refMin", &AlternativesRecord::refMin)
+        .field("refMax", &AlternativesRecord::refMax)
+        .field("vcoMinText", &AlternativesRecord::vcoMinText)
+        .field("vcoMaxText", &AlternativesRecord::vcoMaxText)
+        .field("refMinText", &AlternativesRecord::refMinText)
+        .field("refMaxText", &AlternativesRecord::refMaxText)
+        .field("hasRefLimit", &AlternativesRecord::hasRefLimit)
+        .field("rows", &AlternativesRecord::rows);
+
+    emscripten::class_<PageCalculator>("Calculator")
+        .constructor<>()
+        .function("setFamily", &PageCalculator::setFamily)
+        .function("setIntegerOnly", &PageCalculator::setIntegerOnly)
+        .function("setStored", &PageCalculator::setStored)
+        .function("family", &PageCalculator::family)
+        .function("oscillators", &PageCalculator::oscillators)
+        .function("selectOscillator", &PageCalculator::selectOscillator)
+        .function("findBus", &PageCalculator::findBus)
+        .function("registers", &PageCalculator::registers)
+        .function("alternatives", &PageCalculator::alternatives)
+        .function("cHeader", &PageCalculator::cHeader)
+        .function("link", &PageCalculator::link)
+        .function("applyLink", &PageCalculator::applyLink)
+        .function("checkAdd", &PageCalculator::checkAdd)
+        .function("checkImport", &PageCalculator::checkImport);
+
     emscripten::function("version", &Version);
     emscripten::function("oscillators", &Oscillators);
-    emscripten::function("selectOscillator", &SelectOscillator);
-    emscripten::function("registers", &Registers);
-    emscripten::function("alternatives", &Alternatives);
-    emscripten::function("cHeader", &CHeader);
     emscripten::function("target", &Target);
     emscripten::function("decode", &Decode);
     emscripten::function("decodeHeader", &DecodeHeader);
     emscripten::function("searchCount", &SearchCount);
     emscripten::function("loadTailStart", &LoadTailStart);
     emscripten::function("loadRule", &LoadRule);
-    emscripten::function("addRule", &AddRule);
     emscripten::function("encode", &Encode);
+    emscripten::function("canonicalDecimal", &CanonicalDecimal);
 }

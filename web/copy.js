@@ -11,7 +11,7 @@
     if (state.busIndex < 0) {
       return;
     }
-    const text = ns.k7.cHeader(state.busIndex);
+    const text = ns.calc.cHeader(state.busIndex);
     if (navigator.clipboard && window.isSecureContext) {
       try {
         await navigator.clipboard.writeText(text);

@@ -101,7 +101,10 @@
     state.busTexts = [];
     clearFields();
     state.oscText = el.oscList.value;
-    const result = choice || ns.k7.selectOscillator(state.family, state.oscText);
+    if (!choice) {
+      ns.calc.setFamily(state.family);
+    }
+    const result = choice || ns.calc.selectOscillator(state.oscText);
     if (result.error) {
       return;
     }
@@ -118,7 +121,7 @@
     if (index < 0 || index >= state.busTexts.length) {
       return;
     }
-    const v = ns.k7.registers(index);
+    const v = ns.calc.registers(index);
     setBusIndex(index);
     el.syn.textContent = v.syn;
     el.ref.textContent = v.ref;

@@ -5,28 +5,13 @@
 (function (ns) {
   const { el, state } = ns;
 
-  // The numeric value of a decimal text, as a canonical text: "12.0000" and
-  // "12" both give "12". Null for anything else.
-  function canonicalDecimal(text) {
-    const m = /^(\d*)(?:\.(\d*))?$/.exec(text);
-    if (!m || (m[1] === '' && (m[2] === undefined || m[2] === ''))) {
-      return null;
-    }
-    const whole = m[1].replace(/^0+(?=\d)/, '') || '0';
-    const frac = (m[2] || '').replace(/0+$/, '');
-    return frac ? whole + '.' + frac : whole;
-  }
-  ns.canonicalDecimal = canonicalDecimal;
+  // "12.0000" and "12" both give "12"; null for text that is no plain decimal.
+  ns.canonicalDecimal = (text) => ns.k7.canonicalDecimal(text);
 
+  // The calculator writes the link of what it last chose; before an
+  // oscillator is chosen, the link names the family alone.
   function currentLink() {
-    let link = '#' + state.family;
-    if (el.oscList.selectedIndex >= 0) {
-      link += '/' + canonicalDecimal(el.oscList.value);
-      if (state.busIndex >= 0) {
-        link += '/' + canonicalDecimal(state.busTexts[state.busIndex]);
-      }
-    }
-    return link;
+    return el.oscList.selectedIndex >= 0 ? ns.calc.link() : '#' + state.family;
   }
 
   ns.record = function record(replace) {
@@ -38,48 +23,15 @@
     }
   };
 
-  // Checks a link against the lists before anything changes; the answer is
-  // what to show, or the reason it cannot be shown.
-  function resolveLink(hash) {
-    const parts = decodeURIComponent(hash.replace(/^#/, '')).split('/');
-    const shown = '#' + parts.join('/');
-    const family = ns.FAMILIES[parts[0].toUpperCase()];
-    if (!family) {
-      return { problem: 'The link ' + shown + ' names no family of this calculator.\nUse K7RA or K7M, as in #K7RA/12/48.' };
+  // The link's text as its writer meant it; an escape that does not decode
+  // is left as it stands, so that the calculator names the link bad.
+  function linkText(hash) {
+    const raw = hash.replace(/^#/, '');
+    try {
+      return decodeURIComponent(raw);
+    } catch (e) {
+      return raw;
     }
-    if (parts.length > 3) {
-      return { problem: 'The link ' + shown + ' names more than a family, an oscillator and a bus clock, as in #K7RA/12/48.' };
-    }
-    if (parts.length === 1) {
-      return { family };
-    }
-    const osc = canonicalDecimal(parts[1]);
-    if (osc === null) {
-      return { problem: 'The link ' + shown + ' names no oscillator: "' + parts[1] + '" is not a frequency in MHz.' };
-    }
-    const integerOnly = !osc.includes('.');
-    const oscTexts = ns.oscillatorTexts(family, integerOnly);
-    const oscIndex = oscTexts.findIndex((t) => canonicalDecimal(t) === osc);
-    if (oscIndex < 0) {
-      return { problem: 'The link ' + shown + ' names an oscillator that the ' + family + ' list does not offer: ' + osc + ' MHz.' };
-    }
-    const link = { family, integerOnly, oscTexts, oscIndex };
-    if (parts.length === 2) {
-      return link;
-    }
-    const bus = canonicalDecimal(parts[2]);
-    if (bus === null) {
-      return { problem: 'The link ' + shown + ' names no bus clock: "' + parts[2] + '" is not a frequency in MHz.' };
-    }
-    const choice = ns.k7.selectOscillator(family, oscTexts[oscIndex]);
-    // Texts of equal value have equal numbers: the cheap test first, over
-    // thousands of texts.
-    const value = Number(bus);
-    const busIndex = choice.error ? -1 : choice.buses.findIndex((t) => Number(t) === value && canonicalDecimal(t) === bus);
-    if (busIndex < 0) {
-      return { problem: 'The link ' + shown + ' names a bus clock that ' + family + ' at ' + osc + ' MHz does not give: ' + bus + ' MHz.' };
-    }
-    return Object.assign(link, { choice, busIndex });
   }
 
   ns.applyLink = async function applyLink(hash) {
@@ -88,24 +40,36 @@
       ns.setIntegerOnly(true);
       return;
     }
-    const link = resolveLink(hash);
-    if (link.problem) {
+    const text = linkText(hash);
+    // Only the full list offers the user's values: a link of whole
+    // megahertz does not wait for the store.
+    const oscillator = text.split('/')[1];
+    if (oscillator !== undefined && oscillator.includes('.')) {
+      ns.calc.setStored(ns.stored());
+    }
+    const link = ns.calc.applyLink(text);
+    if (link.problem !== null) {
       ns.showFamily('K7RA');
       ns.setIntegerOnly(true);
       history.replaceState(null, '', location.pathname + location.search);
-      await ns.notice(link.problem + '\nThe calculator starts afresh.');
+      await ns.notice(link.problem);
       return;
     }
     ns.showFamily(link.family);
-    ns.setIntegerOnly(link.integerOnly === undefined ? true : link.integerOnly, link.oscTexts);
-    if (link.oscIndex === undefined) {
+    ns.setIntegerOnly(link.integerOnly, link.oscillators);
+    if (link.oscillator === null) {
       return;
     }
-    el.oscList.selectedIndex = link.oscIndex;
+    el.oscList.selectedIndex = link.oscillator;
     await ns.oscillatorChosen(link.choice);
-    if (link.busIndex !== undefined) {
-      ns.bus.select(link.busIndex);
-      await ns.busChosen(link.busIndex);
+    if (link.bus !== null) {
+      ns.bus.select(link.bus);
+      if (link.notice !== null) {
+        await ns.notice(link.notice);
+      }
+      await ns.busChosen(link.bus);
+      // The address now names the entry shown, not the several it named.
+      ns.record(true);
     }
   };
 

@@ -16,20 +16,29 @@
     return queue;
   };
 
-  ns.notice = function notice(text) {
+  // `ok`: the OK button's label when the box asks; the promise then tells
+  // whether it was pressed (Cancel and Escape say no).
+  function show(text, ok) {
     const dialog = $('noticeDialog');
     $('noticeText').textContent = text;
+    $('noticeOk').textContent = ok || 'OK';
+    $('noticeCancel').hidden = !ok;
+    dialog.returnValue = '';
     return new Promise((resolve) => {
       dialog.addEventListener('close', () => {
         performance.mark('k7:notice-closed');
-        resolve();
+        resolve(dialog.returnValue === 'ok');
       }, { once: true });
       performance.mark('k7:notice-open');
       dialog.showModal();
-      $('noticeOk').focus();
+      // Asked, the safe answer has the focus: Enter does not replace.
+      $(ok ? 'noticeCancel' : 'noticeOk').focus();
     });
-  };
-  $('noticeOk').addEventListener('click', () => $('noticeDialog').close());
+  }
+  ns.notice = (text) => show(text).then(() => undefined);
+  ns.ask = (text, ok) => show(text, ok);
+  $('noticeOk').addEventListener('click', () => $('noticeDialog').close('ok'));
+  $('noticeCancel').addEventListener('click', () => $('noticeDialog').close('cancel'));
 
   // The close buttons of the tools' dialogs.
   ns.closeButtons = function closeButtons(dialog) {

@@ -10,6 +10,9 @@
   function start(module) {
     performance.mark('k7:module-ready');
     ns.k7 = module;
+    // The calculator the page drives: it keeps the choice, as the window's
+    // state does, so that picking a bus clock does not search again.
+    ns.calc = new module.Calculator();
     $('version').textContent = module.version();
     for (const c of document.querySelectorAll('#calc button, #calc input, #calc select')) {
       if (c.id !== 'alternativesButton' && c.id !== 'copyCButton') {

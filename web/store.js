@@ -111,7 +111,8 @@
       newOscEdit.value = '0';
     }
     const text = newOscEdit.value.replace(/,/g, '.');
-    const result = ns.k7.addRule(text, stored());
+    ns.calc.setStored(stored());
+    const result = ns.calc.checkAdd(text);
     if (result.outcome === 'invalid') {
       // The dialog stays open, as after the window's conversion error.
       await ns.notice(result.message);

@@ -5,37 +5,49 @@
 (function (ns) {
   const { $ } = ns;
 
+  // A file is taken as the desktop's add would take it to append to: any
+  // other is refused with add's reason, and nothing stored changes.
   async function importFile(file) {
     const length = file.size;
-    if (length < 4) {
-      await ns.notice('"' + file.name + '" holds no whole frequency (' + length + (length === 1 ? ' byte' : ' bytes') +
-        '): nothing was imported.\nYour oscillators stay as they were.');
+    const keep = '\nYour oscillators stay as they were.';
+    if (length === 0) {
+      await ns.notice('"' + file.name + '" holds no frequency (0 bytes): nothing was imported.' + keep);
       return;
     }
     // The load rule needs only the file's last values: a huge file costs no more.
-    const start = ns.k7.loadTailStart(length);
-    const tail = new Uint8Array(await file.slice(start).arrayBuffer());
-    const kept = Uint8Array.from(ns.k7.loadRule(tail, length).kept);
+    const tail = new Uint8Array(await file.slice(ns.k7.loadTailStart(length)).arrayBuffer());
+    ns.calc.setFamily(ns.state.family);
+    const check = ns.calc.checkImport(tail, length);
+    if (check.refusal !== null) {
+      await ns.notice('"' + file.name + '" was not imported: ' + check.refusal + '.' + keep);
+      return;
+    }
+    const now = ns.readStore().length / 4;
+    if (now > 0) {
+      const replace = await ns.ask('Importing "' + file.name + '" replaces the ' +
+        (now === 1 ? 'frequency' : now + ' frequencies') + ' stored for this page.', 'Replace');
+      if (!replace) {
+        return;
+      }
+    }
+    const kept = Uint8Array.from(check.kept);
     try {
       ns.writeStore(kept);
     } catch (e) {
       await ns.notice('"' + file.name + '" could not be stored: this browser refuses to keep data for the page (' +
-        e.name + ').\nYour oscillators stay as they were.');
+        e.name + ').' + keep);
       return;
     }
     ns.showStoredCount();
     const total = Math.floor(length / 4);
-    const fragment = length % 4;
-    let text = 'Imported ' + kept.length / 4 + ' of the ' + total + (total === 1 ? ' frequency' : ' frequencies') +
+    let text = 'Imported ' + check.values + ' of the ' + total + (total === 1 ? ' frequency' : ' frequencies') +
       ' in "' + file.name + '"';
     if (total > 100) {
       text += ' (the last 100, by the load rule)';
     }
-    text += '.';
-    if (fragment) {
-      text += '\nThe last ' + fragment + (fragment === 1 ? ' byte' : ' bytes') + ' are no whole frequency and were ignored.';
-    }
-    text += '\nThey are offered from the next load of the page.';
+    text += '.\n' + (check.offered === check.values ? (check.values === 1 ? 'It is' : 'All are')
+      : check.offered + ' of them ' + (check.offered === 1 ? 'is' : 'are')) +
+      ' offered in the ' + ns.state.family + ' list from the next load of the page.';
     await ns.notice(text);
   }
 

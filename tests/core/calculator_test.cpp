@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
+#include <span>
 #include <optional>
 #include <random>
 #include <sstream>
@@ -203,6 +205,72 @@ TEST(Calculator, Links) {
         EXPECT_EQ(read.Bus, c.bus);
         EXPECT_EQ(reader.ChosenBus(), c.bus);
         EXPECT_EQ(read.Notice.value_or(""), c.notice ? c.notice : "");
+    }
+}
+
+// The store's rules for the page: a typed value against the stored ones,
+// and a file that would replace them.
+TEST(Calculator, StoreChecks) {
+    const auto bytes = [](std::vector<float> values, std::size_t stray = 0) {
+        std::vector<unsigned char> out;
+        for (float v : values) {
+            const auto item = EncodeOscillatorItem(v);
+            out.insert(out.end(), item.begin(), item.end());
+        }
+        out.insert(out.end(), stray, 0x20);
+        return out;
+    };
+    Calculator calc;
+    calc.SetStoredBytes(bytes({30.5f}));
+    const struct {
+        const char* text;
+        std::optional<AddOutcome> outcome;
+        const char* message;
+    } adds[] = {
+        {"", AddOutcome::OutOfRange, "Frequency out of range (2..50MHz)"},
+        {"30.5", AddOutcome::AlreadyDefined, "Frequency allready defined"},
+        {"12.288", AddOutcome::InStandardList, "Frequency allready exists in the list"},
+        {"3.25", AddOutcome::Added,
+         "New crystal freq. has been added to the end of list.\nRestart the application, please!"},
+        {"1.2.3", std::nullopt, "'1.2.3' is not a valid floating point value."},
+    };
+    for (const auto& a : adds) {
+        SCOPED_TRACE(a.text);
+        const auto check = calc.CheckAdd(a.text);
+        EXPECT_EQ(check.Outcome, a.outcome);
+        EXPECT_EQ(check.Message, a.message);
+    }
+
+    // K7M's list offers 4 to 16 MHz (and its 1 MHz internal reference).
+    calc.SetFamily(kK7M);
+    const struct {
+        const char* name;
+        std::vector<unsigned char> file;
+        std::size_t keptFrom; // where the values a load keeps begin
+        bool refused;
+        std::size_t values, offered;
+    } files[] = {
+        {"good", bytes({4.5f, 45.0f, 3.3f, 9.5f}), 0, false, 4, 2},
+        {"a fragment", bytes({4.5f}, 2), 0, true, 1, 0},
+        {"NaN", bytes({std::numeric_limits<float>::quiet_NaN()}), 0, true, 1, 0},
+        {"foreign before the last hundred", [&] {
+             auto b = bytes(std::vector<float>(101, 4.5f));
+             b[0] = 0xff;
+             return b;
+         }(),
+         4, false, 100, 100},
+    };
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.name);
+        const auto items = LoadedItemsOf(f.file.size());
+        ASSERT_EQ(items.ByteOffset(), f.keptFrom);
+        const auto check = calc.CheckImport(
+            f.file.size(), std::span(f.file).subspan(f.keptFrom, items.ByteCount()));
+        EXPECT_EQ(check.Refusal.has_value(), f.refused);
+        EXPECT_EQ(check.Values, f.values);
+        if (!f.refused) {
+            EXPECT_EQ(check.Offered, f.offered);
+        }
     }
 }
 

@@ -85,11 +85,12 @@ async function noticeText(page) {
 
 // The notice's `open` goes at once, but what the page does after it (closing
 // the dialog under it, say) waits for the close event: wait for that too.
-async function dismissNotice(page) {
+// `button`: '#noticeCancel' to answer a question with no.
+async function dismissNotice(page, button = '#noticeOk') {
   const text = await noticeText(page);
   const closed = () => performance.getEntriesByName('k7:notice-closed').length;
   const before = await page.evaluate(closed);
-  await page.click('#noticeOk');
+  await page.click(button);
   await page.waitForFunction((n) => performance.getEntriesByName('k7:notice-closed').length > n, {}, before);
   return text;
 }

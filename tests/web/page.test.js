@@ -214,25 +214,49 @@ describe('links', () => {
     await done();
   });
 
-  test('a link with a fractional oscillator selects the full list; the first of equal bus texts', async () => {
+  test('a link with a fractional oscillator selects the full list', async () => {
     const fractional = await freshPage('#K7M/14.7456/29.4912');
     assert.equal(await fractional.page.$eval('#integerOnly', (e) => e.checked), false);
     assert.equal(await fractional.page.$eval('#oscList', (s) => s.value), '14.7456');
     await expectFieldsOfK7pll(fractional.page, 'K7M', '14.7456', '29.4912');
     await fractional.done();
+  });
 
-    const { page, done } = await freshPage('#K7RA/4/0.53333');
-    const index = await busSelected(page);
+  test('each of two equal bus texts has a link of its own; an old link naming both opens the first and says so', async () => {
+    // K7RA at 4 MHz lists 0.53333 twice: entries 27 and 28 from 1.
+    const { page, done } = await freshPage('#K7RA/4');
     const texts = await busItems(page);
-    assert.equal(texts[index], '0.53333');
-    assert.equal(texts.indexOf('0.53333'), index);
-    assert.ok(texts.lastIndexOf('0.53333') > index, 'K7RA at 4 MHz lists 0.53333 twice');
+    assert.deepEqual([texts[26], texts[27]], ['0.53333', '0.53333']);
+    await page.evaluate(() => k7page.bus.choose(27));
+    const nvm = 'NOTE: NVM Erase/Write operations not possible for fbus < 1Mhz';
+    assert.equal(await dismissNotice(page), nvm);
+    await page.waitForFunction(() => location.hash !== '#K7RA/4');
+    const link = await hash(page);
+    assert.equal(link, '#K7RA/4/0.53333336');
+    const want = k7pll('registers', '--family', 'K7RA', '--osc', '4', '--index', '28', '--format', 'json');
+    const bytes = (f) => [f.syn, f.ref, f.post, f.fvco];
+    const chosen = bytes(await fields(page));
+    assert.deepEqual(chosen, bytes(JSON.parse(want)[0]));
+    await page.reload();
+    assert.equal(await dismissNotice(page), nvm);
+    await page.waitForFunction(() => performance.getEntriesByName('k7:ready').length > 0);
+    assert.equal(await busSelected(page), 27);
+    assert.deepEqual(bytes(await fields(page)), chosen);
     await done();
+
+    const old = await freshPage('#K7RA/4/0.53333');
+    assert.equal(await dismissNotice(old.page), 'The link #K7RA/4/0.53333 names several settings: ' +
+      '#27 0.53333 (0.533333302 MHz), #28 0.53333 (0.533333361 MHz).\nIt shows the first of them.');
+    assert.equal(await dismissNotice(old.page), nvm);
+    await old.page.waitForFunction(() => performance.getEntriesByName('k7:ready').length > 0);
+    assert.equal(await busSelected(old.page), 26);
+    assert.equal(await hash(old.page), '#K7RA/4/0.5333333');
+    await old.done();
   });
 
   test('a link naming anything impossible shows a notice and the start state', async () => {
     for (const bad of ['#K7X/12/48', '#K7RA/abc', '#K7RA/-12', '#K7RA/99999999999999999999/48', '#K7RA/12/47.123',
-      '#K7RA/12/48/1', '#K7M/3']) {
+      '#K7RA/12/48/1', '#K7M/3', '#%E0%A4%A', '#K7RA/%', '#K7RA/12/%ZZ']) {
       const { page, done } = await freshPage(bad);
       const text = await dismissNotice(page);
       assert.match(text, /^The link .* names .*\nThe calculator starts afresh\.$/s, bad);
@@ -343,33 +367,58 @@ describe('the user\'s oscillators', () => {
 
   test('import and export, byte for byte; a long file by its tail; bad files change nothing', async () => {
     const { page, done } = await freshPage();
-    // At most 100 values and no fragment come back as they were, odd values too.
-    const values = floats(3, 19.4476, 49.9999, 0, -1, NaN, 7.3728);
-    assert.match(await importFile(page, writeTemp(values)), /^Imported 7 of the 7 frequencies/);
+    // At most 100 values come back as they were; the message counts what
+    // the family's list offers (K7RA's range ends at 50 MHz, K7M's at 40).
+    const values = floats(3, 19.4476, 49.9999, 7.3728);
+    assert.equal(await importFile(page, writeTemp(values)), 'Imported 4 of the 4 frequencies in "myosc.cfg".\n' +
+      'All are offered in the K7RA list from the next load of the page.');
     assert.deepEqual(await exportFile(page), values);
 
+    // Anything add would not append to is refused, with add's reason.
+    const header = Buffer.from('/* k7pll */\n#define K7_PLL_SYNR 0x43\n'.repeat(12).slice(0, 400));
+    const random = Buffer.alloc(1 << 20);
+    for (let i = 0, x = 7; i < random.length; ++i) {
+      x = (x * 1103515245 + 12345) >>> 0;
+      random[i] = x >>> 24;
+    }
     const before = await storedBytes(page);
-    for (const [bytes, why] of [[Buffer.alloc(0), 'empty'], [Buffer.from([1, 2, 3]), 'three stray bytes']]) {
+    for (const [bytes, why] of [
+      [Buffer.alloc(0), /holds no frequency \(0 bytes\): nothing was imported/],
+      [Buffer.from([1, 2, 3]), /its length, 3 bytes, is not a multiple of 4 \(3 stray bytes\): it may not be an oscillator file/],
+      [Buffer.concat([floats(4.5), Buffer.from([0xff, 0xfe])]), /2 stray bytes/],
+      [header, /^"myosc.cfg" was not imported: its value 1, at byte 0, is not a frequency from 2 to 50 MHz: it may not be an oscillator file\.\nYour oscillators stay as they were\.$/],
+      [floats(NaN, NaN, NaN), /its value 1, at byte 0, is not a frequency/],
+      [random, /may not be an oscillator file/],
+    ]) {
       const text = await importFile(page, writeTemp(bytes));
-      assert.match(text, /holds no whole frequency.*nothing was imported/s, why);
-      assert.deepEqual(await storedBytes(page), before, why);
+      assert.match(text, why);
+      assert.deepEqual(await storedBytes(page), before, String(why));
     }
 
-    // A value and a fragment: the fragment is ignored.
-    const fragment = Buffer.concat([floats(4.5), Buffer.from([0xff, 0xfe])]);
-    assert.match(await importFile(page, writeTemp(fragment)), /last 2 bytes are no whole frequency/);
-    assert.deepEqual(await exportFile(page), floats(4.5));
+    // Over stored values it asks first; Cancel keeps them.
+    const [chooser] = await Promise.all([page.waitForFileChooser(), page.click('#importButton')]);
+    await chooser.accept([writeTemp(floats(4.5, 45))]);
+    assert.equal(await dismissNotice(page, '#noticeCancel'),
+      'Importing "myosc.cfg" replaces the 4 frequencies stored for this page.');
+    assert.deepEqual(await storedBytes(page), before);
+    const [again] = await Promise.all([page.waitForFileChooser(), page.click('#importButton')]);
+    await again.accept([writeTemp(floats(4.5, 45))]);
+    assert.match(await dismissNotice(page), /replaces the 4 frequencies/);
+    assert.equal(await dismissNotice(page), 'Imported 2 of the 2 frequencies in "myosc.cfg".\n' +
+      'All are offered in the K7RA list from the next load of the page.');
+    assert.deepEqual(await exportFile(page), floats(4.5, 45));
 
     // 100 MB: only its tail is read. 250 values at its end give the load
     // rule's table: 201st..250th first, then 151st..200th.
     const big = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'k7page-')), 'myosc.cfg');
-    const size = 100 * 1024 * 1024 + 2; // with a fragment
+    const size = 100 * 1024 * 1024;
     const last = Array.from({ length: 250 }, (_, i) => 2 + i * 0.125);
     fs.writeFileSync(big, '');
-    fs.truncateSync(big, size - 2 - 250 * 4);
-    fs.appendFileSync(big, Buffer.concat([floats(...last), Buffer.from([9, 9])]));
-    const n = Math.floor(size / 4);
-    assert.match(await importFile(page, big), new RegExp(`^Imported 100 of the ${n} frequencies`));
+    fs.truncateSync(big, size - 250 * 4);
+    fs.appendFileSync(big, floats(...last));
+    const n = size / 4;
+    assert.match(await importFile(page, big), /replaces the 2 frequencies/);
+    assert.match(await dismissNotice(page), new RegExp(`^Imported 100 of the ${n} frequencies`));
     const table = Array.from({ length: 100 }, (_, e) => {
       // The value at file position p lands in entry p mod 100; the last one wins.
       let p = n - 1;

@@ -93,8 +93,10 @@ public:
 
     // The add rule's checks for a typed value against the stored values.
     AddCheck CheckAdd(std::string_view text) const;
-    // Whether bytes may replace the stored values, and how many they hold.
-    ImportCheck CheckImport(std::span<const unsigned char> bytes) const;
+    // Whether a file of `length` bytes may replace the stored values, and
+    // how many it holds: `kept` is its values that a load keeps (the bytes
+    // from LoadedItemsOf(length).ByteOffset() on, trailing fragment left out).
+    ImportCheck CheckImport(std::uint64_t length, std::span<const unsigned char> kept) const;
 
 private:
     void Reset();

@@ -51,6 +51,24 @@ ListedCandidates(McuFamily family, CandidateLists lists,
 // Whether a wanted bus clock lies inside the family's bus range (inclusive).
 bool InBusRange(const FamilyProfile& profile, float fbus);
 
+// The find tool's two fields, read as its dialog reads them: the wanted bus
+// clock inside the family's bus range, and a tolerance in ppm of 0 or more
+// (blank: none). On a bad field, which one and the message that says what
+// to give.
+struct TargetFields {
+    enum class Field : std::uint8_t { None, Bus, Tolerance };
+    float Wanted = 0.0f;
+    std::optional<double> TolerancePpm;
+    Field Bad = Field::None;
+    std::string Error;
+};
+TargetFields ReadTargetFields(const FamilyProfile& profile, std::string_view busText,
+                              std::string_view toleranceText, char sep);
+
+inline constexpr std::string_view kNoCandidates =
+    "No candidate oscillators: tick a list that has some.";
+inline constexpr std::string_view kNoCandidateSetting = "No candidate has a setting.";
+
 struct TargetRow {
     std::size_t Candidate; // position in the candidate list
     CandidateOscillator Oscillator;

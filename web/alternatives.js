@@ -20,8 +20,10 @@
     return node;
   }
 
-  // Two bars, the VCO and the REFCLK range, with a mark where each setting
-  // lies; the kept setting red, the selected one pointed at from above.
+  // The calculator's picture: two bars, the VCO's and REFCLK's range, a
+  // mark where each setting lies, the kept one red and the selected one
+  // pointed at from above; labels of the scale that would run into their
+  // neighbours are left out, as the window leaves them out.
   function drawMargins(alt, selected) {
     const pic = $('marginPicture');
     while (pic.lastChild && pic.lastChild.nodeName !== 'title') {
@@ -29,36 +31,51 @@
     }
     const width = 300;
     const side = 14;
-    const bars = [{ name: 'VCO', lo: alt.vcoMin, hi: alt.vcoMax, loText: alt.vcoMinText, hiText: alt.vcoMaxText, key: 'vco' }];
-    if (alt.hasRefLimit) {
-      bars.push({ name: 'REFCLK', lo: alt.refMin, hi: alt.refMax, loText: alt.refMinText, hiText: alt.refMaxText, key: 'refClock' });
-    }
-    bars.forEach((bar, i) => {
+    const x = (share) => side + share * (width - 2 * side);
+    // The labels' font is 12 px: about 7 px a character.
+    const halfWidth = (text) => text.length * 3.5;
+    const picture = alt.picture;
+    picture.bars.forEach((bar, i) => {
       const y = 50 + i * 72;
-      const x = (v) => side + ((bar.hi > bar.lo ? (v - bar.lo) / (bar.hi - bar.lo) : 0) * (width - 2 * side));
-      svg(pic, 'text', { x: side, y: y - 24 }, bar.name + ' (MHz)');
+      svg(pic, 'text', { x: side, y: y - 24 }, bar.title);
+      if (bar.noLimit !== null) {
+        svg(pic, 'text', { x: side, y: y + 4 }, bar.noLimit);
+        return;
+      }
       svg(pic, 'rect', { class: 'range', x: side, y: y - 6, width: width - 2 * side, height: 12 });
       svg(pic, 'text', { x: side, y: y + 24 }, bar.loText);
       svg(pic, 'text', { x: width - side, y: y + 24, 'text-anchor': 'end' }, bar.hiText);
-      alt.rows.forEach((row) => {
-        const at = x(row[bar.key]);
+      let freeFrom = side + 2 * halfWidth(bar.loText) + 4;
+      const freeTo = width - side - 2 * halfWidth(bar.hiText) - 4;
+      for (const tick of bar.ticks) {
+        const at = x(tick.share);
+        svg(pic, 'line', { class: 'tick', x1: at, x2: at, y1: y + 6, y2: y + 10 });
+        const half = halfWidth(tick.label);
+        if (at - half >= freeFrom && at + half <= freeTo) {
+          svg(pic, 'text', { x: at, y: y + 24, 'text-anchor': 'middle' }, tick.label);
+          freeFrom = at + half + 4;
+        }
+      }
+      for (const share of bar.marks) {
+        const at = x(share);
         svg(pic, 'line', { class: 'mark', x1: at, x2: at, y1: y - 9, y2: y + 9 });
-      });
-      const kept = alt.rows.find((r) => r.kept);
-      if (kept) {
-        const at = x(kept[bar.key]);
+      }
+      if (picture.kept !== null) {
+        const at = x(bar.marks[picture.kept]);
         svg(pic, 'line', { class: 'kept', x1: at, x2: at, y1: y - 11, y2: y + 11 });
       }
-      if (selected >= 0 && alt.rows[selected]) {
-        const at = x(alt.rows[selected][bar.key]);
+      if (selected >= 0 && selected < bar.marks.length) {
+        const at = x(bar.marks[selected]);
         svg(pic, 'path', { class: 'pointer', d: `M${at} ${y - 12}l-5 -7h10z` });
       }
     });
     const y = 198;
-    svg(pic, 'line', { class: 'kept', x1: side, x2: side, y1: y - 9, y2: y });
-    svg(pic, 'text', { x: side + 6, y }, 'kept');
-    svg(pic, 'path', { class: 'pointer', d: `M${side + 60} ${y - 2}l-5 -7h10z` });
-    svg(pic, 'text', { x: side + 68, y }, 'selected');
+    svg(pic, 'line', { class: 'mark', x1: side, x2: side, y1: y - 9, y2: y });
+    svg(pic, 'text', { x: side + 6, y }, picture.setting);
+    svg(pic, 'line', { class: 'kept', x1: side + 70, x2: side + 70, y1: y - 9, y2: y });
+    svg(pic, 'text', { x: side + 76, y }, picture.keptText);
+    svg(pic, 'path', { class: 'pointer', d: `M${side + 130} ${y - 2}l-5 -7h10z` });
+    svg(pic, 'text', { x: side + 138, y }, picture.selected);
   }
 
   function showAlternatives() {

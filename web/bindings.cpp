@@ -4,15 +4,16 @@
 // calls.
 
 #include "k7/core/alternatives.h"
+#include "k7/core/c_export.h"
 #include "k7/core/calculator.h"
 #include "k7/core/choice.h"
-#include "k7/core/c_export.h"
 #include "k7/core/convert.h"
 #include "k7/core/custom_oscillators.h"
 #include "k7/core/decimal.h"
 #include "k7/core/decimal_conversion.h"
 #include "k7/core/decode.h"
 #include "k7/core/family.h"
+#include "k7/core/margins.h"
 #include "k7/core/oscillators.h"
 #include "k7/core/registers.h"
 #include "k7/core/search.h"
@@ -72,11 +73,6 @@ val Number(double value) {
 
 std::string FixedText(double value, int decimals) {
     return k7::FixedDecimalText(value, decimals, kSep);
-}
-
-// The window labels the limit bars with six significant digits.
-std::string LimitText(float value) {
-    return k7::GeneralText(static_cast<double>(value), 6);
 }
 
 std::optional<k7::McuFamily> Family(const std::string& name) {
@@ -319,7 +315,6 @@ val Encode(double value) {
     return ByteArray(k7::EncodeOscillatorItem(static_cast<float>(value)));
 }
 
-
 // ---- The calculator the page drives ----------------------------------------
 // Each record's field names are declared once, in the bindings below; a
 // field that may be absent crosses as null.
@@ -357,7 +352,8 @@ struct LinkRecord {
 };
 
 struct AddRecord {
-    std::string outcome; // "invalid", "out-of-range", "in-standard-list", "already-defined", "accepted"
+    std::string
+        outcome; // "invalid", "out-of-range", "in-standard-list", "already-defined", "accepted"
     std::string message;
     val bytes = val::null(); // accepted: the value's four bytes, to append
 };
@@ -378,14 +374,60 @@ struct AlternativeRecord {
     bool kept = false, best = false;
 };
 
+struct TickRecord {
+    double share = 0;
+    std::string label;
+};
+
+struct BarRecord {
+    std::string title;
+    val noLimit = val::null();
+    std::string loText, hiText;
+    val ticks = val::array(); // TickRecords
+    val marks = val::array(); // shares, one per row
+};
+
+// The margins picture, as the window paints it: shares from 0 (a bar's
+// lower limit) to 1 (its upper).
+struct PictureRecord {
+    val bars = val::array(); // BarRecords: the VCO's, then REFCLK's
+    val kept = val::null();  // the row the window keeps
+    std::string setting{k7::kMarginLegendSetting};
+    std::string keptText{k7::kMarginLegendKept};
+    std::string selected{k7::kMarginLegendSelected};
+};
+
 struct AlternativesRecord {
     val error = val::null();
     std::string bus;
-    double vcoMin = 0, vcoMax = 0, refMin = 0, refMax = 0;
-    std::string vcoMinText, vcoMaxText, refMinText, refMaxText;
-    bool hasRefLimit = true;
     val rows = val::array();
+    PictureRecord picture;
 };
+
+PictureRecord Picture(const k7::MarginsPicture& model) {
+    PictureRecord picture;
+    for (std::size_t b = 0; b < model.Bars.size(); ++b) {
+        const auto& m = model.Bars[b];
+        BarRecord bar;
+        bar.title = m.Title;
+        if (m.NoLimit) {
+            bar.noLimit = Text(*m.NoLimit);
+        }
+        bar.loText = m.LoText;
+        bar.hiText = m.HiText;
+        for (std::size_t t = 0; t < m.Ticks.size(); ++t) {
+            bar.ticks.set(t, TickRecord{m.Ticks[t].Share, m.Ticks[t].Label});
+        }
+        for (std::size_t k = 0; k < m.Marks.size(); ++k) {
+            bar.marks.set(k, Number(m.Marks[k]));
+        }
+        picture.bars.set(b, bar);
+    }
+    if (model.Kept) {
+        picture.kept = Number(static_cast<double>(*model.Kept));
+    }
+    return picture;
+}
 
 constexpr std::array<std::pair<k7::AddOutcome, std::string_view>, 4> kOutcomeNames{{
     {k7::AddOutcome::OutOfRange, "out-of-range"},
@@ -452,7 +494,8 @@ public:
             record.index = Number(static_cast<double>(found.Index));
         }
         record.positions = Positions(found.Positions);
-        record.described = k7::DescribeBusChoices(calc_.BusChoices(), calc_.BusTexts(), found.Positions);
+        record.described =
+            k7::DescribeBusChoices(calc_.BusChoices(), calc_.BusTexts(), found.Positions);
         return record;
     }
 
@@ -522,7 +565,6 @@ public:
                 row.refMargin = Number(*a.RefMarginPercent);
                 row.refMarginText = FixedText(*a.RefMarginPercent, 2);
             } else {
-                result.hasRefLimit = false;
                 row.refMarginText = "n/a";
             }
             row.mark = a.Kept ? "kept" : "";
@@ -535,14 +577,7 @@ public:
             result.rows.set(r, row);
         }
         result.bus = calc_.BusTexts()[i];
-        result.vcoMin = profile.VcoMin;
-        result.vcoMax = profile.VcoMax;
-        result.refMin = profile.RefMin;
-        result.refMax = profile.RefMax;
-        result.vcoMinText = LimitText(profile.VcoMin);
-        result.vcoMaxText = LimitText(profile.VcoMax);
-        result.refMinText = LimitText(profile.RefMin);
-        result.refMaxText = LimitText(profile.RefMax);
+        result.picture = Picture(k7::BuildMarginsPicture(profile, list, kSep));
         return result;
     }
 
@@ -643,9 +678,10 @@ private:
         }
         const auto count = calc_.BusChoices().size();
         if (index < 0 || static_cast<std::size_t>(index) >= count) {
-            return count == 0 ? std::string("this oscillator has no bus choices")
-                              : "no bus choice " + std::to_string(index) +
-                                    ": the bus list has positions 0 to " + std::to_string(count - 1);
+            return count == 0
+                       ? std::string("this oscillator has no bus choices")
+                       : "no bus choice " + std::to_string(index) +
+                             ": the bus list has positions 0 to " + std::to_string(count - 1);
         }
         return std::nullopt;
     }
@@ -723,19 +759,27 @@ EMSCRIPTEN_BINDINGS(k7pll) {
         .field("kept", &AlternativeRecord::kept)
         .field("best", &AlternativeRecord::best)
         .field("position", &AlternativeRecord::position);
+    value_object<TickRecord>("TickRecord")
+        .field("share", &TickRecord::share)
+        .field("label", &TickRecord::label);
+    value_object<BarRecord>("BarRecord")
+        .field("title", &BarRecord::title)
+        .field("noLimit", &BarRecord::noLimit)
+        .field("loText", &BarRecord::loText)
+        .field("hiText", &BarRecord::hiText)
+        .field("ticks", &BarRecord::ticks)
+        .field("marks", &BarRecord::marks);
+    value_object<PictureRecord>("PictureRecord")
+        .field("bars", &PictureRecord::bars)
+        .field("kept", &PictureRecord::kept)
+        .field("setting", &PictureRecord::setting)
+        .field("keptText", &PictureRecord::keptText)
+        .field("selected", &PictureRecord::selected);
     value_object<AlternativesRecord>("AlternativesRecord")
         .field("error", &AlternativesRecord::error)
         .field("bus", &AlternativesRecord::bus)
-        .field("vcoMin", &AlternativesRecord::vcoMin)
-        .field("vcoMax", &AlternativesRecord::vcoMax)
-        .field("refMin", &AlternativesRecord::refMin)
-        .field("refMax", &AlternativesRecord::refMax)
-        .field("vcoMinText", &AlternativesRecord::vcoMinText)
-        .field("vcoMaxText", &AlternativesRecord::vcoMaxText)
-        .field("refMinText", &AlternativesRecord::refMinText)
-        .field("refMaxText", &AlternativesRecord::refMaxText)
-        .field("hasRefLimit", &AlternativesRecord::hasRefLimit)
-        .field("rows", &AlternativesRecord::rows);
+        .field("rows", &AlternativesRecord::rows)
+        .field("picture", &AlternativesRecord::picture);
 
     emscripten::class_<PageCalculator>("Calculator")
         .constructor<>()

@@ -4,6 +4,7 @@
 #include "choice_texts.h"
 #include "k7/core/convert.h"
 #include "k7/core/decimal.h"
+#include "k7/core/margins.h"
 
 #include <gtest/gtest.h>
 
@@ -11,9 +12,9 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
-#include <span>
 #include <optional>
 #include <random>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -253,7 +254,8 @@ TEST(Calculator, StoreChecks) {
         {"good", bytes({4.5f, 45.0f, 3.3f, 9.5f}), 0, false, 4, 2},
         {"a fragment", bytes({4.5f}, 2), 0, true, 1, 0},
         {"NaN", bytes({std::numeric_limits<float>::quiet_NaN()}), 0, true, 1, 0},
-        {"foreign before the last hundred", [&] {
+        {"foreign before the last hundred",
+         [&] {
              auto b = bytes(std::vector<float>(101, 4.5f));
              b[0] = 0xff;
              return b;
@@ -272,6 +274,55 @@ TEST(Calculator, StoreChecks) {
             EXPECT_EQ(check.Offered, f.offered);
         }
     }
+}
+
+// The model both painters draw: K7M's VCO range on a linear scale, its
+// reference range on a ratio scale, and no reference range at all for the
+// internal reference.
+TEST(MarginsPicture, K7mCrystalAndInternalReference) {
+    const auto picture = [](const char* osc, const char* bus) {
+        Calculator calc;
+        calc.SetFamily(kK7M);
+        EXPECT_FALSE(calc.ChooseOscillator(osc).Error);
+        const auto found = calc.FindBus(bus);
+        EXPECT_EQ(found.What, BusLookup::Kind::Found);
+        const auto rows = ListAlternatives(kK7M, calc.State().OscFreq, calc.State().Search,
+                                           found.Index, PreferOrder::Window, ',');
+        return BuildMarginsPicture(ProfileFor(kK7M), rows, ',');
+    };
+    const auto labels = [](const MarginBar& bar) {
+        std::vector<std::string> texts;
+        for (const auto& t : bar.Ticks) {
+            texts.push_back(t.Label);
+        }
+        return texts;
+    };
+
+    const auto crystal = picture("8", "16");
+    ASSERT_EQ(crystal.Bars.size(), 2u);
+    const auto& vco = crystal.Bars[0];
+    EXPECT_EQ(vco.Title, "VCO (MHz)");
+    EXPECT_EQ(vco.LoText, "32");
+    EXPECT_EQ(vco.HiText, "64");
+    EXPECT_TRUE(vco.Ticks.empty());
+    ASSERT_GE(vco.Marks.size(), 2u);
+    EXPECT_EQ(vco.Marks[0], 0.0); // 0x01: VCO 32 MHz
+    EXPECT_EQ(vco.Marks[1], 1.0); // 0x43: VCO 64 MHz
+    const auto& ref = crystal.Bars[1];
+    EXPECT_EQ(ref.Title, "REFCLK (MHz, ratio scale)");
+    EXPECT_FALSE(ref.NoLimit);
+    EXPECT_EQ(labels(ref), (std::vector<std::string>{"2", "5", "10", "20"}));
+    EXPECT_DOUBLE_EQ(ref.Ticks[2].Share, std::log(10.0) / std::log(40.0));
+    EXPECT_DOUBLE_EQ(ref.Marks[0], std::log(8.0) / std::log(40.0));
+    EXPECT_EQ(ref.Marks.size(), vco.Marks.size());
+    EXPECT_EQ(crystal.Kept, 0u);
+
+    const auto internal = picture("1", "0.54839");
+    EXPECT_EQ(internal.Bars[1].Title, "REFCLK (MHz)");
+    EXPECT_EQ(internal.Bars[1].NoLimit, "no limit (internal reference)");
+    EXPECT_TRUE(internal.Bars[1].Marks.empty());
+    EXPECT_TRUE(internal.Bars[1].Ticks.empty());
+    EXPECT_FALSE(internal.Bars[0].Marks.empty());
 }
 
 // Every bus entry of every oscillator of both families' lists, whole

@@ -466,10 +466,23 @@ describe('tools', () => {
     const rows = await page.$$eval('#alternativesTable tbody tr', (trs) => trs.map((tr) => Array.from(tr.cells).map((c) => c.textContent)));
     assert.deepEqual(rows.map((r) => [r[0], r[5], r[6], r[7], r[8], r[9], r[10]]),
       want.map((w) => [w.mark, w.syn, w.ref, w.post, w.fvco, w.fref, w.lock]));
-    // One mark per setting on each bar, the kept one red.
-    assert.equal(await page.$$eval('#marginPicture line.mark', (l) => l.length), 2 * want.length);
+    // One mark per setting on each bar and one in the legend, the kept one red.
+    assert.equal(await page.$$eval('#marginPicture line.mark', (l) => l.length), 2 * want.length + 1);
     assert.equal(await page.$$eval('#marginPicture line.kept', (l) => l.length), 3); // two bars and the legend
+    const texts = (p) => p.$$eval('#marginPicture text', (t) => t.map((x) => x.textContent));
+    assert.deepEqual(await texts(page), ['VCO (MHz)', '32', '120', 'REFCLK (MHz, ratio scale)', '1', '40',
+      '2', '5', '10', '20', 'setting', 'kept', 'selected']);
     await done();
+
+    // K7M's internal reference has no REFCLK range to draw in.
+    const internal = await freshPage('#K7M/1/0.54839');
+    await dismissNotice(internal.page); // the internal reference's notice
+    await dismissNotice(internal.page); // the NVM note
+    await internal.page.click('#alternativesButton');
+    await internal.page.waitForSelector('#alternativesDialog[open]');
+    assert.deepEqual((await texts(internal.page)).slice(0, 5),
+      ['VCO (MHz)', '32', '64', 'REFCLK (MHz)', 'no limit (internal reference)']);
+    await internal.done();
   });
 
   test('find the oscillator for a bus clock, and choose a row', async () => {

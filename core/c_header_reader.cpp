@@ -1,0 +1,306 @@
+// SPDX-License-Identifier: MIT
+// A header CHeaderText wrote, read back as a C compiler reads its #defines.
+#include "k7/core/c_export.h"
+#include "hex_digit.h"
+
+#include "k7/core/convert.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace k7 {
+namespace {
+
+constexpr char kSep = '.';
+
+std::string_view Trim(std::string_view s) {
+    const auto first = s.find_first_not_of(" \t\r\f\v");
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    return s.substr(first, s.find_last_not_of(" \t\r\f\v") - first + 1);
+}
+
+// The part of `line` after `prefix` and blanks, when it starts so.
+std::optional<std::string_view> After(std::string_view line, std::string_view prefix) {
+    if (!line.starts_with(prefix)) {
+        return std::nullopt;
+    }
+    const auto rest = line.substr(prefix.size());
+    if (!rest.empty() && rest.front() != ' ' && rest.front() != '\t') {
+        return std::nullopt;
+    }
+    return Trim(rest);
+}
+
+bool IsIdentifierChar(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+std::string_view Identifier(std::string_view text) {
+    std::size_t n = 0;
+    while (n < text.size() && IsIdentifierChar(text[n])) {
+        ++n;
+    }
+    return text.substr(0, n);
+}
+
+// One physical line of the header, split as the C preprocessor sees it.
+struct HeaderLine {
+    std::string_view raw; // without its line break
+    std::string code;     // with every comment replaced by a blank
+    bool inComment;       // whether the line starts inside a /* */ comment
+};
+
+// Splits the text into lines and takes the comments out of their code, as
+// C does: a /* */ comment may run over lines, a // comment ends with its
+// line, and neither starts inside a string or character literal.
+std::vector<HeaderLine> HeaderLines(std::string_view text) {
+    std::vector<HeaderLine> lines;
+    bool inBlock = false;
+    std::size_t begin = 0;
+    while (begin < text.size()) {
+        const auto end = std::min(text.find('\n', begin), text.size());
+        HeaderLine line{text.substr(begin, end - begin), {}, inBlock};
+        begin = end + 1;
+        const auto raw = line.raw;
+        char quote = 0;
+        for (std::size_t i = 0; i < raw.size(); ++i) {
+            const char c = raw[i];
+            const char next = i + 1 < raw.size() ? raw[i + 1] : '\0';
+            if (inBlock) {
+                if (c == '*' && next == '/') {
+                    inBlock = false;
+                    ++i;
+                }
+            } else if (quote != 0) {
+                line.code += c;
+                if (c == '\\' && next != '\0') {
+                    line.code += next;
+                    ++i;
+                } else if (c == quote) {
+                    quote = 0;
+                }
+            } else if (c == '/' && next == '*') {
+                inBlock = true;
+                line.code += ' ';
+                ++i;
+            } else if (c == '/' && next == '/') {
+                break;
+            } else {
+                if (c == '"' || c == '\'') {
+                    quote = c;
+                }
+                line.code += c;
+            }
+        }
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+// A text of the header in a one-line message: control characters, a NUL
+// among them, would cut or break it.
+std::string Shown(std::string_view text) {
+    std::string shown(text);
+    std::replace_if(
+        shown.begin(), shown.end(), [](unsigned char c) { return c < 0x20 || c == 0x7F; }, ' ');
+    return shown;
+}
+
+// What a #define value is when it is no byte, for the message.
+std::string NotAByte(std::string_view value) {
+    if (value.find_first_of(" \t()+-*/%|&^~<>!?:,") != std::string_view::npos) {
+        return "is an expression; only a single integer literal is read";
+    }
+    if (CIntegerLiteral(value)) {
+        return "is not a byte (0 to 255)";
+    }
+    return "is not a C integer literal (decimal, 0 octal or 0x hexadecimal)";
+}
+
+} // namespace
+
+std::optional<std::uint64_t> CIntegerLiteral(std::string_view text) {
+    // The suffixes: u or U, and l, L, ll or LL, in either order.
+    bool isUnsigned = false;
+    bool isLong = false;
+    for (;;) {
+        if (text.empty()) {
+            break;
+        }
+        const char c = text.back();
+        if (!isUnsigned && (c == 'u' || c == 'U')) {
+            isUnsigned = true;
+            text.remove_suffix(1);
+        } else if (!isLong && (c == 'l' || c == 'L')) {
+            isLong = true;
+            text.remove_suffix(1);
+            if (!text.empty() && text.back() == c) {
+                text.remove_suffix(1);
+            }
+        } else {
+            break;
+        }
+    }
+    int base = 10;
+    if (text.size() >= 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        base = 16;
+        text.remove_prefix(2);
+    } else if (text.size() >= 2 && text[0] == '0') {
+        base = 8;
+        text.remove_prefix(1);
+    }
+    if (text.empty()) {
+        return std::nullopt;
+    }
+    // Past this, the exact value no longer matters: it is no byte.
+    constexpr std::uint64_t kCap = std::uint64_t{1} << 40;
+    std::uint64_t value = 0;
+    for (const char c : text) {
+        const int d = HexDigitValue(c);
+        if (d < 0 || d >= base) {
+            return std::nullopt;
+        }
+        value = std::min(value * static_cast<std::uint64_t>(base) + static_cast<std::uint64_t>(d),
+                         kCap);
+    }
+    return value;
+}
+
+CHeaderReading ReadCHeader(std::string_view text) {
+    // The comment's lines, keyed as they stand at the start of their trimmed
+    // line, and the #defines by name.
+    struct Field {
+        std::string_view key;
+        std::string_view name; // for messages
+        std::optional<std::string_view> value;
+    };
+    std::array<Field, 2> comment{{
+        {"*   family", "family line", {}},
+        {"*   oscillator", "oscillator line", {}},
+    }};
+    struct Define {
+        std::string_view name;
+        bool required;
+        std::optional<std::string> value;
+    };
+    std::array<Define, 4> defines{{
+        {"K7_PLL_SYNR", true, {}},
+        {"K7_PLL_REFDV", true, {}},
+        {"K7_PLL_POSTDIV", true, {}},
+        {"K7_PLL_FDIV", false, {}},
+    }};
+    const auto fail = [](std::size_t number, const std::string& what) {
+        return CHeaderReading{std::nullopt, "line " + std::to_string(number) + ": " + what};
+    };
+
+    const auto lines = HeaderLines(text);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const auto& line = lines[i];
+        const std::size_t number = i + 1;
+        if (Trim(line.raw).ends_with('\\')) {
+            return fail(number, "a line continuation (a line ending in '\\') is not read");
+        }
+        if (line.inComment) {
+            const auto trimmed = Trim(line.raw);
+            for (auto& f : comment) {
+                if (const auto value = After(trimmed, f.key)) {
+                    if (f.value) {
+                        return {std::nullopt, std::string(f.name) + " appears twice"};
+                    }
+                    f.value = *value;
+                }
+            }
+        }
+        auto code = Trim(line.code);
+        if (!code.starts_with('#')) {
+            continue;
+        }
+        code = Trim(code.substr(1));
+        const auto directive = Identifier(code);
+        auto rest = code.substr(directive.size());
+        const auto name = Identifier(Trim(rest));
+        const auto known = std::find_if(defines.begin(), defines.end(),
+                                        [&](const Define& d) { return d.name == name; });
+        if (directive == "if" || directive == "ifdef" || directive == "ifndef" ||
+            directive == "elif" || directive == "else" || directive == "endif" ||
+            directive == "elifdef" || directive == "elifndef") {
+            return fail(number, "#" + std::string(directive) +
+                                    ": lines that depend on a condition are not read");
+        }
+        if (known == defines.end()) {
+            continue; // other directives and macros leave these alone
+        }
+        if (directive == "undef") {
+            return fail(number, "#undef " + std::string(name) + " is not read");
+        }
+        if (directive != "define" || rest.empty() ||
+            (rest.front() != ' ' && rest.front() != '\t')) {
+            continue;
+        }
+        rest = Trim(rest);
+        auto value = rest.substr(name.size());
+        if (value.starts_with('(')) {
+            return fail(number, std::string(name) + " is a macro with parameters");
+        }
+        if (known->value) {
+            return {std::nullopt, std::string(name) + " appears twice"};
+        }
+        known->value = std::string(Trim(value));
+    }
+    for (const auto& f : comment) {
+        if (!f.value) {
+            return {std::nullopt,
+                    "no " + std::string(f.name) + ": not a header that registers --format c wrote"};
+        }
+    }
+    for (const auto& d : defines) {
+        if (d.required && !d.value) {
+            return {std::nullopt,
+                    "no " + std::string(d.name) + ": not a header that registers --format c wrote"};
+        }
+    }
+
+    CHeaderSetting s{};
+    const auto familyText = *comment[0].value;
+    const auto family = FamilyFromName(familyText);
+    if (!family) {
+        return {std::nullopt, "unknown family '" + Shown(familyText) + "'"};
+    }
+    s.Family = *family;
+    auto osc = *comment[1].value;
+    if (osc.ends_with("MHz")) {
+        osc = Trim(osc.substr(0, osc.size() - 3));
+    }
+    const auto value = TextToSingle(osc, kSep);
+    if (!value || !(*value > 0.0f) || std::isinf(*value)) {
+        return {std::nullopt,
+                "the oscillator '" + Shown(osc) + "' is not a positive frequency in MHz"};
+    }
+    s.OscText = std::string(osc);
+    s.Osc = *value;
+    std::array<std::optional<std::uint8_t>, 4> bytes{};
+    for (std::size_t i = 0; i < defines.size(); ++i) {
+        const auto& d = defines[i];
+        if (!d.value) {
+            continue;
+        }
+        const auto literal = CIntegerLiteral(*d.value);
+        if (!literal || *literal > 0xFF) {
+            return {std::nullopt,
+                    std::string(d.name) + " '" + Shown(*d.value) + "' " + NotAByte(*d.value)};
+        }
+        bytes[i] = static_cast<std::uint8_t>(*literal);
+    }
+    s.Bytes = {*bytes[0], *bytes[1], *bytes[2]};
+    s.Fdiv = bytes[3];
+    return {s, {}};
+}
+
+} // namespace k7

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // A header CHeaderText wrote, read back as a C compiler reads its #defines.
-#include "k7/core/c_export.h"
 #include "hex_digit.h"
+#include "k7/core/c_export.h"
 
 #include "k7/core/convert.h"
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <span>
 
@@ -21,6 +22,10 @@ std::string ErrnoText() {
 }
 
 const char* const kNotRegular = "not a regular file";
+
+std::string OnPseudoFileSystem(std::string_view system) {
+    return "a file of the " + std::string(system) + " file system, not a regular file";
+}
 
 // Reads the values a load keeps into `buffer`; returns how many bytes came.
 // A read error ends the reading as the end of the file does.
@@ -93,13 +98,11 @@ std::string TakeBack(const StoreFileOps& ops, int fd, std::int64_t size) {
     return {};
 }
 
-// Appends one value under an exclusive lock. Returns an empty text on
-// success, else the reason, with the file as it was.
-std::string AppendItem(const std::filesystem::path& file, float value, const AddSettings& settings,
-                       std::string& warning) {
-    const StoreFileOps& ops = settings.ops != nullptr ? *settings.ops : SystemFileOps();
-    // Refuse a non-regular name before opening it: opening some devices has
-    // effects of its own, and writing to one such as /dev/null would "succeed".
+// A name whose file is not there to store values: refused before the open,
+// since opening some devices has effects of its own, and writing to one such
+// as /dev/null would "succeed". Files of the proc and sys file systems are
+// the system's settings: a value written there would change one.
+std::string RefusedName(const std::filesystem::path& file) {
     std::error_code ec;
     const auto status = std::filesystem::status(file, ec);
     if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
@@ -107,36 +110,37 @@ std::string AppendItem(const std::filesystem::path& file, float value, const Add
                    ? std::make_error_code(std::errc::is_a_directory).message()
                    : kNotRegular;
     }
-
-    bool created = false;
-    Descriptor fd{OpenForAppending(file, created)};
-    if (fd.get() < 0) {
-        return ErrnoText();
+    if (const auto system = platform::PseudoFileSystem(file)) {
+        return OnPseudoFileSystem(*system);
     }
+    return {};
+}
+
+// Removes the file this add created when it holds nothing, after a failure:
+// an empty file would only stand for a value that was never added. Under
+// the lock no other add can have appended to it; the name is checked again,
+// since a file renamed over it is another program's.
+void RemoveIfEmptyAndOurs(int fd, const std::filesystem::path& file) {
     std::int64_t size = 0;
-    switch (StatRegular(fd.get(), size)) {
-    case -1:
-        return ErrnoText();
-    case 0:
-        return kNotRegular;
-    default:
-        break;
+    if (StatRegular(fd, size) != 1 || size != 0 || !platform::IsFileOfName(fd, file)) {
+        return;
     }
-    if (!platform::MakeBlocking(fd.get())) {
-        return ErrnoText();
+    std::error_code ec;
+    const auto real = std::filesystem::canonical(file, ec);
+    if (!ec) {
+        std::filesystem::remove(real, ec); // best effort: the failure is reported already
     }
+}
 
+// Appends one value to the open, locked file. Returns an empty text on
+// success, else the reason, with the file as it was.
+std::string AppendLocked(const std::filesystem::path& file, float value, const StoreFileOps& ops,
+                         Descriptor& fd, bool created, std::string& warning) {
     std::string reason;
-    switch (platform::LockWithin(fd.get(), settings.lockWait, reason)) {
-    case LockState::Busy:
-        return std::string(kReasonLocked);
-    case LockState::Failed:
-        return reason;
-    case LockState::Held:
-        break;
-    }
+    std::error_code ec;
     // The length only counts once the lock is held: another program may have
     // appended between the open and now.
+    std::int64_t size = 0;
     if (StatRegular(fd.get(), size) < 0) {
         reason = ErrnoText();
     } else if (reason = ForeignContent(fd.get(), size); reason.empty()) {
@@ -167,6 +171,9 @@ std::string AppendItem(const std::filesystem::path& file, float value, const Add
                      TakeBack(ops, fd.get(), size);
         }
     }
+    if (!reason.empty() && created && size == 0) {
+        RemoveIfEmptyAndOurs(fd.get(), file);
+    }
     platform::Unlock(fd.get());
     if (reason.empty()) {
         // The value is on disk: a failing close cannot take it back.
@@ -175,6 +182,63 @@ std::string AppendItem(const std::filesystem::path& file, float value, const Add
         }
     }
     return reason;
+}
+
+// Opens the file and takes its lock, then appends one value. Another program
+// may rename a file over the name while this add waits for the lock: the
+// value would go into a file no name gives. The open then starts again, a
+// few times at most, within the one bound on the wait.
+std::string AppendItem(const std::filesystem::path& file, float value, const AddSettings& settings,
+                       std::string& warning) {
+    constexpr int kOpenAttempts = 5;
+    const StoreFileOps& ops = settings.ops != nullptr ? *settings.ops : SystemFileOps();
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + settings.lockWait;
+    for (int attempt = 1;; ++attempt) {
+        if (auto refused = RefusedName(file); !refused.empty()) {
+            return refused;
+        }
+        bool created = false;
+        Descriptor fd{OpenForAppending(file, created)};
+        if (fd.get() < 0) {
+            return ErrnoText();
+        }
+        std::int64_t size = 0;
+        switch (StatRegular(fd.get(), size)) {
+        case -1:
+            return ErrnoText();
+        case 0:
+            return kNotRegular;
+        default:
+            break;
+        }
+        if (const auto system = platform::PseudoFileSystem(fd.get())) {
+            return OnPseudoFileSystem(*system);
+        }
+        if (!platform::MakeBlocking(fd.get())) {
+            return ErrnoText();
+        }
+
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::max(deadline - Clock::now(), Clock::duration::zero()));
+        std::string reason;
+        switch (platform::LockWithin(fd.get(), left, reason)) {
+        case LockState::Busy:
+            return std::string(kReasonLocked);
+        case LockState::Failed:
+            return reason;
+        case LockState::Held:
+            break;
+        }
+        if (platform::IsFileOfName(fd.get(), file)) {
+            return AppendLocked(file, value, ops, fd, created, warning);
+        }
+        platform::Unlock(fd.get());
+        if (attempt == kOpenAttempts) {
+            return "another program kept putting other files under its name while this add "
+                   "waited for it";
+        }
+    }
 }
 
 // A file name goes into a one-line message: control characters would break

@@ -3,11 +3,15 @@
 
 #include <cerrno>
 #include <future>
+#include <iterator>
 #include <memory>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifdef __linux__
+#include <sys/vfs.h>
+#endif
 
 namespace k7::platform {
 namespace {
@@ -15,6 +19,24 @@ namespace {
 std::string ErrnoText() {
     return LastErrno().message();
 }
+
+#ifdef __linux__
+// proc, sysfs, and those mounted under /sys: cgroup, cgroup2, debugfs,
+// tracefs, securityfs, configfs, pstore, efivarfs, bpf.
+std::optional<std::string_view> PseudoOf(const struct statfs& fs) {
+    constexpr unsigned long kProc = 0x9fa0;
+    constexpr unsigned long kSys[] = {0x62656572, 0x27e0eb,   0x63677270, 0x64626720, 0x74726163,
+                                      0x73636673, 0x62656570, 0x6165676c, 0xde5e81e4, 0xcafe4a11};
+    const auto type = static_cast<unsigned long>(fs.f_type);
+    if (type == kProc) {
+        return "proc";
+    }
+    if (std::find(std::begin(kSys), std::end(kSys), type) != std::end(kSys)) {
+        return "sys";
+    }
+    return std::nullopt;
+}
+#endif
 
 LockState Lock(int fd, bool wait, std::string& reason) {
     struct flock whole {};
@@ -69,6 +91,34 @@ int StatRegular(int fd, std::int64_t& size) {
     }
     size = st.st_size;
     return S_ISREG(st.st_mode) ? 1 : 0;
+}
+std::optional<std::string_view> PseudoFileSystem(const std::filesystem::path& file) {
+#ifdef __linux__
+    struct statfs fs {};
+    if (::statfs(file.c_str(), &fs) == 0) {
+        return PseudoOf(fs);
+    }
+#else
+    static_cast<void>(file);
+#endif
+    return std::nullopt;
+}
+std::optional<std::string_view> PseudoFileSystem(int fd) {
+#ifdef __linux__
+    struct statfs fs {};
+    if (::fstatfs(fd, &fs) == 0) {
+        return PseudoOf(fs);
+    }
+#else
+    static_cast<void>(fd);
+#endif
+    return std::nullopt;
+}
+bool IsFileOfName(int fd, const std::filesystem::path& file) {
+    struct stat open {};
+    struct stat named {};
+    return ::fstat(fd, &open) == 0 && ::stat(file.c_str(), &named) == 0 &&
+           open.st_dev == named.st_dev && open.st_ino == named.st_ino;
 }
 long ReadAt(int fd, std::int64_t at, unsigned char* buf, unsigned n) {
     return ::pread(fd, buf, n, static_cast<off_t>(at));

@@ -59,6 +59,18 @@ int StatRegular(int fd, std::int64_t& size) {
     size = st.st_size;
     return (st.st_mode & _S_IFMT) == _S_IFREG ? 1 : 0;
 }
+// No such file systems.
+std::optional<std::string_view> PseudoFileSystem(const std::filesystem::path&) {
+    return std::nullopt;
+}
+std::optional<std::string_view> PseudoFileSystem(int) {
+    return std::nullopt;
+}
+// The runtime opens files without FILE_SHARE_DELETE: while one is open, no
+// other file can be renamed over its name.
+bool IsFileOfName(int, const std::filesystem::path&) {
+    return true;
+}
 long ReadAt(int fd, std::int64_t at, unsigned char* buf, unsigned n) {
     if (_lseeki64(fd, at, SEEK_SET) < 0)
         return -1;

@@ -14,7 +14,9 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -31,6 +33,13 @@ int CreateForAppending(const std::filesystem::path& file);
 bool MakeBlocking(int fd);
 // 1 for a regular file (with its size), 0 for anything else, -1 on error.
 int StatRegular(int fd, std::int64_t& size);
+// "proc" or "sys" for a file of the kernel's pseudo-file systems, whose files
+// are the system's settings (writing to one changes them), else nothing.
+std::optional<std::string_view> PseudoFileSystem(const std::filesystem::path& file);
+std::optional<std::string_view> PseudoFileSystem(int fd);
+// Whether the name still gives the open file (the same device and inode):
+// it may have been renamed over while the caller waited.
+bool IsFileOfName(int fd, const std::filesystem::path& file);
 // Reads up to `n` bytes at `at`, or from the current position: the count,
 // 0 at the end, -1 on error.
 long ReadAt(int fd, std::int64_t at, unsigned char* buf, unsigned n);

@@ -8,6 +8,7 @@
 #include "k7/cli/subcommand.h"
 #include "k7/core/c_export.h"
 #include "k7/core/decimal.h"
+#include "k7/store/platform.h"
 
 #include <CLI/CLI.hpp>
 
@@ -18,14 +19,6 @@
 #include <optional>
 #include <ostream>
 #include <string_view>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#ifdef _WIN32
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
 
 namespace k7::cli {
 namespace {
@@ -109,12 +102,8 @@ std::string ReadHeaderFile(const std::string& path) {
     if (!ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
         throw UsageError(option + " is " + std::string(KindOf(status)) + ", not a regular file");
     }
-#ifdef _WIN32
-    const int fd = ::_open(path.c_str(), _O_RDONLY | _O_BINARY);
-#else
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-#endif
-    if (fd < 0) {
+    const platform::Descriptor fd{platform::OpenForReading(path)};
+    if (fd.get() < 0) {
         const int e = errno;
         if (e == ENOENT || e == ENOTDIR || e == ELOOP || e == ENAMETOOLONG || e == EISDIR ||
             e == ENXIO) {
@@ -122,32 +111,15 @@ std::string ReadHeaderFile(const std::string& path) {
         }
         throw SystemError("cannot read " + Quote(path) + ": " + std::strerror(e));
     }
-    const std::unique_ptr<const int, void (*)(const int*)> closer(&fd, [](const int* f) {
-#ifdef _WIN32
-        ::_close(*f);
-#else
-        ::close(*f);
-#endif
-    });
     // The name may have changed between the look and the open.
-#ifdef _WIN32
-    struct _stat64 st {};
-    const bool regular = ::_fstat64(fd, &st) == 0 && (st.st_mode & _S_IFMT) == _S_IFREG;
-#else
-    struct stat st {};
-    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-#endif
-    if (!regular) {
+    std::int64_t size = 0;
+    if (platform::StatRegular(fd.get(), size) != 1) {
         throw UsageError(option + " is not a regular file");
     }
     std::string text;
-    char buf[4096];
+    unsigned char buf[4096];
     for (;;) {
-#ifdef _WIN32
-        const int n = ::_read(fd, buf, sizeof buf);
-#else
-        const ssize_t n = ::read(fd, buf, sizeof buf);
-#endif
+        const long n = platform::Read(fd.get(), buf, sizeof buf);
         if (n < 0 && errno == EINTR) {
             continue;
         }
@@ -157,7 +129,7 @@ std::string ReadHeaderFile(const std::string& path) {
         if (n == 0) {
             break;
         }
-        text.append(buf, static_cast<std::size_t>(n));
+        text.append(reinterpret_cast<const char*>(buf), static_cast<std::size_t>(n));
         if (text.size() > kMaxHeaderBytes) {
             throw UsageError(option +
                              " is over 1 MiB: not a header that registers --format c wrote");

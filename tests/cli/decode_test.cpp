@@ -400,6 +400,16 @@ TEST_F(CliFileStatus, FileNamesFollowOneRule) {
              "not a regular file"},
             {"symlink loop", PathOf("loop"), 2, ": " + error(ELOOP), 3, error(ELOOP)},
         });
+    // Files of the system's settings, which a write would change (this
+    // thread's name here), are refused as devices are.
+    if (std::filesystem::exists("/proc/self/comm")) {
+        cases.push_back({"proc file", "/proc/self/comm", 2, "no family line", 3,
+                         "a file of the proc file system, not a regular file"});
+    }
+    if (std::filesystem::exists("/sys/kernel/uevent_seqnum")) {
+        cases.push_back({"sys file", "/sys/kernel/uevent_seqnum", 2, "no family line", 3,
+                         "a file of the sys file system, not a regular file"});
+    }
     // Opens, and every read at offset 0 fails. An add there would write into
     // this process's own memory.
     if (std::filesystem::exists("/proc/self/mem")) {

@@ -50,6 +50,9 @@ TEST(CliProcess, FileSizeLimitIsAFailedWriteTakenBack) {
 TEST(CliProcess, OutOfMemoryIsOneLineAndStatusThree) {
     GTEST_SKIP() << kPosixOnly;
 }
+TEST(CliProcess, HostnameFileIsRefusedAndLeftAsItWas) {
+    GTEST_SKIP() << "no proc file system on Windows";
+}
 #else
 
 enum class Stdout { DevNull, DevFull, Closed, BrokenPipe };
@@ -218,6 +221,30 @@ TEST_F(CliProcess, FileSizeLimitIsAFailedWriteTakenBack) {
     EXPECT_EQ(ToolLines(p.err), std::vector<std::string>{"k7pll: Cannot add the frequency to " +
                                                          file + ": " + std::strerror(EFBIG)});
     EXPECT_EQ(std::filesystem::file_size(file), before.size());
+}
+
+// A file of the proc file system is the system's setting: in a UTS
+// namespace of its own, an add to the hostname's would change the hostname.
+TEST_F(CliProcess, HostnameFileIsRefusedAndLeftAsItWas) {
+    const std::string script =
+        "printf k7test > /proc/sys/kernel/hostname || exit 90; "
+        "\"$0\" add 21.523 --custom-file /proc/sys/kernel/hostname 2>&1; echo \"status $?\"; "
+        "echo \"hostname $(cat /proc/sys/kernel/hostname)\"";
+    const std::string command =
+        "unshare --user --map-root-user --uts sh -c '" + script + "' " + K7_PLL_PATH + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr) << std::strerror(errno);
+    std::string said;
+    char buf[512];
+    for (std::size_t n; (n = fread(buf, 1, sizeof buf, pipe)) > 0;) {
+        said.append(buf, n);
+    }
+    const int status = pclose(pipe);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        GTEST_SKIP() << "no UTS namespace of its own with a hostname to write here: " << said;
+    }
+    EXPECT_EQ(said, "k7pll: Cannot add the frequency to /proc/sys/kernel/hostname: a file of the "
+                    "proc file system, not a regular file\nstatus 3\nhostname k7test\n");
 }
 
 TEST_F(CliProcess, OutOfMemoryIsOneLineAndStatusThree) {

@@ -74,6 +74,15 @@ TEST(CHeaderRead, DefinesAsCReadsThem) {
         {Header("#define K7_PLL_SYNR 0xCB", "#define K7_PLL_FDIV 017\n"), 0xCB, 15},
         {Header("#define K7_PLL_SYNR 0xCB", "#define OTHER (1 + 2)\n#undef OTHER\n"), 0xCB,
          std::nullopt},
+        // The answers of gcc -E -dM: a CR alone ends a line, "%:" is '#', and a
+        // byte order mark is no part of the first line.
+        {Header("#define K7_PLL_SYNR 0xCB", "#pragma once\r#define K7_PLL_FDIV 0x05\n"), 0xCB, 5},
+        {Header("// note\r#define K7_PLL_SYNR 0xCB"), 0xCB, std::nullopt},
+        {Header("#define K7_PLL_SYNR 0xCB\r\n"), 0xCB, std::nullopt},
+        {Header("%:define K7_PLL_SYNR 0xCB"), 0xCB, std::nullopt},
+        {Header(" %: define K7_PLL_SYNR 0xCB", "#pragma once\n#\n# 12 \"k7.h\"\n"), 0xCB,
+         std::nullopt},
+        {"\xEF\xBB\xBF#define K7_PLL_FDIV 0x05\n" + Header("#define K7_PLL_SYNR 0xCB"), 0xCB, 5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -114,6 +123,19 @@ TEST(CHeaderRead, RefusesWhatItDoesNotFollow) {
          "K7_PLL_SYNR '0xCB x' is not a C integer literal (decimal, 0 octal or 0x hexadecimal)"},
         {Header("// #define K7_PLL_SYNR 0xCB"),
          "no K7_PLL_SYNR: not a header that registers --format c wrote"},
+        // gcc reads 0x43 here: the CR ends the #pragma line.
+        {Header(synr, "#pragma once\r#undef K7_PLL_SYNR\r#define K7_PLL_SYNR 0x43\n"),
+         "line 9: #undef K7_PLL_SYNR is not read"},
+        {Header(synr, "%:undef K7_PLL_SYNR\n%:define K7_PLL_SYNR 0x43\n"),
+         "line 8: #undef K7_PLL_SYNR is not read"},
+        {Header(synr, "#include \"k7_pll.h\"\n"),
+         "line 8: #include: another file is not read, and it could redefine anything"},
+        {Header(synr, "#defiXe K7_PLL_FDIV 0x0B\n"),
+         "line 8: #defiXe: a directive C does not know is not read"},
+        {Header(synr, "# !\n"), "line 8: #!: a directive C does not know is not read"},
+        {Header(synr, "#error not for this board\n"), "line 8: #error: a C compiler stops there"},
+        {Header(synr, "#define K7_PLL_FDIV 0x03 /* until\n the end\n"),
+         "line 8: a comment that is never closed (no */)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

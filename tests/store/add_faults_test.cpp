@@ -3,6 +3,10 @@
 // sync or close that fails, a file that refuses to be cut back.
 #include "store_test_support.h"
 
+#include <chrono>
+#include <future>
+#include <thread>
+
 #ifdef _WIN32
 #ifndef NOMINMAX
 #define NOMINMAX
@@ -153,6 +157,41 @@ TEST_F(StoreAddFaults, LockHeldByAnotherProgramFailsWithinTheBound) {
     EXPECT_EQ(AddCustomOscillator(30.5f, {}, file_).Outcome, AddOutcome::Added);
 }
 
+#ifdef _WIN32
+TEST_F(StoreAddFaults, FileRenamedOverTheNameWhileWaitingForTheLock) {
+    GTEST_SKIP() << "Windows refuses to rename a file over one that is open";
+}
+#else
+// The value goes into the file the name gives once the lock is free, not
+// into the one the add opened and another program then replaced.
+TEST_F(StoreAddFaults, FileRenamedOverTheNameWhileWaitingForTheLock) {
+    const Bytes before = LeBytes(Numbered(3, 2));
+    const Bytes replacing = LeBytes(Numbered(2, 10));
+    WriteBytes(file_, before);
+    const auto next = dir_ / "next.cfg";
+    WriteBytes(next, replacing);
+    LockHolder holder(file_);
+    ASSERT_EQ(holder.Held(), "locked");
+
+    AddSettings settings;
+    settings.lockWait = std::chrono::seconds(20);
+    auto add = std::async(std::launch::async,
+                          [&] { return AddCustomOscillator(30.5f, {}, file_, settings); });
+    // Long enough for the add to open the file and wait for its lock; were
+    // it slower, it would open the new file at once, and the test still hold.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    std::filesystem::rename(next, file_);
+    holder.Release();
+
+    const AddResult result = add.get();
+    EXPECT_EQ(result.Outcome, AddOutcome::Added) << result.Message;
+    Bytes after = replacing;
+    const Bytes added = LeBytes(30.5f);
+    after.insert(after.end(), added.begin(), added.end());
+    EXPECT_EQ(ReadBytes(file_), after);
+}
+#endif
+
 // Faults a local file does not produce, through the store's file operations.
 std::error_code Fail(std::errc e) {
     return std::make_error_code(e);
@@ -162,6 +201,9 @@ std::error_code WriteTwoBytesThenFail(int fd, const unsigned char* data, unsigne
     if (size < 4)
         return Fail(std::errc::file_too_large);
     return SystemFileOps().Write(fd, data, 2, written);
+}
+std::error_code DiskFull(int, const unsigned char*, unsigned, unsigned&) {
+    return Fail(std::errc::no_space_on_device);
 }
 std::error_code SyncFails(int) {
     return Fail(std::errc::io_error);
@@ -194,7 +236,7 @@ TEST_F(StoreAddFaults, FailedWriteOrSyncIsTakenBackAndReported) {
         bool fileExists;
         AddOutcome outcome;
         std::string message; // the reason for WriteFailed, else the warning
-        Bytes after;         // ignored when the case creates the file and fails
+        Bytes after;         // ignored when the case creates the file
     };
     auto with = [&](auto change) {
         StoreFileOps ops = real;
@@ -223,6 +265,12 @@ TEST_F(StoreAddFaults, FailedWriteOrSyncIsTakenBackAndReported) {
          AddOutcome::WriteFailed,
          "its new directory entry could not be saved to disk: " + kIoError,
          {}},
+        {"full disk, the add created the file",
+         with([](auto& o) { o.Write = DiskFull; }),
+         false,
+         AddOutcome::WriteFailed,
+         Fail(std::errc::no_space_on_device).message(),
+         {}},
         {"directory sync is for new files only",
          with([](auto& o) { o.SyncDirectory = SyncDirectoryFails; }), true, AddOutcome::Added, "",
          withValue},
@@ -247,9 +295,11 @@ TEST_F(StoreAddFaults, FailedWriteOrSyncIsTakenBackAndReported) {
             EXPECT_EQ(result.Message, WriteFailedMessage(file_, c.message));
             EXPECT_EQ(result.Warning, "");
         }
-        // A new file that could not be made durable is left empty: removing
-        // it could lose a value another program appended meanwhile.
-        EXPECT_EQ(ReadBytes(file_), c.fileExists ? c.after : Bytes{});
+        // A file the add created and could not fill is not left behind.
+        if (c.fileExists)
+            EXPECT_EQ(ReadBytes(file_), c.after);
+        else
+            EXPECT_EQ(std::filesystem::exists(file_), c.outcome == AddOutcome::Added);
     }
 }
 

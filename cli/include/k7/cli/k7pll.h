@@ -3,20 +3,13 @@
 // The k7pll command-line tool as a function, so that it runs in-process as
 // well as from main().
 
+#include "k7/cli/exit_status.h"
+
 #include <iosfwd>
 #include <string>
 #include <vector>
 
 namespace k7::cli {
-
-// The exit statuses of every subcommand.
-enum ExitStatus : int {
-    kExitDone = 0,
-    kExitNegative = 1, // the add rule refused the value, no oscillator within tolerance, ...
-    kExitUsage = 2,    // bad usage or input
-    kExitSystem = 3,   // the system failed the tool: output or file not written, file locked,
-                       // out of memory
-};
 
 // Runs the tool on `args` (the command line without the program name),
 // writing results to `out` and notices, messages and errors to `err`, and

@@ -5,7 +5,7 @@
 // callback that runs it, as the parser's own examples keep subcommands in
 // files; cli/k7pll.cpp calls those functions.
 
-#include "k7/cli/k7pll.h"
+#include "k7/cli/exit_status.h"
 #include "k7/cli/table.h"
 
 #include <iosfwd>

@@ -52,10 +52,13 @@ std::optional<std::uint64_t> CIntegerLiteral(std::string_view text);
 // Reads the comment's family and oscillator lines and the register #defines
 // back from a header CHeaderText wrote, as a C compiler reads the #defines:
 // comments taken out, any blanks after '#' and between the words, integer
-// literals by C's rules. K7_PLL_FDIV is optional; the others must appear, and
-// each once. What C reads otherwise than these plain lines (a condition, an
-// #undef of these names, a macro with parameters, an expression, a line
-// continuation) is refused, naming it.
+// literals by C's rules: lines end with LF, CR LF or a CR alone, "%:" is '#',
+// a UTF-8 byte order mark before the first line is skipped. K7_PLL_FDIV is
+// optional; the others must appear, and each once. What C reads otherwise
+// than these plain lines (a condition, an #undef of these names, a macro
+// with parameters, an expression, a line continuation, an #include, an
+// #error, a directive C does not know, a comment never closed) is refused,
+// naming it.
 CHeaderReading ReadCHeader(std::string_view text);
 
 } // namespace k7

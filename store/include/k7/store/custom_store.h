@@ -71,7 +71,11 @@ struct AddSettings {
 // which no add could have stored: nothing is written), and a write or sync
 // that fails; the bytes written are then taken back, and a file that refuses
 // that is named in the message too. A missing file is created, through a
-// dangling symbolic link as well, and the directory that holds it is synced.
+// dangling symbolic link as well, and the directory that holds it is synced;
+// a file the add created and could not fill is removed. A file of the proc
+// or sys file systems is refused as a device is. When another file was put
+// under the name while the add waited for the lock, the add starts again
+// from the open, a few times at most.
 AddResult AddCustomOscillator(float value, const CustomOscillatorTable& loaded,
                               const std::filesystem::path& file, const AddSettings& settings = {});
 

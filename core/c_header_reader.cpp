@@ -1,18 +1,16 @@
 // SPDX-License-Identifier: MIT
-#include "k7/core/c_export.h"
+// A header CHeaderText wrote, read back as a C compiler reads its #defines.
 #include "hex_digit.h"
+#include "k7/core/c_export.h"
 
 #include "k7/core/convert.h"
-#include "k7/core/decimal.h"
-#include "k7/core/oscillators.h"
-#include "k7/core/registers.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
-#include <stdexcept>
 #include <string_view>
 #include <vector>
 
@@ -20,69 +18,6 @@ namespace k7 {
 namespace {
 
 constexpr char kSep = '.';
-
-void CommentLines(std::string_view text, std::string& out) {
-    std::size_t begin = 0;
-    while (begin <= text.size()) {
-        const auto end = std::min(text.find('\n', begin), text.size());
-        const auto line = text.substr(begin, end - begin);
-        out += " *";
-        if (!line.empty()) {
-            out += "   ";
-            out += line;
-        }
-        out += '\n';
-        begin = end + 1;
-    }
-}
-
-} // namespace
-
-// Every list oscillator reads back from its text; any other value gets every
-// digit, so the record names the value searched and not a neighbour of it.
-std::string OscillatorRecord(float osc) {
-    auto text = OscillatorText(osc, kSep);
-    return TextToSingle(text, kSep) == osc ? text : ClockText(osc);
-}
-
-std::string CHeaderText(McuFamily family, float osc, std::span<const PllSolution> busChoices,
-                        std::size_t index) {
-    if (index >= busChoices.size()) {
-        throw std::out_of_range("CHeaderText: no bus choice at that position");
-    }
-    const auto& entry = busChoices[index];
-    const auto rs = EvaluateSetting(family, osc, entry, kSep);
-    const auto& v = rs.View;
-    std::string out;
-    out += "/* PLL clock setting from k7pll\n";
-    out += " *   family      " + std::string(FamilyName(family)) + '\n';
-    out += " *   oscillator  " + OscillatorRecord(osc) + " MHz\n";
-    out += " *   bus clock   " + BusChoiceText(entry.Fbus, kSep) + " MHz (bus list position " +
-           std::to_string(index + 1) + ")\n";
-    out += " *   setting     SYNR " + std::to_string(entry.Synr) + ", REFDV " +
-           std::to_string(entry.Refdv) + ", POSTDIV " + std::to_string(entry.Postdiv) + '\n';
-    out += " *   VCO         " + v.FvcoText + " MHz\n";
-    out += " *   reference   " + v.FrefText + " MHz\n";
-    out += " *   lock time   " + v.LockTimeText + " us at most\n";
-    out += " *   FDIV        " + v.FdivText + '\n';
-    if (!v.Notice.empty()) {
-        out += " *\n";
-        CommentLines(v.Notice, out);
-    }
-    out += " */\n";
-    out += "#define K7_PLL_SYNR " + v.SynText + '\n';
-    out += "#define K7_PLL_REFDV " + v.RefText + '\n';
-    out += "#define K7_PLL_POSTDIV " + v.PostText + '\n';
-    if (rs.HasFdiv) {
-        out += "#define K7_PLL_FDIV " + v.FdivText + '\n';
-    }
-    return out;
-}
-
-} // namespace k7
-
-namespace k7 {
-namespace {
 
 std::string_view Trim(std::string_view s) {
     const auto first = s.find_first_not_of(" \t\r\f\v");
@@ -123,17 +58,24 @@ struct HeaderLine {
     bool inComment;       // whether the line starts inside a /* */ comment
 };
 
-// Splits the text into lines and takes the comments out of their code, as
-// C does: a /* */ comment may run over lines, a // comment ends with its
-// line, and neither starts inside a string or character literal.
-std::vector<HeaderLine> HeaderLines(std::string_view text) {
+struct HeaderText {
     std::vector<HeaderLine> lines;
+    std::size_t openComment = 0; // the line of a /* */ comment never closed, else 0
+};
+
+// Splits the text into lines and takes the comments out of their code, as
+// C does: a line ends with LF, CR LF or a CR alone; a /* */ comment may run
+// over lines, a // comment ends with its line, and neither starts inside a
+// string or character literal.
+HeaderText HeaderLines(std::string_view text) {
+    HeaderText header;
+    auto& lines = header.lines;
     bool inBlock = false;
     std::size_t begin = 0;
     while (begin < text.size()) {
-        const auto end = std::min(text.find('\n', begin), text.size());
+        const auto end = std::min(text.find_first_of("\r\n", begin), text.size());
         HeaderLine line{text.substr(begin, end - begin), {}, inBlock};
-        begin = end + 1;
+        begin = end + (text.substr(end).starts_with("\r\n") ? 2 : 1);
         const auto raw = line.raw;
         char quote = 0;
         for (std::size_t i = 0; i < raw.size(); ++i) {
@@ -154,6 +96,7 @@ std::vector<HeaderLine> HeaderLines(std::string_view text) {
                 }
             } else if (c == '/' && next == '*') {
                 inBlock = true;
+                header.openComment = lines.size() + 1;
                 line.code += ' ';
                 ++i;
             } else if (c == '/' && next == '/') {
@@ -167,7 +110,14 @@ std::vector<HeaderLine> HeaderLines(std::string_view text) {
         }
         lines.push_back(std::move(line));
     }
-    return lines;
+    if (!inBlock) {
+        header.openComment = 0;
+    }
+    return header;
+}
+
+bool IsOneOf(std::string_view word, std::initializer_list<std::string_view> words) {
+    return std::find(words.begin(), words.end(), word) != words.end();
 }
 
 // A text of the header in a one-line message: control characters, a NUL
@@ -266,7 +216,12 @@ CHeaderReading ReadCHeader(std::string_view text) {
         return CHeaderReading{std::nullopt, "line " + std::to_string(number) + ": " + what};
     };
 
-    const auto lines = HeaderLines(text);
+    // A byte order mark before the first line is no part of it, for C.
+    if (text.starts_with("\xEF\xBB\xBF")) {
+        text.remove_prefix(3);
+    }
+    const auto header = HeaderLines(text);
+    const auto& lines = header.lines;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const auto& line = lines[i];
         const std::size_t number = i + 1;
@@ -285,10 +240,12 @@ CHeaderReading ReadCHeader(std::string_view text) {
             }
         }
         auto code = Trim(line.code);
-        if (!code.starts_with('#')) {
+        // "%:" is the digraph of '#'.
+        const std::size_t hash = code.starts_with('#') ? 1 : code.starts_with("%:") ? 2 : 0;
+        if (hash == 0) {
             continue;
         }
-        code = Trim(code.substr(1));
+        code = Trim(code.substr(hash));
         const auto directive = Identifier(code);
         auto rest = code.substr(directive.size());
         const auto name = Identifier(Trim(rest));
@@ -299,6 +256,25 @@ CHeaderReading ReadCHeader(std::string_view text) {
             directive == "elifdef" || directive == "elifndef") {
             return fail(number, "#" + std::string(directive) +
                                     ": lines that depend on a condition are not read");
+        }
+        if (IsOneOf(directive, {"include", "include_next", "import", "embed"})) {
+            return fail(number, "#" + std::string(directive) +
+                                    ": another file is not read, and it could redefine anything");
+        }
+        if (directive == "error") {
+            return fail(number, "#error: a C compiler stops there");
+        }
+        // A line marker ("# 12") and the null directive ('#' alone) are C's
+        // too; any other directive might mean anything to the compiler.
+        const bool lineMarker =
+            !directive.empty() && directive.front() >= '0' && directive.front() <= '9';
+        if (!lineMarker &&
+            (directive.empty() ? !code.empty()
+                               : !IsOneOf(directive, {"define", "undef", "pragma", "line",
+                                                      "warning", "ident", "sccs"}))) {
+            return fail(number,
+                        "#" + Shown(code.substr(0, std::max<std::size_t>(directive.size(), 1))) +
+                            ": a directive C does not know is not read");
         }
         if (known == defines.end()) {
             continue; // other directives and macros leave these alone
@@ -319,6 +295,9 @@ CHeaderReading ReadCHeader(std::string_view text) {
             return {std::nullopt, std::string(name) + " appears twice"};
         }
         known->value = std::string(Trim(value));
+    }
+    if (header.openComment != 0) {
+        return fail(header.openComment, "a comment that is never closed (no */)");
     }
     for (const auto& f : comment) {
         if (!f.value) {

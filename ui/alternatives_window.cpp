@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "k7/ui/alternatives_window.h"
+#include "k7/ui/placement.h"
 #include "k7/ui/window_look.h"
 #include "plain_text.h"
 
@@ -8,13 +9,11 @@
 
 #include <QComboBox>
 #include <QFontMetrics>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPainter>
 #include <QPolygon>
-#include <QScreen>
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -266,16 +265,8 @@ QString AlternativesWindow::Heading() const {
 }
 
 void AlternativesWindow::PlaceBeside(const QWidget& mainWindow) {
-    if (placed_) {
-        return;
-    }
-    placed_ = true;
-    const QScreen* screen = mainWindow.screen();
-    const QRect area = screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 800, 500);
-    // The frame's share of the size, as far as the window system tells it
-    // before the window is shown: none on some, so keep a margin for it.
-    const QSize frame(std::max(frameGeometry().width() - width(), 16),
-                      std::max(frameGeometry().height() - height(), 40));
+    // Every column at the width of its texts, beside the picture: the list
+    // scrolls sideways when the screen gives less.
     int wanted = 0;
     for (int c = 0; c < table_->columnCount(); ++c) {
         wanted += table_->horizontalHeader()->sectionSize(c);
@@ -283,16 +274,7 @@ void AlternativesWindow::PlaceBeside(const QWidget& mainWindow) {
     wanted += table_->frameWidth() * 2 + table_->verticalScrollBar()->sizeHint().width() +
               picture_->sizeHint().width() + layout()->spacing() * 2 +
               layout()->contentsMargins().left() + layout()->contentsMargins().right();
-    const QSize size(
-        std::min(std::max(wanted, minimumSizeHint().width()), area.width() - frame.width()),
-        std::min(std::max(360, minimumSizeHint().height()), area.height() - frame.height()));
-    resize(size);
-    // To the right of the main window where that fits, else over it; never
-    // past the edges of the area.
-    QPoint at = mainWindow.frameGeometry().topRight() + QPoint(8, 0);
-    at.setX(std::clamp(at.x(), area.left(), area.right() + 1 - size.width() - frame.width()));
-    at.setY(std::clamp(at.y(), area.top(), area.bottom() + 1 - size.height() - frame.height()));
-    move(at);
+    PlaceToolWindow(*this, mainWindow, QSize(wanted, 360));
 }
 
 void AlternativesWindow::SetOrder(k7::PreferOrder order) {

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "k7/ui/find_oscillator_dialog.h"
+#include "k7/ui/placement.h"
 #include "k7/ui/window_look.h"
 #include "plain_text.h"
 
@@ -121,7 +122,11 @@ FindOscillatorDialog::FindOscillatorDialog(k7::McuFamily family,
     connect(table_, &QTableWidget::activated, this, &FindOscillatorDialog::PickCurrent);
     connect(table_, &QTableWidget::currentCellChanged, this,
             [this](int row) { selectButton_->setEnabled(row >= 0); });
-    resize(820, 440);
+    if (parent != nullptr) {
+        PlaceToolWindow(*this, *parent->window(), QSize(820, 440));
+    } else {
+        resize(820, 440);
+    }
 }
 
 void FindOscillatorDialog::SetBusClockText(const QString& text) {

@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStringList>
 #include <QTableWidget>
 
@@ -30,7 +31,13 @@ void SetUpResultTable(QTableWidget& table, const QStringList& headers) {
     table.setColumnCount(static_cast<int>(headers.size()));
     table.setHorizontalHeaderLabels(headers);
     table.verticalHeader()->setVisible(false);
-    table.verticalHeader()->setDefaultSectionSize(table.fontMetrics().height() + 6);
+    const int rowHeight = table.fontMetrics().height() + 6;
+    table.verticalHeader()->setDefaultSectionSize(rowHeight);
+    // However small the window, a few rows show: the list scrolls, it does
+    // not shrink to a slit.
+    table.setMinimumHeight(table.horizontalHeader()->sizeHint().height() + 4 * rowHeight +
+                           table.horizontalScrollBar()->sizeHint().height() +
+                           2 * table.frameWidth());
     table.setEditTriggers(QAbstractItemView::NoEditTriggers);
     table.setSelectionBehavior(QAbstractItemView::SelectRows);
     table.setSelectionMode(QAbstractItemView::SingleSelection);

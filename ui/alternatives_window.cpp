@@ -214,7 +214,7 @@ AlternativesWindow::AlternativesWindow(char sep, QWidget* parent)
     connect(orderList_, &QComboBox::activated, this,
             [this](int index) { SetOrder(kAllOrders[index]); });
 
-    const QStringList headers{QString(),         tr("SYNR"),         tr("REFDV"),
+    const QStringList headers{tr("Mark"),        tr("SYNR"),         tr("REFDV"),
                               tr("POSTDIV"),     tr("SYNR reg"),     tr("REFDV reg"),
                               tr("POSTDIV reg"), tr("VCO MHz"),      tr("REFCLK MHz"),
                               tr("Lock us"),     tr("VCO margin %"), tr("REFCLK margin %")};

@@ -113,6 +113,11 @@ FindOscillatorDialog::FindOscillatorDialog(k7::McuFamily family,
     layout->addWidget(table_, 1);
     layout->addLayout(buttons);
 
+    // Tab goes in the order of the layout: from the list to the buttons.
+    setTabOrder(integerBox_, table_);
+    setTabOrder(table_, findButton_);
+    setTabOrder(findButton_, selectButton_);
+
     // Enter in a field finds; Enter on a row picks it (the list's own
     // activation, after which the hidden dialog clicks nothing).
     findButton_->setDefault(true);

@@ -461,6 +461,9 @@ void MainWindow::ShowAlternatives() {
     const bool opening = alternatives_ == nullptr || !alternatives_->isVisible();
     if (alternatives_ == nullptr) {
         alternatives_ = new AlternativesWindow(sep_, this);
+        // The tools act on this window's choice from there too.
+        alternatives_->addActions(
+            {alternativesAction_, copyRegistersAction_, findOscillatorAction_});
     }
     ShowChoiceInAlternatives();
     if (opening) {

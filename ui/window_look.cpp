@@ -41,6 +41,9 @@ void SetUpResultTable(QTableWidget& table, const QStringList& headers) {
     table.setEditTriggers(QAbstractItemView::NoEditTriggers);
     table.setSelectionBehavior(QAbstractItemView::SelectRows);
     table.setSelectionMode(QAbstractItemView::SingleSelection);
+    // Tab goes on to the next control, as everywhere else; the arrow keys
+    // move within the list.
+    table.setTabKeyNavigation(false);
 }
 
 namespace {
@@ -122,7 +125,9 @@ void FocusRing::Follow() {
 }
 
 void FocusRing::Place() {
-    if (target_ == nullptr || !target_->isVisibleTo(&window_) || !window_.isVisible()) {
+    // Only the active window takes keys, so only it shows where they go.
+    if (target_ == nullptr || !target_->isVisibleTo(&window_) || !window_.isVisible() ||
+        !window_.isActiveWindow()) {
         hide();
         return;
     }
@@ -141,11 +146,14 @@ bool FocusRing::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::Move:
     case QEvent::Resize:
     case QEvent::ChildAdded:
+    case QEvent::WindowActivate:
+    case QEvent::WindowDeactivate:
         // Settle after the change: a window being shown has not yet made
         // its children visible, and a new child may cover the ring.
         if (watched == &window_ || watched == target_) {
             QMetaObject::invokeMethod(this, &FocusRing::Follow, Qt::QueuedConnection);
-            if (event->type() == QEvent::Show || event->type() == QEvent::Hide) {
+            if (event->type() != QEvent::Move && event->type() != QEvent::Resize &&
+                event->type() != QEvent::ChildAdded) {
                 Follow();
             }
         }

@@ -101,6 +101,8 @@ private slots:
     void toolsShowFocusAndSelection();
     void findSaysWhichSeparator_data();
     void findSaysWhichSeparator();
+    void tabLeavesTheLists();
+    void toolWindowsTakeTheShortcuts();
 
 private:
     std::unique_ptr<k7test::ScratchDir> dir_;
@@ -636,6 +638,82 @@ void ToolsTest::findSaysWhichSeparator() {
             dialog->reject();
         }));
     QCOMPARE(seen, status);
+}
+
+void ToolsTest::tabLeavesTheLists() {
+    Window w;
+    w.ShowActive();
+    w.Choose(QStringLiteral("12.0000"), QStringLiteral("48.00000"));
+    QTest::keyClick(&w.form, Qt::Key_L, Qt::ControlModifier);
+    k7ui::AlternativesWindow* window = w.form.Alternatives();
+    // The wait above also passes while the main window, its owner, is active.
+    QTRY_COMPARE(QApplication::activeWindow(), window);
+    auto* table = window->findChild<QTableWidget*>();
+    QVERIFY(table->rowCount() > 2);
+    // Every column has a name, the marks' one too.
+    for (int c = 0; c < table->columnCount(); ++c) {
+        QVERIFY2(!table->horizontalHeaderItem(c)->text().isEmpty(), qPrintable(QString::number(c)));
+    }
+    table->setFocus();
+    table->setCurrentCell(0, 0);
+    QTest::keyClick(table, Qt::Key_Down); // arrows move within
+    QCOMPARE(table->currentRow(), 1);
+    QCOMPARE(QApplication::focusWidget(), table);
+    QTest::keyClick(table, Qt::Key_Tab);
+    QVERIFY(QApplication::focusWidget() != table);
+    table->setFocus();
+    QTest::keyClick(table, Qt::Key_Backtab, Qt::ShiftModifier);
+    QVERIFY(QApplication::focusWidget() != table);
+    QCOMPARE(table->currentRow(), 1);
+    window->close();
+
+    QString afterTable;
+    QVERIFY(k7test::RunInModal<k7ui::FindOscillatorDialog>(
+        [&] { w.form.FindOscillatorAction()->trigger(); },
+        [&](k7ui::FindOscillatorDialog* dialog) {
+            dialog->findChild<QLineEdit*>(QStringLiteral("busClockField"))
+                ->setText(QStringLiteral("24"));
+            dialog->Find(); // the list has the focus then
+            auto* found = dialog->findChild<QTableWidget*>(QStringLiteral("resultList"));
+            QTest::keyClick(found, Qt::Key_Tab);
+            afterTable = k7test::FocusName();
+            dialog->reject();
+        }));
+    QCOMPARE(afterTable, QStringLiteral("findButton"));
+}
+
+void ToolsTest::toolWindowsTakeTheShortcuts() {
+    Window w;
+    w.ShowActive();
+    w.Choose(QStringLiteral("12.0000"), QStringLiteral("48.00000"));
+    QTest::keyClick(&w.form, Qt::Key_L, Qt::ControlModifier);
+    k7ui::AlternativesWindow* window = w.form.Alternatives();
+    // The wait above also passes while the main window, its owner, is active.
+    QTRY_COMPARE(QApplication::activeWindow(), window);
+    auto* table = window->findChild<QTableWidget*>();
+    table->setFocus();
+    // One ring, in the window the keys go to.
+    auto ring = [](QWidget* in) { return in->findChild<k7ui::FocusRing*>()->Target(); };
+    QCOMPARE(ring(window), table);
+    QCOMPARE(ring(&w.form), nullptr);
+
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(table, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    QVERIFY(QGuiApplication::clipboard()->text().startsWith(QLatin1String("/*")));
+    QString busField;
+    QVERIFY(k7test::RunInModal<k7ui::FindOscillatorDialog>(
+        [&] { QTest::keyClick(table, Qt::Key_F, Qt::ControlModifier); },
+        [&](k7ui::FindOscillatorDialog* dialog) {
+            busField = dialog->findChild<QLineEdit*>(QStringLiteral("busClockField"))->text();
+            dialog->reject();
+        }));
+    QCOMPARE(busField, QStringLiteral("48.00000")); // the main window's choice
+
+    QApplication::setActiveWindow(&w.form);
+    QVERIFY(QTest::qWaitForWindowActive(&w.form));
+    QCOMPARE(ring(window), nullptr);
+    QVERIFY(ring(&w.form) != nullptr);
+    window->close();
 }
 
 K7_UI_TEST_MAIN(ToolsTest)

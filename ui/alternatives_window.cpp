@@ -37,6 +37,22 @@ QString FloatText(float value, char sep) {
 const k7::PreferOrder kAllOrders[] = {k7::PreferOrder::Window, k7::PreferOrder::LowVco,
                                       k7::PreferOrder::HighVco, k7::PreferOrder::HighRef};
 
+// The orders in words, in kAllOrders' order; the tool's option word is in
+// each one's tooltip.
+QString OrderText(k7::PreferOrder order) {
+    switch (order) {
+    case k7::PreferOrder::Window:
+        return AlternativesWindow::tr("the window's order (SYNR, then REFDV)");
+    case k7::PreferOrder::LowVco:
+        return AlternativesWindow::tr("lowest VCO first");
+    case k7::PreferOrder::HighVco:
+        return AlternativesWindow::tr("highest VCO first");
+    case k7::PreferOrder::HighRef:
+        return AlternativesWindow::tr("highest REFCLK first (locks soonest)");
+    }
+    return QString();
+}
+
 const QColor kKeptColour(200, 0, 0);
 const QColor kSelectedColour(0, 90, 200);
 const QColor kMarkColour(60, 60, 60);
@@ -207,7 +223,11 @@ AlternativesWindow::AlternativesWindow(char sep, QWidget* parent)
     new FocusRing(*this);
 
     for (k7::PreferOrder order : kAllOrders) {
-        orderList_->addItem(Latin1(k7::PreferOrderName(order)));
+        orderList_->addItem(OrderText(order));
+        orderList_->setItemData(orderList_->count() - 1,
+                                QStringLiteral("k7pll alternatives --prefer %1")
+                                    .arg(Latin1(k7::PreferOrderName(order))),
+                                Qt::ToolTipRole);
     }
     auto* orderLabel = new QLabel(tr("&Sort by"), this);
     orderLabel->setBuddy(orderList_);

@@ -7,6 +7,7 @@
 #include "k7/core/convert.h"
 #include "k7/core/decimal.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -53,9 +54,10 @@ FindOscillatorDialog::FindOscillatorDialog(k7::McuFamily family,
                                            const k7::CustomOscillatorTable& custom, char sep,
                                            QWidget* parent)
     : QDialog(parent), family_(family), custom_(custom), sep_(sep), busField_(new QLineEdit(this)),
-      toleranceField_(new QLineEdit(this)), standardBox_(new QCheckBox(tr("&standard"), this)),
-      customBox_(new QCheckBox(tr("&custom"), this)),
-      integerBox_(new QCheckBox(tr("&integer"), this)),
+      toleranceField_(new QLineEdit(this)),
+      standardBox_(new QCheckBox(tr("&standard crystals"), this)),
+      customBox_(new QCheckBox(tr("&custom oscillators"), this)),
+      integerBox_(new QCheckBox(tr("&whole MHz"), this)),
       findButton_(new QPushButton(tr("&Find"), this)),
       selectButton_(new QPushButton(tr("S&elect"), this)), table_(new QTableWidget(this)),
       status_(new QLabel(this)) {
@@ -102,7 +104,7 @@ FindOscillatorDialog::FindOscillatorDialog(k7::McuFamily family,
     SetUpResultTable(*table_, headers);
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     table_->setAccessibleName(tr("Oscillators found"));
-    status_->setAccessibleName(tr("Search result"));
+    integerBox_->setAccessibleName(tr("whole megahertz"));
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(status_, 1);
@@ -146,15 +148,15 @@ void FindOscillatorDialog::Find() {
     const auto wanted = k7::TextToSingle(busField_->text().toStdString(), sep_);
     if (!wanted) {
         if (const auto hint = SeparatorHint(busField_->text(), sep_)) {
-            status_->setText(*hint);
+            SetStatus(*hint);
             busField_->setFocus();
             return;
         }
     }
     if (!wanted || !std::isfinite(*wanted) || !k7::InBusRange(profile, *wanted)) {
-        status_->setText(tr("Give a bus clock from %1 to %2 MHz.")
-                             .arg(WithSeparator(k7::ClockText(profile.BusMin), sep_),
-                                  WithSeparator(k7::ClockText(profile.BusMax), sep_)));
+        SetStatus(tr("Give a bus clock from %1 to %2 MHz.")
+                      .arg(WithSeparator(k7::ClockText(profile.BusMin), sep_),
+                           WithSeparator(k7::ClockText(profile.BusMax), sep_)));
         busField_->setFocus();
         return;
     }
@@ -163,7 +165,7 @@ void FindOscillatorDialog::Find() {
         const auto ppm = k7::TextToExtended(toleranceField_->text().toStdString(), sep_);
         if (!ppm || !std::isfinite(static_cast<double>(*ppm)) || *ppm < 0) {
             const auto hint = ppm ? std::nullopt : SeparatorHint(toleranceField_->text(), sep_);
-            status_->setText(hint ? *hint : tr("Give a tolerance of 0 ppm or more, or none."));
+            SetStatus(hint ? *hint : tr("Give a tolerance of 0 ppm or more, or none."));
             toleranceField_->setFocus();
             return;
         }
@@ -175,7 +177,7 @@ void FindOscillatorDialog::Find() {
     lists.Integer = integerBox_->isChecked();
     const auto candidates = k7::ListedCandidates(family_, lists, custom_, sep_);
     if (candidates.empty()) {
-        status_->setText(tr("No candidate oscillators: tick a list that has some."));
+        SetStatus(tr("No candidate oscillators: tick a list that has some."));
         return;
     }
     auto result = k7::FindTarget(family_, *wanted, candidates, tolerance, std::nullopt, sep_);
@@ -203,17 +205,24 @@ void FindOscillatorDialog::Find() {
     }
     if (rows_.empty() && result.Nearest) {
         const auto& n = *result.Nearest;
-        status_->setText(
+        SetStatus(
             tr("None within the tolerance; nearest: %1 MHz gives %2 MHz (%3 ppm).")
                 .arg(Latin1(n.Oscillator.Text), Latin1(n.BusText), FixedText(n.ErrorPpm, 3, sep_)));
     } else if (rows_.empty()) {
-        status_->setText(tr("No candidate has a setting."));
+        SetStatus(tr("No candidate has a setting."));
     } else {
-        status_->setText(
-            tr("%n oscillator(s), nearest first.", nullptr, static_cast<int>(rows_.size())));
+        SetStatus(tr("%n oscillator(s), nearest first.", nullptr, static_cast<int>(rows_.size())));
         table_->setCurrentCell(0, 0);
         table_->setFocus();
     }
+}
+
+void FindOscillatorDialog::SetStatus(const QString& text) {
+    // The line is named by its text, and every search is told, even one
+    // whose outcome reads as the last one did.
+    status_->setText(text);
+    QAccessibleEvent changed(status_, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&changed);
 }
 
 void FindOscillatorDialog::PickCurrent() {

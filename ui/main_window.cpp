@@ -98,7 +98,7 @@ constexpr OutputField kOutputFields[] = {
      "fVCO, the frequency of the PLL's voltage-controlled oscillator."},
     {"refclkField", "REFCLK Freq. (MHz)",
      "REFCLK, the reference clock at the PLL's phase detector."},
-    {"lockTimeField", "Max Lock time (us)",
+    {"lockTimeField", "Max Lock time (microseconds)",
      "The longest time the PLL takes to lock: 256 / REFCLK + 150 \u00b5s."},
     {"fdivField", "FDIV (hex)",
      "Flash clock divider, which keeps the flash clock between 0.8 and 1.05 MHz: from the "
@@ -121,6 +121,11 @@ QString FdivWarningText(const QString& why) {
                           "oscillator (%1), so flash erase and write are not to be trusted; "
                           "choose another oscillator.")
         .arg(why);
+}
+
+QString FdivNotApplicableText() {
+    return QStringLiteral("N/A: below a bus clock of 1 MHz the flash cannot be erased or written, "
+                          "so there is no FDIV. The red is left from the last warning.");
 }
 
 QString AboutText() {
@@ -232,8 +237,12 @@ MainWindow::~MainWindow() {
 }
 
 void MainWindow::DescribeControls() {
+    // Some platforms name a drop-down by its value; the label beside it
+    // (its buddy, in the form) stays tied to it, and the unit is said here.
     ui->oscillatorList->setAccessibleName(QStringLiteral("Oscillator (MHz)"));
+    ui->oscillatorList->setAccessibleDescription(QStringLiteral("Oscillator frequency in MHz"));
     ui->busList->setAccessibleName(QStringLiteral("Bus Freq. (MHz)"));
+    ui->busList->setAccessibleDescription(QStringLiteral("Bus clock in MHz"));
     ui->integerOnlyBox->setAccessibleName(ui->integerOnlyBox->text().trimmed());
     ui->aboutButton->setAccessibleDescription(QStringLiteral("Version, authors and contact"));
     ui->k7raPicture->setAccessibleName(QStringLiteral("K7RA family picture"));
@@ -328,6 +337,7 @@ void MainWindow::SetFdivBackground(const QColor& colour, const QString& why) {
     // The fields stay disabled, yet they are the window's answer: their text
     // keeps a contrast of at least 4.5:1, which on red only black reaches.
     const QColor text = colour == kRed ? QColor(0, 0, 0) : kFieldText;
+    fdivRed_ = colour == kRed;
     ui->fdivField->setStyleSheet(QStringLiteral("QLineEdit { background-color: %1; color: %2; }")
                                      .arg(colour.name(), text.name()));
     // Red is also said in words: the warning's box is gone once closed.
@@ -398,6 +408,11 @@ void MainWindow::ShowRegisterSettings(int index) {
         ui->fdivField->setText(Latin1(view.FdivText));
     } else {
         ui->fdivField->setText(Latin1(view.FdivText));
+        if (fdivRed_) {
+            // The red stays as designed; the words say why it is still there.
+            ui->fdivField->setToolTip(FdivNotApplicableText());
+            ui->fdivField->setAccessibleDescription(ui->fdivField->toolTip());
+        }
         ShowNoticeWithListsDisabled(Latin1(view.Notice), view.NoticeLocksLists);
     }
 }

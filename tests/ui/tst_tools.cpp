@@ -10,6 +10,7 @@
 #include "k7/ui_support/recording_presenter.h"
 #include "ui_test_support.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QCheckBox>
 #include <QClipboard>
@@ -99,8 +100,9 @@ private slots:
     void marginPicture_data();
     void marginPicture();
     void toolsShowFocusAndSelection();
-    void findSaysWhichSeparator_data();
-    void findSaysWhichSeparator();
+    void findStatusIsHeard_data();
+    void findStatusIsHeard();
+    void findStatusIsAnnounced();
     void tabLeavesTheLists();
     void toolWindowsTakeTheShortcuts();
 
@@ -267,7 +269,7 @@ void ToolsTest::alternatives() {
     // Sorting by the highest VCO first.
     auto* order = window->findChild<QComboBox*>();
     order->setFocus();
-    while (order->currentText() != QLatin1String("high-vco")) {
+    while (order->currentText() != QLatin1String("highest VCO first")) {
         QTest::keyClick(order, Qt::Key_Down);
     }
     for (int r = 0; r < table->rowCount(); ++r) {
@@ -593,7 +595,7 @@ void ToolsTest::toolsShowFocusAndSelection() {
     QCOMPARE(checkedInFind, 8);
 }
 
-void ToolsTest::findSaysWhichSeparator_data() {
+void ToolsTest::findStatusIsHeard_data() {
     QTest::addColumn<QString>("locale");
     QTest::addColumn<QString>("bus");
     QTest::addColumn<QString>("tolerance");
@@ -613,13 +615,17 @@ void ToolsTest::findSaysWhichSeparator_data() {
         << "24"
         << "0,5"
         << "This window reads \".\" as the decimal separator, as in 0.5.";
+    QTest::newRow("a search") << "en_US"
+                              << "24"
+                              << "0"
+                              << "COUNT oscillator(s), nearest first.";
     QTest::newRow("no number either way") << "en_US"
                                           << "2,4,5"
                                           << ""
                                           << "Give a bus clock from 0.5 to 50 MHz.";
 }
 
-void ToolsTest::findSaysWhichSeparator() {
+void ToolsTest::findStatusIsHeard() {
     QFETCH(QString, locale);
     QFETCH(QString, bus);
     QFETCH(QString, tolerance);
@@ -628,16 +634,58 @@ void ToolsTest::findSaysWhichSeparator() {
     Window w;
     w.ShowActive();
     QString seen;
+    QString name;
+    int rows = 0;
     QVERIFY(k7test::RunInModal<k7ui::FindOscillatorDialog>(
         [&] { w.form.FindOscillatorAction()->trigger(); },
         [&](k7ui::FindOscillatorDialog* dialog) {
             dialog->findChild<QLineEdit*>(QStringLiteral("busClockField"))->setText(bus);
             dialog->findChild<QLineEdit*>(QStringLiteral("toleranceField"))->setText(tolerance);
             dialog->Find();
-            seen = dialog->findChild<QLabel*>(QStringLiteral("statusLine"))->text();
+            auto* label = dialog->findChild<QLabel*>(QStringLiteral("statusLine"));
+            seen = label->text();
+            name = QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name);
+            rows = dialog->findChild<QTableWidget*>()->rowCount();
             dialog->reject();
         }));
-    QCOMPARE(seen, status);
+    QCOMPARE(seen, QString(status).replace(QLatin1String("COUNT"), QString::number(rows)));
+    QCOMPARE(name, seen); // what a screen reader reads is what is shown
+}
+
+void ToolsTest::findStatusIsAnnounced() {
+    // Each search is told, also one whose line reads as the last one did.
+    // Only a platform with an accessibility bridge passes the events on:
+    // xcb with a session bus does (QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1),
+    // offscreen has none.
+    static QList<QObject*> nameChanges;
+    nameChanges.clear();
+    const auto previous = QAccessible::installUpdateHandler([](QAccessibleEvent* event) {
+        if (event->type() == QAccessible::NameChanged) {
+            nameChanges << event->object();
+        }
+    });
+    const bool wasActive = QAccessible::isActive();
+    QAccessible::setActive(true);
+    const bool bridged = QAccessible::isActive();
+    Window w;
+    w.ShowActive();
+    QObject* line = nullptr;
+    QVERIFY(k7test::RunInModal<k7ui::FindOscillatorDialog>(
+        [&] { w.form.FindOscillatorAction()->trigger(); },
+        [&](k7ui::FindOscillatorDialog* dialog) {
+            dialog->findChild<QLineEdit*>(QStringLiteral("busClockField"))
+                ->setText(QStringLiteral("60"));
+            line = dialog->findChild<QLabel*>(QStringLiteral("statusLine"));
+            dialog->Find();
+            dialog->Find();
+            dialog->reject();
+        }));
+    QAccessible::installUpdateHandler(previous);
+    QAccessible::setActive(wasActive);
+    if (!bridged) {
+        QSKIP("no accessibility bridge on this platform");
+    }
+    QCOMPARE(nameChanges.count(line), 2);
 }
 
 void ToolsTest::tabLeavesTheLists() {

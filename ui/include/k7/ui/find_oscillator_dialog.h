@@ -39,6 +39,7 @@ public:
 
 private:
     void PickCurrent();
+    void SetStatus(const QString& text);
 
     k7::McuFamily family_;
     const k7::CustomOscillatorTable& custom_;

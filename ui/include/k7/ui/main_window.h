@@ -99,6 +99,7 @@ private:
     k7::CalcState state_;
     char sep_;
     int chosenBus_ = -1; // the bus choice the output fields show
+    bool fdivRed_ = false;
     QAction* alternativesAction_;
     QAction* copyRegistersAction_;
     QAction* findOscillatorAction_;
@@ -108,9 +109,11 @@ private:
 };
 
 // What each output field shows, in one line: its tooltip and its accessible
-// description. `fdivField` also has the red form, FdivWarningText().
+// description. `fdivField` also has the red form, FdivWarningText(), and
+// the form for N/A on the red left from the last warning.
 QString OutputMeaning(const QString& fieldName);
 QString FdivWarningText(const QString& why);
+QString FdivNotApplicableText();
 
 // The About box text, nine lines.
 QString AboutText();

@@ -218,11 +218,14 @@ void FindOscillatorDialog::Find() {
 }
 
 void FindOscillatorDialog::SetStatus(const QString& text) {
-    // The line is named by its text, and every search is told, even one
-    // whose outcome reads as the last one did.
-    status_->setText(text);
-    QAccessibleEvent changed(status_, QAccessible::NameChanged);
-    QAccessible::updateAccessibility(&changed);
+    // The line is named by its text, so a new text is told as a new name.
+    // A search whose outcome reads as the last one's is told again too.
+    if (status_->text() != text) {
+        status_->setText(text);
+        return;
+    }
+    QAccessibleEvent again(status_, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&again);
 }
 
 void FindOscillatorDialog::PickCurrent() {

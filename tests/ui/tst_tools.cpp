@@ -657,6 +657,9 @@ void ToolsTest::findStatusIsAnnounced() {
     // Only a platform with an accessibility bridge passes the events on:
     // xcb with a session bus does (QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1),
     // offscreen has none.
+    if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
+        QSKIP("no accessibility bridge on this platform");
+    }
     static QList<QObject*> nameChanges;
     nameChanges.clear();
     const auto previous = QAccessible::installUpdateHandler([](QAccessibleEvent* event) {
@@ -664,11 +667,10 @@ void ToolsTest::findStatusIsAnnounced() {
             nameChanges << event->object();
         }
     });
-    const bool wasActive = QAccessible::isActive();
-    QAccessible::setActive(true);
-    const bool bridged = QAccessible::isActive();
     Window w;
     w.ShowActive();
+    // The bridge comes up once the session bus answers.
+    const bool bridged = QTest::qWaitFor([] { return QAccessible::isActive(); }, 5000);
     QObject* line = nullptr;
     QVERIFY(k7test::RunInModal<k7ui::FindOscillatorDialog>(
         [&] { w.form.FindOscillatorAction()->trigger(); },
@@ -681,7 +683,6 @@ void ToolsTest::findStatusIsAnnounced() {
             dialog->reject();
         }));
     QAccessible::installUpdateHandler(previous);
-    QAccessible::setActive(wasActive);
     if (!bridged) {
         QSKIP("no accessibility bridge on this platform");
     }

@@ -7,7 +7,6 @@
 #include "k7/core/convert.h"
 #include "k7/core/decimal.h"
 
-#include <QAccessible>
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -148,15 +147,15 @@ void FindOscillatorDialog::Find() {
     const auto wanted = k7::TextToSingle(busField_->text().toStdString(), sep_);
     if (!wanted) {
         if (const auto hint = SeparatorHint(busField_->text(), sep_)) {
-            SetStatus(*hint);
+            SetStatusLine(*status_, *hint);
             busField_->setFocus();
             return;
         }
     }
     if (!wanted || !std::isfinite(*wanted) || !k7::InBusRange(profile, *wanted)) {
-        SetStatus(tr("Give a bus clock from %1 to %2 MHz.")
-                      .arg(WithSeparator(k7::ClockText(profile.BusMin), sep_),
-                           WithSeparator(k7::ClockText(profile.BusMax), sep_)));
+        SetStatusLine(*status_, tr("Give a bus clock from %1 to %2 MHz.")
+                                    .arg(WithSeparator(k7::ClockText(profile.BusMin), sep_),
+                                         WithSeparator(k7::ClockText(profile.BusMax), sep_)));
         busField_->setFocus();
         return;
     }
@@ -165,7 +164,8 @@ void FindOscillatorDialog::Find() {
         const auto ppm = k7::TextToExtended(toleranceField_->text().toStdString(), sep_);
         if (!ppm || !std::isfinite(static_cast<double>(*ppm)) || *ppm < 0) {
             const auto hint = ppm ? std::nullopt : SeparatorHint(toleranceField_->text(), sep_);
-            SetStatus(hint ? *hint : tr("Give a tolerance of 0 ppm or more, or none."));
+            SetStatusLine(*status_,
+                          hint ? *hint : tr("Give a tolerance of 0 ppm or more, or none."));
             toleranceField_->setFocus();
             return;
         }
@@ -177,7 +177,7 @@ void FindOscillatorDialog::Find() {
     lists.Integer = integerBox_->isChecked();
     const auto candidates = k7::ListedCandidates(family_, lists, custom_, sep_);
     if (candidates.empty()) {
-        SetStatus(tr("No candidate oscillators: tick a list that has some."));
+        SetStatusLine(*status_, tr("No candidate oscillators: tick a list that has some."));
         return;
     }
     auto result = k7::FindTarget(family_, *wanted, candidates, tolerance, std::nullopt, sep_);
@@ -205,27 +205,18 @@ void FindOscillatorDialog::Find() {
     }
     if (rows_.empty() && result.Nearest) {
         const auto& n = *result.Nearest;
-        SetStatus(
+        SetStatusLine(
+            *status_,
             tr("None within the tolerance; nearest: %1 MHz gives %2 MHz (%3 ppm).")
                 .arg(Latin1(n.Oscillator.Text), Latin1(n.BusText), FixedText(n.ErrorPpm, 3, sep_)));
     } else if (rows_.empty()) {
-        SetStatus(tr("No candidate has a setting."));
+        SetStatusLine(*status_, tr("No candidate has a setting."));
     } else {
-        SetStatus(tr("%n oscillator(s), nearest first.", nullptr, static_cast<int>(rows_.size())));
+        SetStatusLine(*status_, tr("%n oscillator(s), nearest first.", nullptr,
+                                   static_cast<int>(rows_.size())));
         table_->setCurrentCell(0, 0);
         table_->setFocus();
     }
-}
-
-void FindOscillatorDialog::SetStatus(const QString& text) {
-    // The line is named by its text, so a new text is told as a new name.
-    // A search whose outcome reads as the last one's is told again too.
-    if (status_->text() != text) {
-        status_->setText(text);
-        return;
-    }
-    QAccessibleEvent again(status_, QAccessible::NameChanged);
-    QAccessible::updateAccessibility(&again);
 }
 
 void FindOscillatorDialog::PickCurrent() {

@@ -3,6 +3,7 @@
 
 #include "k7/ui/add_oscillator_dialog.h"
 #include "k7/ui/alternatives_window.h"
+#include "k7/ui/decode_dialog.h"
 #include "k7/ui/find_oscillator_dialog.h"
 #include "k7/ui/list_views.h"
 #include "k7/ui/message_presenter.h"
@@ -214,11 +215,14 @@ MainWindow::MainWindow(MessagePresenter& presenter, QWidget* parent)
     findOscillatorAction_ =
         tool(QStringLiteral("Find oscillator for a bus clock\u2026"),
              QKeySequence(Qt::CTRL | Qt::Key_F), &MainWindow::FindOscillatorForBusClock);
+    decodeAction_ = tool(QStringLiteral("Decode register bytes\u2026"),
+                         QKeySequence(Qt::CTRL | Qt::Key_D), &MainWindow::DecodeRegisterBytes);
     busMenu_ = new QMenu(this);
     busMenu_->addAction(alternativesAction_);
     busMenu_->addAction(copyRegistersAction_);
     busMenu_->addSeparator();
     busMenu_->addAction(findOscillatorAction_);
+    busMenu_->addAction(decodeAction_);
     ui->busList->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(ui->busList, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { busMenu_->popup(ui->busList->mapToGlobal(at)); });
@@ -478,7 +482,7 @@ void MainWindow::ShowAlternatives() {
         alternatives_ = new AlternativesWindow(sep_, this);
         // The tools act on this window's choice from there too.
         alternatives_->addActions(
-            {alternativesAction_, copyRegistersAction_, findOscillatorAction_});
+            {alternativesAction_, copyRegistersAction_, findOscillatorAction_, decodeAction_});
     }
     ShowChoiceInAlternatives();
     if (opening) {
@@ -522,6 +526,14 @@ void MainWindow::FindOscillatorForBusClock() {
     if (row.BusIndex < static_cast<std::size_t>(ui->busList->count())) {
         SelectBus(static_cast<int>(row.BusIndex));
     }
+}
+
+void MainWindow::DecodeRegisterBytes() {
+    DecodeDialog dialog(sep_, this);
+    // The choice of this window, for a start: its bytes decode to it.
+    dialog.SetInput(state_.Profile.McuFamily, ui->oscillatorList->currentText(),
+                    ui->synrField->text(), ui->refdvField->text(), ui->postdivField->text());
+    dialog.exec();
 }
 
 void MainWindow::ShowAbout() {

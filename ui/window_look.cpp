@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "k7/ui/window_look.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QEvent>
 #include <QFileInfo>
@@ -44,6 +45,15 @@ void SetUpResultTable(QTableWidget& table, const QStringList& headers) {
     // Tab goes on to the next control, as everywhere else; the arrow keys
     // move within the list.
     table.setTabKeyNavigation(false);
+}
+
+void SetStatusLine(QLabel& line, const QString& text) {
+    if (line.text() != text) {
+        line.setText(text);
+        return;
+    }
+    QAccessibleEvent again(&line, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&again);
 }
 
 namespace {

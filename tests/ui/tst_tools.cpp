@@ -4,6 +4,7 @@
 
 #include "k7/ui/alternatives_window.h"
 #include "k7/ui/calculator_windows.h"
+#include "k7/ui/decode_dialog.h"
 #include "k7/ui/find_oscillator_dialog.h"
 #include "k7/ui/main_window.h"
 #include "k7/ui/window_look.h"
@@ -103,6 +104,8 @@ private slots:
     void findStatusIsHeard_data();
     void findStatusIsHeard();
     void findStatusIsAnnounced();
+    void decode_data();
+    void decode();
     void tabLeavesTheLists();
     void toolWindowsTakeTheShortcuts();
 
@@ -128,7 +131,8 @@ void ToolsTest::contextMenu() {
     }
     QCOMPARE(texts, (QStringList{QStringLiteral("Alternatives\u2026"),
                                  QStringLiteral("Copy registers as C"), QString(),
-                                 QStringLiteral("Find oscillator for a bus clock\u2026")}));
+                                 QStringLiteral("Find oscillator for a bus clock\u2026"),
+                                 QStringLiteral("Decode register bytes\u2026")}));
     menu->close();
 
     // Shift+F10, the menu key of keyboards without one; F10 alone is not.
@@ -141,21 +145,21 @@ void ToolsTest::contextMenu() {
 
     // Only a chosen bus clock has settings and registers to show.
     auto enabled = [&] {
-        return QList<bool>{w.form.AlternativesAction()->isEnabled(),
-                           w.form.CopyRegistersAction()->isEnabled(),
-                           w.form.FindOscillatorAction()->isEnabled()};
+        return QList<bool>{
+            w.form.AlternativesAction()->isEnabled(), w.form.CopyRegistersAction()->isEnabled(),
+            w.form.FindOscillatorAction()->isEnabled(), w.form.DecodeAction()->isEnabled()};
     };
-    QCOMPARE(enabled(), (QList<bool>{false, false, true}));
+    QCOMPARE(enabled(), (QList<bool>{false, false, true, true}));
     w.form.SelectOscillator(w.Oscillators()->findText(QStringLiteral("12.0000")));
-    QCOMPARE(enabled(), (QList<bool>{false, false, true}));
+    QCOMPARE(enabled(), (QList<bool>{false, false, true, true}));
     w.form.SelectBus(w.Bus()->findText(QStringLiteral("48.00000")));
-    QCOMPARE(enabled(), (QList<bool>{true, true, true}));
+    QCOMPARE(enabled(), (QList<bool>{true, true, true, true}));
     w.form.SelectOscillator(w.Oscillators()->findText(QStringLiteral("16.0000")));
-    QCOMPARE(enabled(), (QList<bool>{false, false, true}));
+    QCOMPARE(enabled(), (QList<bool>{false, false, true, true}));
     w.form.SelectBus(0);
-    QCOMPARE(enabled(), (QList<bool>{true, true, true}));
+    QCOMPARE(enabled(), (QList<bool>{true, true, true, true}));
     w.Untick(); // clears everything
-    QCOMPARE(enabled(), (QList<bool>{false, false, true}));
+    QCOMPARE(enabled(), (QList<bool>{false, false, true, true}));
 }
 
 void ToolsTest::copyRegistersAsC_data() {
@@ -687,6 +691,70 @@ void ToolsTest::findStatusIsAnnounced() {
         QSKIP("no accessibility bridge on this platform");
     }
     QCOMPARE(nameChanges.count(line), 2);
+}
+
+void ToolsTest::decode_data() {
+    QTest::addColumn<bool>("fromChoice"); // the main window's choice, else typed in
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<QString>("oscillator");
+    QTest::addColumn<QStringList>("bytes");
+    QTest::newRow("the main window's choice, kept")
+        << true << "K7RA"
+        << "12.0000" << QStringList{"0xC3", "0x80", "0x00"};
+    QTest::newRow("outside the limits, range bits differ") << false << "K7RA"
+                                                           << "12" << QStringList{"63", "0", "0"};
+    QTest::newRow("K7M below 1 MHz: the NVM note") << false << "K7M"
+                                                   << "16" << QStringList{"0", "0", "31"};
+}
+
+void ToolsTest::decode() {
+    QFETCH(bool, fromChoice);
+    QFETCH(QString, family);
+    QFETCH(QString, oscillator);
+    QFETCH(QStringList, bytes);
+    Window w;
+    w.ShowActive();
+    if (fromChoice) {
+        w.Choose(oscillator, QStringLiteral("48.00000"));
+        QCOMPARE((QStringList{w.Get<QLineEdit>("synrField")->text(),
+                              w.Get<QLineEdit>("refdvField")->text(),
+                              w.Get<QLineEdit>("postdivField")->text()}),
+                 bytes);
+    }
+    QString shown;
+    QVERIFY(k7test::RunInModal<k7ui::DecodeDialog>(
+        [&] { QTest::keyClick(&w.form, Qt::Key_D, Qt::ControlModifier); },
+        [&](k7ui::DecodeDialog* dialog) {
+            if (!fromChoice) {
+                auto* list = dialog->findChild<QComboBox*>(QStringLiteral("familyList"));
+                list->setCurrentIndex(list->findText(family));
+                dialog->findChild<QLineEdit*>(QStringLiteral("oscillatorField"))
+                    ->setText(oscillator);
+                const char* names[] = {"synrField", "refdvField", "postdivField"};
+                for (int i = 0; i < 3; ++i) {
+                    dialog->findChild<QLineEdit*>(QLatin1String(names[i]))->setText(bytes[i]);
+                }
+                QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("decodeButton")),
+                                  Qt::LeftButton);
+            }
+            // As the tool lays the same lines out.
+            auto* table = dialog->findChild<QTableWidget*>(QStringLiteral("decodedList"));
+            for (int r = 0; r < table->rowCount(); ++r) {
+                const QString label = Cell(table, r, 0);
+                shown += label + QString(12 - label.size(), QLatin1Char(' ')) + Cell(table, r, 1) +
+                         QLatin1Char('\n');
+            }
+            if (!dialog->Notice().isEmpty()) {
+                shown += QLatin1Char('\n') + dialog->Notice() + QLatin1Char('\n');
+            }
+            dialog->reject();
+        }));
+    const QString expected =
+        K7pll({QStringLiteral("decode"), QStringLiteral("--family"), family,
+               QStringLiteral("--osc"), oscillator, QStringLiteral("--synr"), bytes[0],
+               QStringLiteral("--refdv"), bytes[1], QStringLiteral("--postdiv"), bytes[2]});
+    QVERIFY(expected.startsWith(QLatin1String("family")));
+    QCOMPARE(shown, expected);
 }
 
 void ToolsTest::tabLeavesTheLists() {

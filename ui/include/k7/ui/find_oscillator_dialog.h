@@ -39,7 +39,6 @@ public:
 
 private:
     void PickCurrent();
-    void SetStatus(const QString& text);
 
     k7::McuFamily family_;
     const k7::CustomOscillatorTable& custom_;

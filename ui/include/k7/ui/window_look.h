@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QWidget>
 
+class QLabel;
 class QTableWidget;
 
 namespace k7ui {
@@ -22,6 +23,11 @@ void GrowLabelsToText(QWidget& window);
 // with no row numbers, nothing editable, one whole row selected at a time,
 // and Tab leaving it.
 void SetUpResultTable(QTableWidget& table, const QStringList& headers);
+
+// Puts `text` on a tool window's status line, which is named by its text:
+// a new text is told to screen readers as a new name by the label itself,
+// and a text that repeats the last one is told again here.
+void SetStatusLine(QLabel& line, const QString& text);
 
 // The artwork at `path` (a PNG drawn for scale 1, with @2x and @3x siblings
 // drawn from the same figures) for a screen of device pixel ratio `ratio`:

@@ -67,8 +67,12 @@ DecodeDialog::DecodeDialog(char sep, QWidget* parent)
     form->addRow(tr("&POSTDIV byte"), postdivField_);
 
     SetUpResultTable(*table_, {tr("Of the setting"), tr("Answer")});
+    // Whole answers, never cut short: a long one wraps in a narrow window.
     table_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
-    table_->horizontalHeader()->setStretchLastSection(true);
+    table_->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    table_->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    table_->setWordWrap(true);
+    table_->setTextElideMode(Qt::ElideNone);
     table_->setAccessibleName(tr("Decoded setting"));
     notice_->setWordWrap(true);
     notice_->setTextFormat(Qt::PlainText);
@@ -149,7 +153,7 @@ void DecodeDialog::Decode() {
     notice_->setText(Latin1(decoded.Registers.View.Notice));
     SetStatusLine(*status_, decoded.InsideLimits() ? tr("Inside the family's limits.")
                                                    : tr("Outside the family's limits."));
-    table_->setCurrentCell(0, 1);
+    table_->setCurrentCell(0, 0);
 }
 
 } // namespace k7ui

@@ -5,6 +5,7 @@
 #include "k7/ui/add_oscillator_dialog.h"
 #include "k7/ui/alternatives_window.h"
 #include "k7/ui/calculator_windows.h"
+#include "k7/ui/decode_dialog.h"
 #include "k7/ui/find_oscillator_dialog.h"
 #include "k7/ui/main_window.h"
 #include "k7/ui/placement.h"
@@ -142,6 +143,11 @@ void PlacementTest::toolWindowsOnTheScreen() {
             check("find", dialog);
             dialog->reject();
         }));
+    QVERIFY(k7test::RunInModal<k7ui::DecodeDialog>([&] { form.DecodeAction()->trigger(); },
+                                                   [&](k7ui::DecodeDialog* dialog) {
+                                                       check("decode", dialog);
+                                                       dialog->reject();
+                                                   }));
     k7ui::AddOscillatorDialog& add = windows.dialog;
     QVERIFY(k7test::RunWhileModal(
         &add, [&] { add.Open(); },

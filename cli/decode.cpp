@@ -182,64 +182,15 @@ Input ReadInput(const DecodeOptions& o) {
     return in;
 }
 
-std::string BytesText(std::uint8_t synr, std::uint8_t refdv, std::uint8_t postdiv) {
-    return "SYNR " + HexByteText(synr) + ", REFDV " + HexByteText(refdv) + ", POSTDIV " +
-           HexByteText(postdiv);
-}
-
-std::string DividersText(const PllSolution& s) {
-    return "SYNR " + std::to_string(s.Synr) + ", REFDV " + std::to_string(s.Refdv) + ", POSTDIV " +
-           std::to_string(s.Postdiv);
-}
-
 std::string_view WindowWord(const DecodedSetting& d) {
     return !d.WindowSetting ? "none" : d.Kept() ? "this" : "another";
 }
 
-// The dividers the window keeps for the bus clock, with their bytes.
-std::string WindowText(const DecodedSetting& d, std::string_view busText) {
-    const std::string bus(busText);
-    if (!d.WindowSetting) {
-        return "offers no bus choice of " + bus + " MHz";
-    }
-    const auto position = ", bus list position " + std::to_string(*d.BusIndex + 1);
-    if (d.Kept()) {
-        return "keeps this setting for " + bus + " MHz" + position;
-    }
-    const auto kept = EvaluateSetting(d.Family, d.Osc, *d.WindowSetting, kSep);
-    return "keeps " + DividersText(*d.WindowSetting) + " (" + HexByteText(kept.SynrByte) + ", " +
-           HexByteText(kept.RefdvByte) + ", " + HexByteText(kept.PostdivByte) + ") for " + bus +
-           " MHz" + position;
-}
-
-std::string BreachesText(const DecodedSetting& d) {
-    std::string text;
-    for (const auto& b : d.Breaches) {
-        text += (text.empty() ? "" : "; ") + BreachText(b, kSep);
-    }
-    return text;
-}
-
 void WriteText(const Input& in, const DecodedSetting& d, std::ostream& out) {
     const auto& v = d.Registers.View;
-    const auto bus = BusChoiceText(d.Setting.Fbus, kSep);
-    const auto line = [&](std::string_view label, const std::string& value) {
-        out << label << std::string(12 - label.size(), ' ') << value << '\n';
-    };
-    line("family", std::string(FamilyName(d.Family)));
-    line("oscillator", in.oscText + " MHz");
-    line("bytes", BytesText(d.Bytes.Synr, d.Bytes.Refdv, d.Bytes.Postdiv));
-    line("setting", DividersText(d.Setting));
-    line("bus clock", bus + " MHz");
-    line("VCO", v.FvcoText + " MHz");
-    line("reference", v.FrefText + " MHz");
-    line("lock time", v.LockTimeText + " us at most");
-    line("FDIV", v.FdivText);
-    line("range bits",
-         d.RangeBitsMatch ? std::string("match")
-                          : "differ: the window writes SYNR " + v.SynText + ", REFDV " + v.RefText);
-    line("limits", d.InsideLimits() ? std::string("inside") : "outside: " + BreachesText(d));
-    line("window", WindowText(d, bus));
+    for (const auto& [label, answer] : DecodeLines(d, in.oscText, kSep)) {
+        out << label << std::string(12 - label.size(), ' ') << answer << '\n';
+    }
     if (!v.Notice.empty()) {
         out << '\n';
         std::size_t begin = 0;
@@ -282,7 +233,7 @@ Table Record(const Input& in, const DecodedSetting& d) {
                       v.SynText,
                       v.RefText,
                       std::string(d.InsideLimits() ? "inside" : "outside"),
-                      BreachesText(d),
+                      BreachesText(d, kSep),
                       std::string(WindowWord(d)),
                       w ? Cell{static_cast<long long>(*d.BusIndex + 1)} : Cell{NotApplicable{}},
                       w ? number(w->Synr) : Cell{NotApplicable{}},

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 #include <utility>
 
 namespace k7 {
@@ -184,6 +185,65 @@ void CompareFdiv(DecodedSetting& decoded, std::uint8_t given) {
 
 DecodedSetting DecodeSetting(McuFamily family, float osc, RegisterBytes bytes, char sep) {
     return DecodeSetting(family, osc, bytes, SearchSolutions(ProfileFor(family), osc), sep);
+}
+
+std::string BytesText(const RegisterBytes& bytes) {
+    return "SYNR " + HexByteText(bytes.Synr) + ", REFDV " + HexByteText(bytes.Refdv) +
+           ", POSTDIV " + HexByteText(bytes.Postdiv);
+}
+
+std::string DividersText(const PllSolution& s) {
+    return "SYNR " + std::to_string(s.Synr) + ", REFDV " + std::to_string(s.Refdv) + ", POSTDIV " +
+           std::to_string(s.Postdiv);
+}
+
+std::string BreachesText(const DecodedSetting& d, char sep) {
+    std::string text;
+    for (const auto& b : d.Breaches) {
+        text += (text.empty() ? "" : "; ") + BreachText(b, sep);
+    }
+    return text;
+}
+
+namespace {
+
+// The dividers the window keeps for the bus clock, with their bytes.
+std::string WindowText(const DecodedSetting& d, std::string_view busText, char sep) {
+    const std::string bus(busText);
+    if (!d.WindowSetting) {
+        return "offers no bus choice of " + bus + " MHz";
+    }
+    const auto position = ", bus list position " + std::to_string(*d.BusIndex + 1);
+    if (d.Kept()) {
+        return "keeps this setting for " + bus + " MHz" + position;
+    }
+    const auto kept = EvaluateSetting(d.Family, d.Osc, *d.WindowSetting, sep);
+    return "keeps " + DividersText(*d.WindowSetting) + " (" + HexByteText(kept.SynrByte) + ", " +
+           HexByteText(kept.RefdvByte) + ", " + HexByteText(kept.PostdivByte) + ") for " + bus +
+           " MHz" + position;
+}
+
+} // namespace
+
+std::vector<DecodeLine> DecodeLines(const DecodedSetting& d, const std::string& oscText, char sep) {
+    const auto& v = d.Registers.View;
+    const auto bus = BusChoiceText(d.Setting.Fbus, sep);
+    return {
+        {"family", std::string(FamilyName(d.Family))},
+        {"oscillator", oscText + " MHz"},
+        {"bytes", BytesText(d.Bytes)},
+        {"setting", DividersText(d.Setting)},
+        {"bus clock", bus + " MHz"},
+        {"VCO", v.FvcoText + " MHz"},
+        {"reference", v.FrefText + " MHz"},
+        {"lock time", v.LockTimeText + " us at most"},
+        {"FDIV", v.FdivText},
+        {"range bits",
+         d.RangeBitsMatch ? std::string("match")
+                          : "differ: the window writes SYNR " + v.SynText + ", REFDV " + v.RefText},
+        {"limits", d.InsideLimits() ? std::string("inside") : "outside: " + BreachesText(d, sep)},
+        {"window", WindowText(d, bus, sep)},
+    };
 }
 
 } // namespace k7

@@ -2,6 +2,7 @@
 #include "k7/ui/add_oscillator_dialog.h"
 
 #include "k7/ui/message_presenter.h"
+#include "k7/ui/placement.h"
 #include "k7/ui/window_look.h"
 #include "ui_add_oscillator_dialog.h"
 
@@ -64,6 +65,9 @@ void AddOscillatorDialog::Open() {
         opened_ = true;
         ui->frequencyField->setFocus();
         ui->frequencyField->selectAll();
+    }
+    if (mainWindow_ != nullptr) {
+        PlaceToolWindow(*this, *mainWindow_, size());
     }
     exec();
     // Some window managers leave no window active when a modal dialog goes

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "k7/ui/alternatives_window.h"
+#include "k7/ui/placement.h"
 #include "k7/ui/window_look.h"
 #include "plain_text.h"
 
@@ -8,13 +9,11 @@
 
 #include <QComboBox>
 #include <QFontMetrics>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPainter>
 #include <QPolygon>
-#include <QScreen>
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -37,6 +36,22 @@ QString FloatText(float value, char sep) {
 
 const k7::PreferOrder kAllOrders[] = {k7::PreferOrder::Window, k7::PreferOrder::LowVco,
                                       k7::PreferOrder::HighVco, k7::PreferOrder::HighRef};
+
+// The orders in words, in kAllOrders' order; the tool's option word is in
+// each one's tooltip.
+QString OrderText(k7::PreferOrder order) {
+    switch (order) {
+    case k7::PreferOrder::Window:
+        return AlternativesWindow::tr("the window's order (SYNR, then REFDV)");
+    case k7::PreferOrder::LowVco:
+        return AlternativesWindow::tr("lowest VCO first");
+    case k7::PreferOrder::HighVco:
+        return AlternativesWindow::tr("highest VCO first");
+    case k7::PreferOrder::HighRef:
+        return AlternativesWindow::tr("highest REFCLK first (locks soonest)");
+    }
+    return QString();
+}
 
 const QColor kKeptColour(200, 0, 0);
 const QColor kSelectedColour(0, 90, 200);
@@ -208,14 +223,18 @@ AlternativesWindow::AlternativesWindow(char sep, QWidget* parent)
     new FocusRing(*this);
 
     for (k7::PreferOrder order : kAllOrders) {
-        orderList_->addItem(Latin1(k7::PreferOrderName(order)));
+        orderList_->addItem(OrderText(order));
+        orderList_->setItemData(orderList_->count() - 1,
+                                QStringLiteral("k7pll alternatives --prefer %1")
+                                    .arg(Latin1(k7::PreferOrderName(order))),
+                                Qt::ToolTipRole);
     }
     auto* orderLabel = new QLabel(tr("&Sort by"), this);
     orderLabel->setBuddy(orderList_);
     connect(orderList_, &QComboBox::activated, this,
             [this](int index) { SetOrder(kAllOrders[index]); });
 
-    const QStringList headers{QString(),         tr("SYNR"),         tr("REFDV"),
+    const QStringList headers{tr("Mark"),        tr("SYNR"),         tr("REFDV"),
                               tr("POSTDIV"),     tr("SYNR reg"),     tr("REFDV reg"),
                               tr("POSTDIV reg"), tr("VCO MHz"),      tr("REFCLK MHz"),
                               tr("Lock us"),     tr("VCO margin %"), tr("REFCLK margin %")};
@@ -266,16 +285,8 @@ QString AlternativesWindow::Heading() const {
 }
 
 void AlternativesWindow::PlaceBeside(const QWidget& mainWindow) {
-    if (placed_) {
-        return;
-    }
-    placed_ = true;
-    const QScreen* screen = mainWindow.screen();
-    const QRect area = screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 800, 500);
-    // The frame's share of the size, as far as the window system tells it
-    // before the window is shown: none on some, so keep a margin for it.
-    const QSize frame(std::max(frameGeometry().width() - width(), 16),
-                      std::max(frameGeometry().height() - height(), 40));
+    // Every column at the width of its texts, beside the picture: the list
+    // scrolls sideways when the screen gives less.
     int wanted = 0;
     for (int c = 0; c < table_->columnCount(); ++c) {
         wanted += table_->horizontalHeader()->sectionSize(c);
@@ -283,16 +294,7 @@ void AlternativesWindow::PlaceBeside(const QWidget& mainWindow) {
     wanted += table_->frameWidth() * 2 + table_->verticalScrollBar()->sizeHint().width() +
               picture_->sizeHint().width() + layout()->spacing() * 2 +
               layout()->contentsMargins().left() + layout()->contentsMargins().right();
-    const QSize size(
-        std::min(std::max(wanted, minimumSizeHint().width()), area.width() - frame.width()),
-        std::min(std::max(360, minimumSizeHint().height()), area.height() - frame.height()));
-    resize(size);
-    // To the right of the main window where that fits, else over it; never
-    // past the edges of the area.
-    QPoint at = mainWindow.frameGeometry().topRight() + QPoint(8, 0);
-    at.setX(std::clamp(at.x(), area.left(), area.right() + 1 - size.width() - frame.width()));
-    at.setY(std::clamp(at.y(), area.top(), area.bottom() + 1 - size.height() - frame.height()));
-    move(at);
+    PlaceToolWindow(*this, mainWindow, QSize(wanted, 360));
 }
 
 void AlternativesWindow::SetOrder(k7::PreferOrder order) {

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "k7/ui/find_oscillator_dialog.h"
+#include "k7/ui/placement.h"
 #include "k7/ui/window_look.h"
 #include "plain_text.h"
 
@@ -52,9 +53,10 @@ FindOscillatorDialog::FindOscillatorDialog(k7::McuFamily family,
                                            const k7::CustomOscillatorTable& custom, char sep,
                                            QWidget* parent)
     : QDialog(parent), family_(family), custom_(custom), sep_(sep), busField_(new QLineEdit(this)),
-      toleranceField_(new QLineEdit(this)), standardBox_(new QCheckBox(tr("&standard"), this)),
-      customBox_(new QCheckBox(tr("&custom"), this)),
-      integerBox_(new QCheckBox(tr("&integer"), this)),
+      toleranceField_(new QLineEdit(this)),
+      standardBox_(new QCheckBox(tr("&standard crystals"), this)),
+      customBox_(new QCheckBox(tr("&custom oscillators"), this)),
+      integerBox_(new QCheckBox(tr("&whole MHz"), this)),
       findButton_(new QPushButton(tr("&Find"), this)),
       selectButton_(new QPushButton(tr("S&elect"), this)), table_(new QTableWidget(this)),
       status_(new QLabel(this)) {
@@ -101,7 +103,7 @@ FindOscillatorDialog::FindOscillatorDialog(k7::McuFamily family,
     SetUpResultTable(*table_, headers);
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     table_->setAccessibleName(tr("Oscillators found"));
-    status_->setAccessibleName(tr("Search result"));
+    integerBox_->setAccessibleName(tr("whole megahertz"));
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(status_, 1);
@@ -112,6 +114,11 @@ FindOscillatorDialog::FindOscillatorDialog(k7::McuFamily family,
     layout->addWidget(table_, 1);
     layout->addLayout(buttons);
 
+    // Tab goes in the order of the layout: from the list to the buttons.
+    setTabOrder(integerBox_, table_);
+    setTabOrder(table_, findButton_);
+    setTabOrder(findButton_, selectButton_);
+
     // Enter in a field finds; Enter on a row picks it (the list's own
     // activation, after which the hidden dialog clicks nothing).
     findButton_->setDefault(true);
@@ -121,7 +128,11 @@ FindOscillatorDialog::FindOscillatorDialog(k7::McuFamily family,
     connect(table_, &QTableWidget::activated, this, &FindOscillatorDialog::PickCurrent);
     connect(table_, &QTableWidget::currentCellChanged, this,
             [this](int row) { selectButton_->setEnabled(row >= 0); });
-    resize(820, 440);
+    if (parent != nullptr) {
+        PlaceToolWindow(*this, *parent->window(), QSize(820, 440));
+    } else {
+        resize(820, 440);
+    }
 }
 
 void FindOscillatorDialog::SetBusClockText(const QString& text) {
@@ -136,15 +147,15 @@ void FindOscillatorDialog::Find() {
     const auto wanted = k7::TextToSingle(busField_->text().toStdString(), sep_);
     if (!wanted) {
         if (const auto hint = SeparatorHint(busField_->text(), sep_)) {
-            status_->setText(*hint);
+            SetStatusLine(*status_, *hint);
             busField_->setFocus();
             return;
         }
     }
     if (!wanted || !std::isfinite(*wanted) || !k7::InBusRange(profile, *wanted)) {
-        status_->setText(tr("Give a bus clock from %1 to %2 MHz.")
-                             .arg(WithSeparator(k7::ClockText(profile.BusMin), sep_),
-                                  WithSeparator(k7::ClockText(profile.BusMax), sep_)));
+        SetStatusLine(*status_, tr("Give a bus clock from %1 to %2 MHz.")
+                                    .arg(WithSeparator(k7::ClockText(profile.BusMin), sep_),
+                                         WithSeparator(k7::ClockText(profile.BusMax), sep_)));
         busField_->setFocus();
         return;
     }
@@ -153,7 +164,8 @@ void FindOscillatorDialog::Find() {
         const auto ppm = k7::TextToExtended(toleranceField_->text().toStdString(), sep_);
         if (!ppm || !std::isfinite(static_cast<double>(*ppm)) || *ppm < 0) {
             const auto hint = ppm ? std::nullopt : SeparatorHint(toleranceField_->text(), sep_);
-            status_->setText(hint ? *hint : tr("Give a tolerance of 0 ppm or more, or none."));
+            SetStatusLine(*status_,
+                          hint ? *hint : tr("Give a tolerance of 0 ppm or more, or none."));
             toleranceField_->setFocus();
             return;
         }
@@ -165,7 +177,7 @@ void FindOscillatorDialog::Find() {
     lists.Integer = integerBox_->isChecked();
     const auto candidates = k7::ListedCandidates(family_, lists, custom_, sep_);
     if (candidates.empty()) {
-        status_->setText(tr("No candidate oscillators: tick a list that has some."));
+        SetStatusLine(*status_, tr("No candidate oscillators: tick a list that has some."));
         return;
     }
     auto result = k7::FindTarget(family_, *wanted, candidates, tolerance, std::nullopt, sep_);
@@ -193,14 +205,15 @@ void FindOscillatorDialog::Find() {
     }
     if (rows_.empty() && result.Nearest) {
         const auto& n = *result.Nearest;
-        status_->setText(
+        SetStatusLine(
+            *status_,
             tr("None within the tolerance; nearest: %1 MHz gives %2 MHz (%3 ppm).")
                 .arg(Latin1(n.Oscillator.Text), Latin1(n.BusText), FixedText(n.ErrorPpm, 3, sep_)));
     } else if (rows_.empty()) {
-        status_->setText(tr("No candidate has a setting."));
+        SetStatusLine(*status_, tr("No candidate has a setting."));
     } else {
-        status_->setText(
-            tr("%n oscillator(s), nearest first.", nullptr, static_cast<int>(rows_.size())));
+        SetStatusLine(*status_, tr("%n oscillator(s), nearest first.", nullptr,
+                                   static_cast<int>(rows_.size())));
         table_->setCurrentCell(0, 0);
         table_->setFocus();
     }

@@ -3,6 +3,7 @@
 
 #include "k7/ui/add_oscillator_dialog.h"
 #include "k7/ui/alternatives_window.h"
+#include "k7/ui/decode_dialog.h"
 #include "k7/ui/find_oscillator_dialog.h"
 #include "k7/ui/list_views.h"
 #include "k7/ui/message_presenter.h"
@@ -98,7 +99,7 @@ constexpr OutputField kOutputFields[] = {
      "fVCO, the frequency of the PLL's voltage-controlled oscillator."},
     {"refclkField", "REFCLK Freq. (MHz)",
      "REFCLK, the reference clock at the PLL's phase detector."},
-    {"lockTimeField", "Max Lock time (us)",
+    {"lockTimeField", "Max Lock time (microseconds)",
      "The longest time the PLL takes to lock: 256 / REFCLK + 150 \u00b5s."},
     {"fdivField", "FDIV (hex)",
      "Flash clock divider, which keeps the flash clock between 0.8 and 1.05 MHz: from the "
@@ -121,6 +122,11 @@ QString FdivWarningText(const QString& why) {
                           "oscillator (%1), so flash erase and write are not to be trusted; "
                           "choose another oscillator.")
         .arg(why);
+}
+
+QString FdivNotApplicableText() {
+    return QStringLiteral("N/A: below a bus clock of 1 MHz the flash cannot be erased or written, "
+                          "so there is no FDIV. The red is left from the last warning.");
 }
 
 QString AboutText() {
@@ -209,11 +215,14 @@ MainWindow::MainWindow(MessagePresenter& presenter, QWidget* parent)
     findOscillatorAction_ =
         tool(QStringLiteral("Find oscillator for a bus clock\u2026"),
              QKeySequence(Qt::CTRL | Qt::Key_F), &MainWindow::FindOscillatorForBusClock);
+    decodeAction_ = tool(QStringLiteral("Decode register bytes\u2026"),
+                         QKeySequence(Qt::CTRL | Qt::Key_D), &MainWindow::DecodeRegisterBytes);
     busMenu_ = new QMenu(this);
     busMenu_->addAction(alternativesAction_);
     busMenu_->addAction(copyRegistersAction_);
     busMenu_->addSeparator();
     busMenu_->addAction(findOscillatorAction_);
+    busMenu_->addAction(decodeAction_);
     ui->busList->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(ui->busList, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { busMenu_->popup(ui->busList->mapToGlobal(at)); });
@@ -232,8 +241,12 @@ MainWindow::~MainWindow() {
 }
 
 void MainWindow::DescribeControls() {
+    // Some platforms name a drop-down by its value; the label beside it
+    // (its buddy, in the form) stays tied to it, and the unit is said here.
     ui->oscillatorList->setAccessibleName(QStringLiteral("Oscillator (MHz)"));
+    ui->oscillatorList->setAccessibleDescription(QStringLiteral("Oscillator frequency in MHz"));
     ui->busList->setAccessibleName(QStringLiteral("Bus Freq. (MHz)"));
+    ui->busList->setAccessibleDescription(QStringLiteral("Bus clock in MHz"));
     ui->integerOnlyBox->setAccessibleName(ui->integerOnlyBox->text().trimmed());
     ui->aboutButton->setAccessibleDescription(QStringLiteral("Version, authors and contact"));
     ui->k7raPicture->setAccessibleName(QStringLiteral("K7RA family picture"));
@@ -328,6 +341,7 @@ void MainWindow::SetFdivBackground(const QColor& colour, const QString& why) {
     // The fields stay disabled, yet they are the window's answer: their text
     // keeps a contrast of at least 4.5:1, which on red only black reaches.
     const QColor text = colour == kRed ? QColor(0, 0, 0) : kFieldText;
+    fdivRed_ = colour == kRed;
     ui->fdivField->setStyleSheet(QStringLiteral("QLineEdit { background-color: %1; color: %2; }")
                                      .arg(colour.name(), text.name()));
     // Red is also said in words: the warning's box is gone once closed.
@@ -398,6 +412,11 @@ void MainWindow::ShowRegisterSettings(int index) {
         ui->fdivField->setText(Latin1(view.FdivText));
     } else {
         ui->fdivField->setText(Latin1(view.FdivText));
+        if (fdivRed_) {
+            // The red stays as designed; the words say why it is still there.
+            ui->fdivField->setToolTip(FdivNotApplicableText());
+            ui->fdivField->setAccessibleDescription(ui->fdivField->toolTip());
+        }
         ShowNoticeWithListsDisabled(Latin1(view.Notice), view.NoticeLocksLists);
     }
 }
@@ -461,6 +480,9 @@ void MainWindow::ShowAlternatives() {
     const bool opening = alternatives_ == nullptr || !alternatives_->isVisible();
     if (alternatives_ == nullptr) {
         alternatives_ = new AlternativesWindow(sep_, this);
+        // The tools act on this window's choice from there too.
+        alternatives_->addActions(
+            {alternativesAction_, copyRegistersAction_, findOscillatorAction_, decodeAction_});
     }
     ShowChoiceInAlternatives();
     if (opening) {
@@ -504,6 +526,14 @@ void MainWindow::FindOscillatorForBusClock() {
     if (row.BusIndex < static_cast<std::size_t>(ui->busList->count())) {
         SelectBus(static_cast<int>(row.BusIndex));
     }
+}
+
+void MainWindow::DecodeRegisterBytes() {
+    DecodeDialog dialog(sep_, this);
+    // The choice of this window, for a start: its bytes decode to it.
+    dialog.SetInput(state_.Profile.McuFamily, ui->oscillatorList->currentText(),
+                    ui->synrField->text(), ui->refdvField->text(), ui->postdivField->text());
+    dialog.exec();
 }
 
 void MainWindow::ShowAbout() {

@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QScreen>
 
+#include <algorithm>
+
 namespace k7ui {
 
 QString AppTitle() {
@@ -14,29 +16,42 @@ QString AppTitle() {
 
 namespace {
 
-// A box centred on its screen, whatever size its text gives it.
+// A box over the tool window it comes from, else centred on its screen,
+// whatever size its text gives it; never past the screen's available area.
 class CentredBox : public QMessageBox {
 public:
-    using QMessageBox::QMessageBox;
+    CentredBox(QMessageBox::Icon icon, const QString& text, QWidget* over)
+        : QMessageBox(icon, AppTitle(), text, QMessageBox::Ok), over_(over) {}
 
 protected:
     void showEvent(QShowEvent* event) override {
         QMessageBox::showEvent(event); // sizes the box to its text
         if (QScreen* s = screen()) {
+            const QRect area = s->availableGeometry();
             QRect frame = frameGeometry();
-            frame.moveCenter(s->availableGeometry().center());
+            frame.moveCenter(over_ != nullptr ? over_->frameGeometry().center() : area.center());
+            frame.moveLeft(std::clamp(frame.left(), area.left(),
+                                      std::max(area.left(), area.right() + 1 - frame.width())));
+            frame.moveTop(std::clamp(frame.top(), area.top(),
+                                     std::max(area.top(), area.bottom() + 1 - frame.height())));
             move(frame.topLeft());
         }
     }
+
+private:
+    QPointer<QWidget> over_;
 };
 
 void ShowBox(QMessageBox::Icon icon, const QString& text) {
-    CentredBox box(icon, AppTitle(), text, QMessageBox::Ok);
-    // Notices carry runs of blanks and line breaks that rich text would fold.
-    box.setTextFormat(Qt::PlainText);
     // Some window managers activate no window when a box closes; the
     // keyboard goes back to the window the box came from.
     const QPointer<QWidget> owner = QApplication::activeWindow();
+    // A tool window belongs to another window; the box of the one the user
+    // works in opens over it, not in the middle of the screen away from it.
+    QWidget* over = owner != nullptr && owner->parentWidget() != nullptr ? owner.data() : nullptr;
+    CentredBox box(icon, text, over);
+    // Notices carry runs of blanks and line breaks that rich text would fold.
+    box.setTextFormat(Qt::PlainText);
     box.exec();
     if (owner != nullptr && owner->isVisible()) {
         owner->activateWindow();

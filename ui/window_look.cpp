@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "k7/ui/window_look.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QEvent>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStringList>
 #include <QTableWidget>
 
@@ -30,10 +32,28 @@ void SetUpResultTable(QTableWidget& table, const QStringList& headers) {
     table.setColumnCount(static_cast<int>(headers.size()));
     table.setHorizontalHeaderLabels(headers);
     table.verticalHeader()->setVisible(false);
-    table.verticalHeader()->setDefaultSectionSize(table.fontMetrics().height() + 6);
+    const int rowHeight = table.fontMetrics().height() + 6;
+    table.verticalHeader()->setDefaultSectionSize(rowHeight);
+    // However small the window, a few rows show: the list scrolls, it does
+    // not shrink to a slit.
+    table.setMinimumHeight(table.horizontalHeader()->sizeHint().height() + 4 * rowHeight +
+                           table.horizontalScrollBar()->sizeHint().height() +
+                           2 * table.frameWidth());
     table.setEditTriggers(QAbstractItemView::NoEditTriggers);
     table.setSelectionBehavior(QAbstractItemView::SelectRows);
     table.setSelectionMode(QAbstractItemView::SingleSelection);
+    // Tab goes on to the next control, as everywhere else; the arrow keys
+    // move within the list.
+    table.setTabKeyNavigation(false);
+}
+
+void SetStatusLine(QLabel& line, const QString& text) {
+    if (line.text() != text) {
+        line.setText(text);
+        return;
+    }
+    QAccessibleEvent again(&line, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&again);
 }
 
 namespace {
@@ -115,7 +135,9 @@ void FocusRing::Follow() {
 }
 
 void FocusRing::Place() {
-    if (target_ == nullptr || !target_->isVisibleTo(&window_) || !window_.isVisible()) {
+    // Only the active window takes keys, so only it shows where they go.
+    if (target_ == nullptr || !target_->isVisibleTo(&window_) || !window_.isVisible() ||
+        !window_.isActiveWindow()) {
         hide();
         return;
     }
@@ -134,11 +156,14 @@ bool FocusRing::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::Move:
     case QEvent::Resize:
     case QEvent::ChildAdded:
+    case QEvent::WindowActivate:
+    case QEvent::WindowDeactivate:
         // Settle after the change: a window being shown has not yet made
         // its children visible, and a new child may cover the ring.
         if (watched == &window_ || watched == target_) {
             QMetaObject::invokeMethod(this, &FocusRing::Follow, Qt::QueuedConnection);
-            if (event->type() == QEvent::Show || event->type() == QEvent::Hide) {
+            if (event->type() != QEvent::Move && event->type() != QEvent::Resize &&
+                event->type() != QEvent::ChildAdded) {
                 Follow();
             }
         }

@@ -8,6 +8,8 @@
 #include "ui_test_support.h"
 
 #include <QAbstractButton>
+#include <QDialog>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -45,7 +47,7 @@ struct BoxSeen {
     QString text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QStringList buttons;
-    QPoint centreOffset; // from the centre of the screen
+    QPoint centre;
 };
 
 // Shows a real box through `show` and answers it from a timer.
@@ -64,8 +66,7 @@ bool ShowAndAnswer(const std::function<void()>& show, BoxSeen* seen) {
             for (QAbstractButton* b : box->buttons()) {
                 seen->buttons << b->text().remove(QLatin1Char('&'));
             }
-            seen->centreOffset =
-                box->frameGeometry().center() - box->screen()->availableGeometry().center();
+            seen->centre = box->frameGeometry().center();
             box->button(QMessageBox::Ok)->click();
             answered = true;
         } else if (++tries > 10000) {
@@ -164,13 +165,29 @@ void FrameTest::errorGuardInsideHandlers() {
 void FrameTest::realBoxes_data() {
     QTest::addColumn<bool>("error");
     QTest::addColumn<int>("icon");
-    QTest::newRow("information") << false << int(QMessageBox::NoIcon);
-    QTest::newRow("error") << true << int(QMessageBox::Critical);
+    QTest::addColumn<bool>("fromTool"); // raised while a tool window is active
+    QTest::newRow("information") << false << int(QMessageBox::NoIcon) << false;
+    QTest::newRow("error") << true << int(QMessageBox::Critical) << false;
+    QTest::newRow("from a tool window") << false << int(QMessageBox::NoIcon) << true;
 }
 
 void FrameTest::realBoxes() {
     QFETCH(bool, error);
     QFETCH(int, icon);
+    QFETCH(bool, fromTool);
+    // The main window's boxes are centred on the screen; a tool window's
+    // open over it.
+    QWidget owner;
+    QDialog tool(&owner);
+    QPoint centre = QGuiApplication::primaryScreen()->availableGeometry().center();
+    if (fromTool) {
+        owner.show();
+        tool.setGeometry(40, 40, 320, 240);
+        tool.show();
+        QApplication::setActiveWindow(&tool);
+        QVERIFY(QTest::qWaitForWindowActive(&tool));
+        centre = tool.frameGeometry().center();
+    }
     const QString text = QStringLiteral("NOTE:\nLCP-Pierce: 4 - 16MHz\nFS-Pierce:  2 - 40MHz");
     k7ui::BoxPresenter boxes;
     BoxSeen seen;
@@ -180,9 +197,9 @@ void FrameTest::realBoxes() {
     QCOMPARE(seen.text, text);
     QCOMPARE(int(seen.icon), icon);
     QCOMPARE(seen.buttons, QStringList{"OK"});
-    QVERIFY2(
-        seen.centreOffset.manhattanLength() <= 2,
-        qPrintable(QStringLiteral("%1,%2").arg(seen.centreOffset.x()).arg(seen.centreOffset.y())));
+    const QPoint offset = seen.centre - centre;
+    QVERIFY2(offset.manhattanLength() <= 2,
+             qPrintable(QStringLiteral("%1,%2").arg(offset.x()).arg(offset.y())));
 }
 
 K7_UI_TEST_MAIN(FrameTest)

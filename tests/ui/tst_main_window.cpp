@@ -820,18 +820,25 @@ void MainWindowTest::busPopupStartsAtChoice() {
 
 void MainWindowTest::accessibility_data() {
     QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("thenBus"); // chosen after the FDIV warning; "" none
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("role");
     QTest::addColumn<QString>("value");       // "=" the field's own text, not empty
     QTest::addColumn<QString>("description"); // its start
+    QTest::addColumn<QString>("label");       // the label it is labelled by; "" none
     auto row = [](const char* control, const char* name, QAccessible::Role role, const char* value,
-                  const char* description) {
-        QTest::newRow(control) << QString::fromLatin1(control) << QString::fromLatin1(name)
-                               << static_cast<int>(role) << QString::fromLatin1(value)
-                               << QString::fromUtf8(description);
+                  const char* description, const char* label = "", const char* thenBus = "") {
+        QTestData& data = *thenBus != '\0' ? QTest::addRow("%s then %s", control, thenBus)
+                                           : QTest::newRow(control);
+        data << QString::fromLatin1(control) << QString::fromLatin1(thenBus)
+             << QString::fromLatin1(name) << static_cast<int>(role) << QString::fromLatin1(value)
+             << QString::fromUtf8(description) << QString::fromLatin1(label);
     };
-    row("oscillatorList", "Oscillator (MHz)", QAccessible::ComboBox, "2.2000", "");
-    row("busList", "Bus Freq. (MHz)", QAccessible::ComboBox, "22.00000", "");
+    // Named by their own labels, whatever name the platform gives the value.
+    row("oscillatorList", "Oscillator (MHz)", QAccessible::ComboBox, "2.2000",
+        "Oscillator frequency in MHz", "Oscillator");
+    row("busList", "Bus Freq. (MHz)", QAccessible::ComboBox, "22.00000", "Bus clock in MHz",
+        "Bus Freq.");
     row("integerOnlyBox", "Integer osc. only", QAccessible::CheckBox, "", "");
     row("addOscillatorButton", "Add New Osc", QAccessible::Button, "", "");
     row("k7raButton", "K7RA (RB, RC)", QAccessible::RadioButton, "", "");
@@ -842,23 +849,33 @@ void MainWindowTest::accessibility_data() {
     row("postdivField", "POSTDIV (hex)", QAccessible::EditableText, "=", "Post divider");
     row("vcoField", "VCO Freq. (MHz)", QAccessible::EditableText, "=", "fVCO, the frequency");
     row("refclkField", "REFCLK Freq. (MHz)", QAccessible::EditableText, "=", "REFCLK, the ref");
-    row("lockTimeField", "Max Lock time (us)", QAccessible::EditableText, "=", "The longest");
-    // Red is said in words, not only shown.
+    row("lockTimeField", "Max Lock time (microseconds)", QAccessible::EditableText, "=",
+        "The longest");
+    // Red is said in words, not only shown; so is the red left under N/A.
     row("fdivField", "FDIV (hex)", QAccessible::EditableText, "=", "Red: no FDIV keeps");
+    row("fdivField", "FDIV (hex)", QAccessible::EditableText, "N/A",
+        "N/A: below a bus clock of 1 MHz the flash cannot be erased or written, so there is no "
+        "FDIV. The red is left from the last warning.",
+        "", "0.80000");
     row("k7raPicture", "K7RA family picture", QAccessible::Graphic, "", "");
 }
 
 void MainWindowTest::accessibility() {
     QFETCH(QString, control);
+    QFETCH(QString, thenBus);
     QFETCH(QString, name);
     QFETCH(int, role);
     QFETCH(QString, value);
     QFETCH(QString, description);
+    QFETCH(QString, label);
     Window w;
     w.ShowActive();
     QTest::mouseClick(w.Get<QCheckBox>("integerOnlyBox"), Qt::LeftButton);
     w.ChooseOscillator(QStringLiteral("2.2000"));
     w.ChooseBus(QStringLiteral("22.00000")); // the FDIV warning: red
+    if (!thenBus.isEmpty()) {
+        w.ChooseBus(thenBus);
+    }
     QWidget* widget = w.Get<QWidget>(control.toLatin1().constData());
     QAccessibleInterface* a = QAccessible::queryAccessibleInterface(widget);
     QVERIFY(a != nullptr);
@@ -883,6 +900,13 @@ void MainWindowTest::accessibility() {
     if (!description.isEmpty()) {
         QVERIFY2(a->text(QAccessible::Description).startsWith(description),
                  qPrintable(a->text(QAccessible::Description)));
+    }
+    if (!label.isEmpty()) {
+        QStringList labels;
+        for (const auto& [other, relation] : a->relations(QAccessible::Label)) {
+            labels << other->text(QAccessible::Name);
+        }
+        QCOMPARE(labels.value(0), label);
     }
 }
 

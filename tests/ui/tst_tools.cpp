@@ -4,12 +4,14 @@
 
 #include "k7/ui/alternatives_window.h"
 #include "k7/ui/calculator_windows.h"
+#include "k7/ui/decode_dialog.h"
 #include "k7/ui/find_oscillator_dialog.h"
 #include "k7/ui/main_window.h"
 #include "k7/ui/window_look.h"
 #include "k7/ui_support/recording_presenter.h"
 #include "ui_test_support.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QCheckBox>
 #include <QClipboard>
@@ -99,8 +101,13 @@ private slots:
     void marginPicture_data();
     void marginPicture();
     void toolsShowFocusAndSelection();
-    void findSaysWhichSeparator_data();
-    void findSaysWhichSeparator();
+    void findStatusIsHeard_data();
+    void findStatusIsHeard();
+    void findStatusIsAnnounced();
+    void decode_data();
+    void decode();
+    void tabLeavesTheLists();
+    void toolWindowsTakeTheShortcuts();
 
 private:
     std::unique_ptr<k7test::ScratchDir> dir_;
@@ -124,7 +131,8 @@ void ToolsTest::contextMenu() {
     }
     QCOMPARE(texts, (QStringList{QStringLiteral("Alternatives\u2026"),
                                  QStringLiteral("Copy registers as C"), QString(),
-                                 QStringLiteral("Find oscillator for a bus clock\u2026")}));
+                                 QStringLiteral("Find oscillator for a bus clock\u2026"),
+                                 QStringLiteral("Decode register bytes\u2026")}));
     menu->close();
 
     // Shift+F10, the menu key of keyboards without one; F10 alone is not.
@@ -137,21 +145,21 @@ void ToolsTest::contextMenu() {
 
     // Only a chosen bus clock has settings and registers to show.
     auto enabled = [&] {
-        return QList<bool>{w.form.AlternativesAction()->isEnabled(),
-                           w.form.CopyRegistersAction()->isEnabled(),
-                           w.form.FindOscillatorAction()->isEnabled()};
+        return QList<bool>{
+            w.form.AlternativesAction()->isEnabled(), w.form.CopyRegistersAction()->isEnabled(),
+            w.form.FindOscillatorAction()->isEnabled(), w.form.DecodeAction()->isEnabled()};
     };
-    QCOMPARE(enabled(), (QList<bool>{false, false, true}));
+    QCOMPARE(enabled(), (QList<bool>{false, false, true, true}));
     w.form.SelectOscillator(w.Oscillators()->findText(QStringLiteral("12.0000")));
-    QCOMPARE(enabled(), (QList<bool>{false, false, true}));
+    QCOMPARE(enabled(), (QList<bool>{false, false, true, true}));
     w.form.SelectBus(w.Bus()->findText(QStringLiteral("48.00000")));
-    QCOMPARE(enabled(), (QList<bool>{true, true, true}));
+    QCOMPARE(enabled(), (QList<bool>{true, true, true, true}));
     w.form.SelectOscillator(w.Oscillators()->findText(QStringLiteral("16.0000")));
-    QCOMPARE(enabled(), (QList<bool>{false, false, true}));
+    QCOMPARE(enabled(), (QList<bool>{false, false, true, true}));
     w.form.SelectBus(0);
-    QCOMPARE(enabled(), (QList<bool>{true, true, true}));
+    QCOMPARE(enabled(), (QList<bool>{true, true, true, true}));
     w.Untick(); // clears everything
-    QCOMPARE(enabled(), (QList<bool>{false, false, true}));
+    QCOMPARE(enabled(), (QList<bool>{false, false, true, true}));
 }
 
 void ToolsTest::copyRegistersAsC_data() {
@@ -265,7 +273,7 @@ void ToolsTest::alternatives() {
     // Sorting by the highest VCO first.
     auto* order = window->findChild<QComboBox*>();
     order->setFocus();
-    while (order->currentText() != QLatin1String("high-vco")) {
+    while (order->currentText() != QLatin1String("highest VCO first")) {
         QTest::keyClick(order, Qt::Key_Down);
     }
     for (int r = 0; r < table->rowCount(); ++r) {
@@ -591,7 +599,7 @@ void ToolsTest::toolsShowFocusAndSelection() {
     QCOMPARE(checkedInFind, 8);
 }
 
-void ToolsTest::findSaysWhichSeparator_data() {
+void ToolsTest::findStatusIsHeard_data() {
     QTest::addColumn<QString>("locale");
     QTest::addColumn<QString>("bus");
     QTest::addColumn<QString>("tolerance");
@@ -611,13 +619,17 @@ void ToolsTest::findSaysWhichSeparator_data() {
         << "24"
         << "0,5"
         << "This window reads \".\" as the decimal separator, as in 0.5.";
+    QTest::newRow("a search") << "en_US"
+                              << "24"
+                              << "0"
+                              << "COUNT oscillator(s), nearest first.";
     QTest::newRow("no number either way") << "en_US"
                                           << "2,4,5"
                                           << ""
                                           << "Give a bus clock from 0.5 to 50 MHz.";
 }
 
-void ToolsTest::findSaysWhichSeparator() {
+void ToolsTest::findStatusIsHeard() {
     QFETCH(QString, locale);
     QFETCH(QString, bus);
     QFETCH(QString, tolerance);
@@ -626,16 +638,199 @@ void ToolsTest::findSaysWhichSeparator() {
     Window w;
     w.ShowActive();
     QString seen;
+    QString name;
+    int rows = 0;
     QVERIFY(k7test::RunInModal<k7ui::FindOscillatorDialog>(
         [&] { w.form.FindOscillatorAction()->trigger(); },
         [&](k7ui::FindOscillatorDialog* dialog) {
             dialog->findChild<QLineEdit*>(QStringLiteral("busClockField"))->setText(bus);
             dialog->findChild<QLineEdit*>(QStringLiteral("toleranceField"))->setText(tolerance);
             dialog->Find();
-            seen = dialog->findChild<QLabel*>(QStringLiteral("statusLine"))->text();
+            auto* label = dialog->findChild<QLabel*>(QStringLiteral("statusLine"));
+            seen = label->text();
+            name = QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name);
+            rows = dialog->findChild<QTableWidget*>()->rowCount();
             dialog->reject();
         }));
-    QCOMPARE(seen, status);
+    QCOMPARE(seen, QString(status).replace(QLatin1String("COUNT"), QString::number(rows)));
+    QCOMPARE(name, seen); // what a screen reader reads is what is shown
+}
+
+void ToolsTest::findStatusIsAnnounced() {
+    // Each search is told, also one whose line reads as the last one did.
+    // Only a platform with an accessibility bridge passes the events on:
+    // xcb with a session bus does (QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1),
+    // offscreen has none.
+    if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
+        QSKIP("no accessibility bridge on this platform");
+    }
+    static QList<QObject*> nameChanges;
+    nameChanges.clear();
+    const auto previous = QAccessible::installUpdateHandler([](QAccessibleEvent* event) {
+        if (event->type() == QAccessible::NameChanged) {
+            nameChanges << event->object();
+        }
+    });
+    Window w;
+    w.ShowActive();
+    // The bridge comes up once the session bus answers.
+    const bool bridged = QTest::qWaitFor([] { return QAccessible::isActive(); }, 5000);
+    QObject* line = nullptr;
+    QVERIFY(k7test::RunInModal<k7ui::FindOscillatorDialog>(
+        [&] { w.form.FindOscillatorAction()->trigger(); },
+        [&](k7ui::FindOscillatorDialog* dialog) {
+            dialog->findChild<QLineEdit*>(QStringLiteral("busClockField"))
+                ->setText(QStringLiteral("60"));
+            line = dialog->findChild<QLabel*>(QStringLiteral("statusLine"));
+            dialog->Find();
+            dialog->Find();
+            dialog->reject();
+        }));
+    QAccessible::installUpdateHandler(previous);
+    if (!bridged) {
+        QSKIP("no accessibility bridge on this platform");
+    }
+    QCOMPARE(nameChanges.count(line), 2);
+}
+
+void ToolsTest::decode_data() {
+    QTest::addColumn<bool>("fromChoice"); // the main window's choice, else typed in
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<QString>("oscillator");
+    QTest::addColumn<QStringList>("bytes");
+    QTest::newRow("the main window's choice, kept")
+        << true << "K7RA"
+        << "12.0000" << QStringList{"0xC3", "0x80", "0x00"};
+    QTest::newRow("outside the limits, range bits differ") << false << "K7RA"
+                                                           << "12" << QStringList{"63", "0", "0"};
+    QTest::newRow("K7M below 1 MHz: the NVM note") << false << "K7M"
+                                                   << "16" << QStringList{"0", "0", "31"};
+}
+
+void ToolsTest::decode() {
+    QFETCH(bool, fromChoice);
+    QFETCH(QString, family);
+    QFETCH(QString, oscillator);
+    QFETCH(QStringList, bytes);
+    Window w;
+    w.ShowActive();
+    if (fromChoice) {
+        w.Choose(oscillator, QStringLiteral("48.00000"));
+        QCOMPARE((QStringList{w.Get<QLineEdit>("synrField")->text(),
+                              w.Get<QLineEdit>("refdvField")->text(),
+                              w.Get<QLineEdit>("postdivField")->text()}),
+                 bytes);
+    }
+    QString shown;
+    QVERIFY(k7test::RunInModal<k7ui::DecodeDialog>(
+        [&] { QTest::keyClick(&w.form, Qt::Key_D, Qt::ControlModifier); },
+        [&](k7ui::DecodeDialog* dialog) {
+            if (!fromChoice) {
+                auto* list = dialog->findChild<QComboBox*>(QStringLiteral("familyList"));
+                list->setCurrentIndex(list->findText(family));
+                dialog->findChild<QLineEdit*>(QStringLiteral("oscillatorField"))
+                    ->setText(oscillator);
+                const char* names[] = {"synrField", "refdvField", "postdivField"};
+                for (int i = 0; i < 3; ++i) {
+                    dialog->findChild<QLineEdit*>(QLatin1String(names[i]))->setText(bytes[i]);
+                }
+                QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("decodeButton")),
+                                  Qt::LeftButton);
+            }
+            // As the tool lays the same lines out.
+            auto* table = dialog->findChild<QTableWidget*>(QStringLiteral("decodedList"));
+            for (int r = 0; r < table->rowCount(); ++r) {
+                const QString label = Cell(table, r, 0);
+                shown += label + QString(12 - label.size(), QLatin1Char(' ')) + Cell(table, r, 1) +
+                         QLatin1Char('\n');
+            }
+            if (!dialog->Notice().isEmpty()) {
+                shown += QLatin1Char('\n') + dialog->Notice() + QLatin1Char('\n');
+            }
+            dialog->reject();
+        }));
+    const QString expected =
+        K7pll({QStringLiteral("decode"), QStringLiteral("--family"), family,
+               QStringLiteral("--osc"), oscillator, QStringLiteral("--synr"), bytes[0],
+               QStringLiteral("--refdv"), bytes[1], QStringLiteral("--postdiv"), bytes[2]});
+    QVERIFY(expected.startsWith(QLatin1String("family")));
+    QCOMPARE(shown, expected);
+}
+
+void ToolsTest::tabLeavesTheLists() {
+    Window w;
+    w.ShowActive();
+    w.Choose(QStringLiteral("12.0000"), QStringLiteral("48.00000"));
+    QTest::keyClick(&w.form, Qt::Key_L, Qt::ControlModifier);
+    k7ui::AlternativesWindow* window = w.form.Alternatives();
+    // The wait above also passes while the main window, its owner, is active.
+    QTRY_COMPARE(QApplication::activeWindow(), window);
+    auto* table = window->findChild<QTableWidget*>();
+    QVERIFY(table->rowCount() > 2);
+    // Every column has a name, the marks' one too.
+    for (int c = 0; c < table->columnCount(); ++c) {
+        QVERIFY2(!table->horizontalHeaderItem(c)->text().isEmpty(), qPrintable(QString::number(c)));
+    }
+    table->setFocus();
+    table->setCurrentCell(0, 0);
+    QTest::keyClick(table, Qt::Key_Down); // arrows move within
+    QCOMPARE(table->currentRow(), 1);
+    QCOMPARE(QApplication::focusWidget(), table);
+    QTest::keyClick(table, Qt::Key_Tab);
+    QVERIFY(QApplication::focusWidget() != table);
+    table->setFocus();
+    QTest::keyClick(table, Qt::Key_Backtab, Qt::ShiftModifier);
+    QVERIFY(QApplication::focusWidget() != table);
+    QCOMPARE(table->currentRow(), 1);
+    window->close();
+
+    QString afterTable;
+    QVERIFY(k7test::RunInModal<k7ui::FindOscillatorDialog>(
+        [&] { w.form.FindOscillatorAction()->trigger(); },
+        [&](k7ui::FindOscillatorDialog* dialog) {
+            dialog->findChild<QLineEdit*>(QStringLiteral("busClockField"))
+                ->setText(QStringLiteral("24"));
+            dialog->Find(); // the list has the focus then
+            auto* found = dialog->findChild<QTableWidget*>(QStringLiteral("resultList"));
+            QTest::keyClick(found, Qt::Key_Tab);
+            afterTable = k7test::FocusName();
+            dialog->reject();
+        }));
+    QCOMPARE(afterTable, QStringLiteral("findButton"));
+}
+
+void ToolsTest::toolWindowsTakeTheShortcuts() {
+    Window w;
+    w.ShowActive();
+    w.Choose(QStringLiteral("12.0000"), QStringLiteral("48.00000"));
+    QTest::keyClick(&w.form, Qt::Key_L, Qt::ControlModifier);
+    k7ui::AlternativesWindow* window = w.form.Alternatives();
+    // The wait above also passes while the main window, its owner, is active.
+    QTRY_COMPARE(QApplication::activeWindow(), window);
+    auto* table = window->findChild<QTableWidget*>();
+    table->setFocus();
+    // One ring, in the window the keys go to.
+    auto ring = [](QWidget* in) { return in->findChild<k7ui::FocusRing*>()->Target(); };
+    QCOMPARE(ring(window), table);
+    QCOMPARE(ring(&w.form), nullptr);
+
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(table, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    QVERIFY(QGuiApplication::clipboard()->text().startsWith(QLatin1String("/*")));
+    QString busField;
+    QVERIFY(k7test::RunInModal<k7ui::FindOscillatorDialog>(
+        [&] { QTest::keyClick(table, Qt::Key_F, Qt::ControlModifier); },
+        [&](k7ui::FindOscillatorDialog* dialog) {
+            busField = dialog->findChild<QLineEdit*>(QStringLiteral("busClockField"))->text();
+            dialog->reject();
+        }));
+    QCOMPARE(busField, QStringLiteral("48.00000")); // the main window's choice
+
+    QApplication::setActiveWindow(&w.form);
+    QVERIFY(QTest::qWaitForWindowActive(&w.form));
+    QCOMPARE(ring(window), nullptr);
+    QVERIFY(ring(&w.form) != nullptr);
+    window->close();
 }
 
 K7_UI_TEST_MAIN(ToolsTest)

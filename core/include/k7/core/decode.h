@@ -100,4 +100,27 @@ DecodedSetting DecodeSetting(McuFamily family, float osc, RegisterBytes bytes, c
 // FDIV the setting gives, or the setting gives none (a bus clock below 1 MHz).
 void CompareFdiv(DecodedSetting& decoded, std::uint8_t given);
 
+// The bytes and the dividers as decode names them: "SYNR 0xC3, REFDV 0x80,
+// POSTDIV 0x00" and "SYNR 3, REFDV 0, POSTDIV 0".
+std::string BytesText(const RegisterBytes& bytes);
+std::string DividersText(const PllSolution& setting);
+// Every breach's BreachText, joined by "; "; empty inside the limits.
+std::string BreachesText(const DecodedSetting& decoded, char sep);
+
+// One line of decode's text form: what it is about, and the answer.
+struct DecodeLine {
+    std::string Label;
+    std::string Answer;
+
+    friend bool operator==(const DecodeLine&, const DecodeLine&) = default;
+};
+
+// The lines of decode's text form, in order: family, oscillator (`oscText`,
+// the oscillator as the user gave or the header recorded it), bytes,
+// setting, bus clock, VCO, reference, lock time, FDIV, range bits, limits
+// and the window's own setting for the bus clock. The FDIV warning or NVM
+// note, when there is one, is decoded.Registers.View.Notice.
+std::vector<DecodeLine> DecodeLines(const DecodedSetting& decoded, const std::string& oscText,
+                                    char sep);
+
 } // namespace k7

@@ -78,8 +78,8 @@ public:
     // No bus clock chosen: an empty list and a one-line note.
     void ShowNoChoice();
 
-    // Puts the window, at its first opening, beside `mainWindow` and wholly
-    // within the screen's available area, shrunk to it where needed.
+    // Puts the window beside `mainWindow`, as wide as its list wants, by the
+    // tool windows' placement rule.
     void PlaceBeside(const QWidget& mainWindow);
 
     // Sorts the list by another order; the kept setting stays marked.
@@ -96,7 +96,6 @@ private:
     const k7::SearchResult* search_ = nullptr;
     std::size_t busIndex_ = 0;
     char sep_;
-    bool placed_ = false;
     QLabel* heading_;
     k7::PreferOrder order_ = k7::PreferOrder::Window;
     std::vector<k7::Alternative> shown_;

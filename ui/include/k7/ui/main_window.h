@@ -54,6 +54,7 @@ public:
     QAction* AlternativesAction() const { return alternativesAction_; }
     QAction* CopyRegistersAction() const { return copyRegistersAction_; }
     QAction* FindOscillatorAction() const { return findOscillatorAction_; }
+    QAction* DecodeAction() const { return decodeAction_; }
     QMenu* BusMenu() const { return busMenu_; }
     // The alternatives window once it has been opened; it stays open beside
     // this one and follows its choice.
@@ -76,6 +77,7 @@ private:
     void ShowAlternatives();
     void CopyRegistersAsC();
     void FindOscillatorForBusClock();
+    void DecodeRegisterBytes();
     void UpdateToolActions();
     void ShowChoiceInAlternatives();
     void ShowPictures();
@@ -99,18 +101,22 @@ private:
     k7::CalcState state_;
     char sep_;
     int chosenBus_ = -1; // the bus choice the output fields show
+    bool fdivRed_ = false;
     QAction* alternativesAction_;
     QAction* copyRegistersAction_;
     QAction* findOscillatorAction_;
+    QAction* decodeAction_;
     QMenu* busMenu_;
     AlternativesWindow* alternatives_ = nullptr; // a child, made at the first opening
     qreal picturesRatio_ = 0; // the device pixel ratio the pictures were made for
 };
 
 // What each output field shows, in one line: its tooltip and its accessible
-// description. `fdivField` also has the red form, FdivWarningText().
+// description. `fdivField` also has the red form, FdivWarningText(), and
+// the form for N/A on the red left from the last warning.
 QString OutputMeaning(const QString& fieldName);
 QString FdivWarningText(const QString& why);
+QString FdivNotApplicableText();
 
 // The About box text, nine lines.
 QString AboutText();

@@ -15,7 +15,8 @@ class MessagePresenter {
 public:
     virtual ~MessagePresenter() = default;
     // Modal box with the title as caption, no icon and one "OK" button,
-    // centred on the screen. Returns when the user has dismissed it.
+    // centred on the screen, or over the tool window that is active.
+    // Returns when the user has dismissed it.
     virtual void Information(const QString& text) = 0;
     // Modal box with the error icon. `text` is shown as given.
     virtual void Error(const QString& text) = 0;

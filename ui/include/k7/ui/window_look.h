@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QWidget>
 
+class QLabel;
 class QTableWidget;
 
 namespace k7ui {
@@ -19,8 +20,14 @@ namespace k7ui {
 void GrowLabelsToText(QWidget& window);
 
 // A read-only list of results: these column headers, rows one line high
-// with no row numbers, nothing editable, one whole row selected at a time.
+// with no row numbers, nothing editable, one whole row selected at a time,
+// and Tab leaving it.
 void SetUpResultTable(QTableWidget& table, const QStringList& headers);
+
+// Puts `text` on a tool window's status line, which is named by its text:
+// a new text is told to screen readers as a new name by the label itself,
+// and a text that repeats the last one is told again here.
+void SetStatusLine(QLabel& line, const QString& text);
 
 // The artwork at `path` (a PNG drawn for scale 1, with @2x and @3x siblings
 // drawn from the same figures) for a screen of device pixel ratio `ratio`:
@@ -43,8 +50,8 @@ void UseReadableHighlight(QWidget& window);
 
 // A ring drawn around whichever control of its window has the keyboard
 // focus, from the first showing on, also when the focus was set by the
-// program rather than by a key. It lies just outside the control, over
-// everything else, and takes no input.
+// program rather than by a key, while the window is the active one. It lies
+// just outside the control, over everything else, and takes no input.
 class FocusRing : public QWidget {
     Q_OBJECT
 public:

@@ -1,0 +1,54 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// Register bytes read out of firmware, back to the clocks they give: the
+// labels and answers `k7pll decode` writes.
+
+#include "k7/core/decode.h"
+#include "k7/core/family.h"
+
+#include <QDialog>
+
+#include <vector>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+
+namespace k7ui {
+
+class DecodeDialog : public QDialog {
+    Q_OBJECT
+public:
+    // Texts use `sep`; the dialog opens beside `parent`'s window.
+    DecodeDialog(char sep, QWidget* parent);
+
+    // Fills the fields, say with the main window's choice; bytes as the
+    // register fields show them. Decodes at once when all are given.
+    void SetInput(k7::McuFamily family, const QString& osc, const QString& synr,
+                  const QString& refdv, const QString& postdiv);
+
+    // Decodes what the fields hold, or says in the status line what is
+    // wrong with them.
+    void Decode();
+    // The lines shown, empty before a decode or after an input error.
+    const std::vector<k7::DecodeLine>& Lines() const { return lines_; }
+    // The FDIV warning or NVM note under the lines; empty for none.
+    QString Notice() const;
+
+private:
+    char sep_;
+    QComboBox* familyList_;
+    QLineEdit* oscField_;
+    QLineEdit* synrField_;
+    QLineEdit* refdvField_;
+    QLineEdit* postdivField_;
+    QPushButton* decodeButton_;
+    QTableWidget* table_;
+    QLabel* notice_;
+    QLabel* status_;
+    std::vector<k7::DecodeLine> lines_;
+};
+
+} // namespace k7ui

@@ -88,13 +88,7 @@ BusLookup Calculator::FindBus(std::string_view text) const {
 }
 
 RegisterSettings Calculator::ChooseBus(std::size_t index) {
-    const auto settings =
-        EvaluateSetting(Family(), state_.OscFreq, state_.Search.BusChoices.at(index), sep_);
-    state_.VcoFreq = settings.VcoFreq;
-    state_.RefFreq = settings.RefFreq;
-    if (settings.HasFdiv) {
-        state_.FdivValue = settings.Fdiv;
-    }
+    auto settings = ChooseSetting(state_, index, sep_);
     bus_ = index;
     return settings;
 }

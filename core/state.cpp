@@ -23,7 +23,7 @@ std::optional<OscillatorChoice> OscillatorChosen(CalcState& state, std::string_v
     return choice;
 }
 
-RegisterSettingsView ComputeRegisterSettings(CalcState& state, std::size_t index, char sep) {
+RegisterSettings ChooseSetting(CalcState& state, std::size_t index, char sep) {
     const auto rs = EvaluateSetting(state.Profile.McuFamily, state.OscFreq,
                                     state.Search.BusChoices.at(index), sep);
     state.VcoFreq = rs.VcoFreq;
@@ -31,7 +31,7 @@ RegisterSettingsView ComputeRegisterSettings(CalcState& state, std::size_t index
     if (rs.HasFdiv) {
         state.FdivValue = rs.Fdiv;
     }
-    return rs.View;
+    return rs;
 }
 
 } // namespace k7

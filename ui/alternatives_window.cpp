@@ -27,13 +27,6 @@ namespace k7ui {
 
 namespace {
 
-QString FloatText(float value, char sep) {
-    // Limits are whole or tenths of megahertz; show them without noise.
-    QString text = QString::number(static_cast<double>(value), 'g', 6);
-    text.replace(QLatin1Char('.'), QLatin1Char(sep));
-    return text;
-}
-
 const k7::PreferOrder kAllOrders[] = {k7::PreferOrder::Window, k7::PreferOrder::LowVco,
                                       k7::PreferOrder::HighVco, k7::PreferOrder::HighRef};
 
@@ -61,21 +54,9 @@ const QColor kScaleColour(110, 110, 110);
 
 constexpr int kSide = 14;
 
-// Where `value` lies between `lo` and `hi`, from 0 to 1.
-double Share(const MarginPicture::Bar& bar, double value) {
-    double lo = bar.Lo;
-    double hi = bar.Hi;
-    if (bar.Logarithmic && lo > 0 && value > 0) {
-        lo = std::log(lo);
-        hi = std::log(hi);
-        value = std::log(value);
-    }
-    return hi > lo ? (value - lo) / (hi - lo) : 0.0;
-}
-
 } // namespace
 
-MarginPicture::MarginPicture(char sep, QWidget* parent) : QWidget(parent), sep_(sep) {
+MarginPicture::MarginPicture(QWidget* parent) : QWidget(parent) {
     setMinimumSize(sizeHint());
     setAutoFillBackground(true);
     QPalette p = palette();
@@ -83,9 +64,8 @@ MarginPicture::MarginPicture(char sep, QWidget* parent) : QWidget(parent), sep_(
     setPalette(p);
 }
 
-void MarginPicture::SetBars(std::vector<Bar> bars, int kept) {
-    bars_ = std::move(bars);
-    kept_ = kept;
+void MarginPicture::SetPicture(k7::MarginsPicture picture) {
+    picture_ = std::move(picture);
     selected_ = -1;
     update();
 }
@@ -95,8 +75,7 @@ void MarginPicture::SetSelected(int row) {
     update();
 }
 
-int MarginPicture::XFor(const Bar& bar, float value) const {
-    const double share = Share(bar, static_cast<double>(value));
+int MarginPicture::XFor(double share) const {
     return kSide + static_cast<int>(share * (width() - 2 * kSide) + 0.5);
 }
 
@@ -104,56 +83,34 @@ int MarginPicture::BarY(std::size_t index) const {
     return 40 + static_cast<int>(index) * 72;
 }
 
-std::vector<float> MarginPicture::ScaleValues(const Bar& bar) const {
-    // 1, 2, 5, 10, 20, ... inside the limits, on a ratio scale only; the
-    // limits themselves are written at the ends.
-    std::vector<float> values;
-    if (!bar.Logarithmic || bar.NoLimit || bar.Lo <= 0) {
-        return values;
-    }
-    for (double decade = 1e-3; decade < bar.Hi; decade *= 10) {
-        for (double step : {1.0, 2.0, 5.0}) {
-            const double v = decade * step;
-            if (v > bar.Lo && v < bar.Hi) {
-                values.push_back(static_cast<float>(v));
-            }
-        }
-    }
-    return values;
-}
-
 void MarginPicture::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const QFontMetrics metrics(font());
-    for (std::size_t i = 0; i < bars_.size(); ++i) {
-        const Bar& bar = bars_[i];
+    const auto& bars = picture_.Bars;
+    for (std::size_t i = 0; i < bars.size(); ++i) {
+        const auto& bar = bars[i];
         const int y = BarY(i);
-        const int left = XFor(bar, bar.Lo);
-        const int right = XFor(bar, bar.Hi);
+        const int left = XFor(0.0);
+        const int right = XFor(1.0);
         painter.setPen(Qt::black);
+        painter.drawText(left, y - 22, Latin1(bar.Title));
         if (bar.NoLimit) {
-            // As k7pll says it: the internal reference has no limit to
-            // approach, so there is no range to draw the settings in.
-            painter.drawText(left, y - 22, bar.Name + QStringLiteral(" (MHz)"));
-            painter.drawText(left, y + metrics.ascent() / 2, tr("no limit (internal reference)"));
+            painter.drawText(left, y + metrics.ascent() / 2, Latin1(*bar.NoLimit));
             continue;
         }
-        painter.drawText(
-            left, y - 22,
-            bar.Name + (bar.Logarithmic ? tr(" (MHz, ratio scale)") : QStringLiteral(" (MHz)")));
         painter.fillRect(QRect(left, y - 6, right - left, 12), kRangeColour);
         painter.drawRect(QRect(left, y - 6, right - left, 12));
-        const QString lo = FloatText(bar.Lo, sep_);
-        const QString hi = FloatText(bar.Hi, sep_);
+        const QString lo = Latin1(bar.LoText);
+        const QString hi = Latin1(bar.HiText);
         const int textY = y + 12 + metrics.ascent();
         painter.drawText(left, textY, lo);
         painter.drawText(right - metrics.horizontalAdvance(hi), textY, hi);
         // Intermediate values where they do not run into their neighbours.
         int freeFrom = left + metrics.horizontalAdvance(lo) + 4;
         const int freeTo = right - metrics.horizontalAdvance(hi) - 4;
-        for (float v : ScaleValues(bar)) {
-            const int x = XFor(bar, v);
-            const QString text = FloatText(v, sep_);
+        for (const auto& tick : bar.Ticks) {
+            const int x = XFor(tick.Share);
+            const QString text = Latin1(tick.Label);
             const int half = metrics.horizontalAdvance(text) / 2;
             painter.setPen(kScaleColour);
             painter.drawLine(x, y + 6, x, y + 10);
@@ -164,19 +121,19 @@ void MarginPicture::paintEvent(QPaintEvent*) {
         }
         // Plain marks first, so the kept and the selected one stay on top.
         painter.setPen(QPen(kMarkColour, 1));
-        for (float mark : bar.Marks) {
-            const int x = XFor(bar, mark);
+        for (const double mark : bar.Marks) {
+            const int x = XFor(mark);
             painter.drawLine(x, y - 9, x, y + 9);
         }
-        if (kept_ >= 0 && static_cast<std::size_t>(kept_) < bar.Marks.size()) {
-            const int x = XFor(bar, bar.Marks[static_cast<std::size_t>(kept_)]);
+        if (picture_.Kept && *picture_.Kept < bar.Marks.size()) {
+            const int x = XFor(bar.Marks[*picture_.Kept]);
             painter.setPen(QPen(kKeptColour, 3));
             painter.drawLine(x, y - 11, x, y + 11);
         }
         // The selected setting: a pointer above the bar, so that the kept
         // mark stays visible when both fall on one place.
         if (selected_ >= 0 && static_cast<std::size_t>(selected_) < bar.Marks.size()) {
-            const int x = XFor(bar, bar.Marks[static_cast<std::size_t>(selected_)]);
+            const int x = XFor(bar.Marks[static_cast<std::size_t>(selected_)]);
             const QPoint tip(x, y - 12);
             painter.setPen(Qt::NoPen);
             painter.setBrush(kSelectedColour);
@@ -185,29 +142,31 @@ void MarginPicture::paintEvent(QPaintEvent*) {
         }
     }
     // Legend: every kind of mark the bars use.
+    const QString setting = Latin1(k7::kMarginLegendSetting);
+    const QString kept = Latin1(k7::kMarginLegendKept);
     const int y = height() - 8;
     painter.setPen(QPen(kMarkColour, 1));
     painter.drawLine(kSide, y - 9, kSide, y);
     painter.setPen(Qt::black);
-    painter.drawText(kSide + 6, y, tr("setting"));
-    const int keptX = kSide + 12 + metrics.horizontalAdvance(tr("setting")) + 12;
+    painter.drawText(kSide + 6, y, setting);
+    const int keptX = kSide + 12 + metrics.horizontalAdvance(setting) + 12;
     painter.setPen(QPen(kKeptColour, 3));
     painter.drawLine(keptX, y - 9, keptX, y);
     painter.setPen(Qt::black);
-    painter.drawText(keptX + 6, y, tr("kept"));
-    const int next = keptX + 12 + metrics.horizontalAdvance(tr("kept")) + 12;
+    painter.drawText(keptX + 6, y, kept);
+    const int next = keptX + 12 + metrics.horizontalAdvance(kept) + 12;
     painter.setPen(Qt::NoPen);
     painter.setBrush(kSelectedColour);
     painter.drawPolygon(
         QPolygon{QPoint(next, y - 2), QPoint(next - 5, y - 9), QPoint(next + 5, y - 9)});
     painter.setBrush(Qt::NoBrush);
     painter.setPen(Qt::black);
-    painter.drawText(next + 6, y, tr("selected"));
+    painter.drawText(next + 6, y, Latin1(k7::kMarginLegendSelected));
 }
 
 AlternativesWindow::AlternativesWindow(char sep, QWidget* parent)
     : QDialog(parent), sep_(sep), heading_(new QLabel(this)), orderList_(new QComboBox(this)),
-      table_(new QTableWidget(this)), picture_(new MarginPicture(sep, this)) {
+      table_(new QTableWidget(this)), picture_(new MarginPicture(this)) {
     setWindowTitle(tr("Alternatives"));
     // The sky-blue background of the window it opens from. Not its font:
     // where Tahoma is missing, the stand-in measures narrower than it draws,
@@ -311,16 +270,12 @@ void AlternativesWindow::Fill() {
     if (search_ == nullptr) {
         shown_.clear();
         table_->setRowCount(0);
-        picture_->SetBars({}, -1);
+        picture_->SetPicture({});
         return;
     }
     shown_ = k7::ListAlternatives(family_, osc_, *search_, busIndex_, order_, sep_);
     table_->setRowCount(static_cast<int>(shown_.size()));
     const auto profile = k7::ProfileFor(family_);
-    MarginPicture::Bar vco{tr("VCO"), profile.VcoMin, profile.VcoMax, {}};
-    MarginPicture::Bar ref{tr("REFCLK"), profile.RefMin, profile.RefMax, {}};
-    ref.Logarithmic = true;
-    int kept = -1;
     for (std::size_t r = 0; r < shown_.size(); ++r) {
         const auto& a = shown_[r];
         const auto& v = a.Registers.View;
@@ -352,14 +307,8 @@ void AlternativesWindow::Fill() {
             }
             table_->setItem(static_cast<int>(r), c, item);
         }
-        vco.Marks.push_back(a.Registers.VcoFreq);
-        ref.Marks.push_back(a.Registers.RefFreq);
-        if (a.Kept) {
-            kept = static_cast<int>(r);
-        }
-        ref.NoLimit = !a.RefMarginPercent.has_value();
     }
-    picture_->SetBars({vco, ref}, kept);
+    picture_->SetPicture(k7::BuildMarginsPicture(profile, shown_, sep_));
     table_->setCurrentCell(-1, -1);
 }
 

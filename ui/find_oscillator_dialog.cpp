@@ -25,12 +25,6 @@ namespace k7ui {
 
 namespace {
 
-QString WithSeparator(const std::string& text, char sep) {
-    QString shown = Latin1(text);
-    shown.replace(QLatin1Char('.'), QLatin1Char(sep));
-    return shown;
-}
-
 // When `text` does not read as a number but would with the other decimal
 // separator, the line that says which one this window reads; else nothing.
 std::optional<QString> SeparatorHint(const QString& text, char sep) {
@@ -143,33 +137,18 @@ void FindOscillatorDialog::SetBusClockText(const QString& text) {
 void FindOscillatorDialog::Find() {
     rows_.clear();
     table_->setRowCount(0);
-    const auto profile = k7::ProfileFor(family_);
-    const auto wanted = k7::TextToSingle(busField_->text().toStdString(), sep_);
-    if (!wanted) {
-        if (const auto hint = SeparatorHint(busField_->text(), sep_)) {
-            SetStatusLine(*status_, *hint);
-            busField_->setFocus();
-            return;
-        }
-    }
-    if (!wanted || !std::isfinite(*wanted) || !k7::InBusRange(profile, *wanted)) {
-        SetStatusLine(*status_, tr("Give a bus clock from %1 to %2 MHz.")
-                                    .arg(WithSeparator(k7::ClockText(profile.BusMin), sep_),
-                                         WithSeparator(k7::ClockText(profile.BusMax), sep_)));
-        busField_->setFocus();
+    const auto fields =
+        k7::ReadTargetFields(k7::ProfileFor(family_), busField_->text().toStdString(),
+                             toleranceField_->text().toStdString(), sep_);
+    if (fields.Bad != k7::TargetFields::Field::None) {
+        // A number typed with the other separator is said as such: the
+        // window reads the locale's.
+        QLineEdit* field = fields.Bad == k7::TargetFields::Field::Bus ? busField_ : toleranceField_;
+        const bool unread = !k7::TextToExtended(field->text().toStdString(), sep_);
+        const auto hint = unread ? SeparatorHint(field->text(), sep_) : std::nullopt;
+        SetStatusLine(*status_, hint ? *hint : Latin1(fields.Error));
+        field->setFocus();
         return;
-    }
-    std::optional<double> tolerance;
-    if (!toleranceField_->text().trimmed().isEmpty()) {
-        const auto ppm = k7::TextToExtended(toleranceField_->text().toStdString(), sep_);
-        if (!ppm || !std::isfinite(static_cast<double>(*ppm)) || *ppm < 0) {
-            const auto hint = ppm ? std::nullopt : SeparatorHint(toleranceField_->text(), sep_);
-            SetStatusLine(*status_,
-                          hint ? *hint : tr("Give a tolerance of 0 ppm or more, or none."));
-            toleranceField_->setFocus();
-            return;
-        }
-        tolerance = static_cast<double>(*ppm);
     }
     k7::CandidateLists lists;
     lists.Standard = standardBox_->isChecked();
@@ -177,10 +156,11 @@ void FindOscillatorDialog::Find() {
     lists.Integer = integerBox_->isChecked();
     const auto candidates = k7::ListedCandidates(family_, lists, custom_, sep_);
     if (candidates.empty()) {
-        SetStatusLine(*status_, tr("No candidate oscillators: tick a list that has some."));
+        SetStatusLine(*status_, Latin1(k7::kNoCandidates));
         return;
     }
-    auto result = k7::FindTarget(family_, *wanted, candidates, tolerance, std::nullopt, sep_);
+    auto result =
+        k7::FindTarget(family_, fields.Wanted, candidates, fields.TolerancePpm, std::nullopt, sep_);
     rows_ = std::move(result.Rows);
     table_->setRowCount(static_cast<int>(rows_.size()));
     for (std::size_t r = 0; r < rows_.size(); ++r) {
@@ -210,7 +190,7 @@ void FindOscillatorDialog::Find() {
             tr("None within the tolerance; nearest: %1 MHz gives %2 MHz (%3 ppm).")
                 .arg(Latin1(n.Oscillator.Text), Latin1(n.BusText), FixedText(n.ErrorPpm, 3, sep_)));
     } else if (rows_.empty()) {
-        SetStatusLine(*status_, tr("No candidate has a setting."));
+        SetStatusLine(*status_, Latin1(k7::kNoCandidateSetting));
     } else {
         SetStatusLine(*status_, tr("%n oscillator(s), nearest first.", nullptr,
                                    static_cast<int>(rows_.size())));

@@ -148,7 +148,7 @@ MainWindow::MainWindow(MessagePresenter& presenter, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint),
-      ui(new Ui::MainWindow), presenter_(presenter), sep_(LocaleSeparator()) {
+      ui(new Ui::MainWindow), presenter_(presenter), sep_(LocaleSeparator()), calc_(sep_) {
     InitK7uiResources();
     InstallTahomaFallbacks();
     ui->setupUi(this);
@@ -229,8 +229,8 @@ MainWindow::MainWindow(MessagePresenter& presenter, QWidget* parent)
     // Shift+F10 is the menu key of keyboards without one.
     ui->busList->installEventFilter(this);
 
-    state_.CustomOscillators =
-        k7::LoadCustomOscillators(std::filesystem::path(k7::kCustomFileName));
+    calc_.SetCustomOscillators(
+        k7::LoadCustomOscillators(std::filesystem::path(k7::kCustomFileName)));
     ClearOutputs();
     FillOscillatorList();
     ui->oscillatorList->setFocus();
@@ -330,7 +330,7 @@ void MainWindow::EmptyOutputFields() {
 }
 
 void MainWindow::FillOscillatorList() {
-    ui->oscillatorList->addItems(ToStringList(k7::FillCrystalList(state_, sep_)));
+    ui->oscillatorList->addItems(ToStringList(calc_.OscillatorTexts()));
     // Filling an empty box selects its first entry; nothing may be selected.
     ui->oscillatorList->setCurrentIndex(-1);
 }
@@ -373,16 +373,16 @@ void MainWindow::ShowBusClocksOfOscillator(int index) {
     DropBusChoices();
     SetFdivBackground(kWhite);
     EmptyOutputFields();
-    const auto choice = k7::OscillatorChosen(state_, text.toStdString(), sep_);
-    if (!choice) {
+    const auto choice = calc_.ChooseOscillator(text.toStdString());
+    if (choice.Error) {
         return; // list texts always read; nothing to search otherwise
     }
-    for (const auto notice : choice->Notices) {
+    for (const auto notice : choice.Notices) {
         ShowNoticeWithListsDisabled(Latin1(notice), false);
     }
     // One insertion for the whole list: thousands of single ones cost ten
     // times as much.
-    ui->busList->addItems(ToStringList(choice->BusTexts));
+    ui->busList->addItems(ToStringList(calc_.BusTexts()));
     ui->busList->setCurrentIndex(-1);
     // Nothing is chosen in the new list, so it drops down from its top, not
     // where the old one was scrolled to.
@@ -390,10 +390,10 @@ void MainWindow::ShowBusClocksOfOscillator(int index) {
 }
 
 void MainWindow::ShowRegisterSettings(int index) {
-    if (index < 0 || static_cast<std::size_t>(index) >= state_.Search.BusChoiceCount()) {
+    if (index < 0 || static_cast<std::size_t>(index) >= calc_.BusChoices().size()) {
         return;
     }
-    const auto view = k7::ComputeRegisterSettings(state_, static_cast<std::size_t>(index), sep_);
+    const auto view = calc_.ChooseBus(static_cast<std::size_t>(index)).View;
     chosenBus_ = index;
     UpdateToolActions();
     ui->synrField->setText(Latin1(view.SynText));
@@ -426,7 +426,7 @@ void MainWindow::SwitchFamily(k7::McuFamily family) {
     QLabel* hide = family == k7::kK7RA ? ui->k7mPicture : ui->k7raPicture;
     hide->hide();
     show->show();
-    k7::SelectFamily(state_.Profile, family);
+    calc_.SetFamily(family);
     ClearOutputs();
     FillOscillatorList();
 }
@@ -445,7 +445,7 @@ void MainWindow::SwitchToK7m(bool checked) {
 
 void MainWindow::SetIntegerOnly(bool checked) {
     ClearOutputs();
-    state_.IntegerOnly = checked;
+    calc_.SetIntegerOnly(checked);
     FillOscillatorList();
 }
 
@@ -467,8 +467,8 @@ void MainWindow::ShowChoiceInAlternatives() {
     if (chosenBus_ < 0) {
         alternatives_->ShowNoChoice();
     } else {
-        alternatives_->ShowChoice(state_.Profile.McuFamily, state_.OscFreq,
-                                  ui->oscillatorList->currentText(), state_.Search,
+        alternatives_->ShowChoice(calc_.Family(), calc_.State().OscFreq,
+                                  ui->oscillatorList->currentText(), calc_.State().Search,
                                   static_cast<std::size_t>(chosenBus_));
     }
 }
@@ -498,13 +498,13 @@ void MainWindow::CopyRegistersAsC() {
         return;
     }
     const std::string text =
-        k7::CHeaderText(state_.Profile.McuFamily, state_.OscFreq, state_.Search.BusChoices,
+        k7::CHeaderText(calc_.Family(), calc_.State().OscFreq, calc_.State().Search.BusChoices,
                         static_cast<std::size_t>(chosenBus_));
     QGuiApplication::clipboard()->setText(Latin1(text));
 }
 
 void MainWindow::FindOscillatorForBusClock() {
-    FindOscillatorDialog dialog(state_.Profile.McuFamily, state_.CustomOscillators, sep_, this);
+    FindOscillatorDialog dialog(calc_.Family(), calc_.State().CustomOscillators, sep_, this);
     if (chosenBus_ >= 0) {
         dialog.SetBusClockText(ui->busList->currentText());
     }
@@ -531,8 +531,8 @@ void MainWindow::FindOscillatorForBusClock() {
 void MainWindow::DecodeRegisterBytes() {
     DecodeDialog dialog(sep_, this);
     // The choice of this window, for a start: its bytes decode to it.
-    dialog.SetInput(state_.Profile.McuFamily, ui->oscillatorList->currentText(),
-                    ui->synrField->text(), ui->refdvField->text(), ui->postdivField->text());
+    dialog.SetInput(calc_.Family(), ui->oscillatorList->currentText(), ui->synrField->text(),
+                    ui->refdvField->text(), ui->postdivField->text());
     dialog.exec();
 }
 

@@ -233,7 +233,7 @@ void ToolsTest::alternatives() {
         QList<double> vcoHighFirst;
         bool keptStillMarked = false;
         QColor keptMark;
-        float vcoLo = 0, vcoHi = 0;
+        std::string vcoLo, vcoHi;
         std::size_t marks = 0;
         bool closedByEscape = false;
     } seen;
@@ -261,14 +261,14 @@ void ToolsTest::alternatives() {
     // The picture: the family's VCO range, a mark per setting, the
     // kept one drawn over the others.
     auto* picture = window->findChild<k7ui::MarginPicture*>();
-    const auto& vco = picture->Bars().at(0);
-    seen.vcoLo = vco.Lo;
-    seen.vcoHi = vco.Hi;
+    const auto& vco = picture->Picture().Bars.at(0);
+    seen.vcoLo = vco.LoText;
+    seen.vcoHi = vco.HiText;
     seen.marks = vco.Marks.size();
     table->setCurrentCell(-1, 0); // only the kept mark emphasised
     const QImage image = picture->grab().toImage();
-    seen.keptMark = image.pixelColor(
-        picture->XFor(vco, vco.Marks.at(static_cast<std::size_t>(kept))), picture->BarY(0) - 10);
+    seen.keptMark = image.pixelColor(picture->XFor(vco.Marks.at(static_cast<std::size_t>(kept))),
+                                     picture->BarY(0) - 10);
 
     // Sorting by the highest VCO first.
     auto* order = window->findChild<QComboBox*>();
@@ -287,8 +287,8 @@ void ToolsTest::alternatives() {
     QCOMPARE(seen.keptCount, 1);
     QCOMPARE(seen.keptCells, fields); // the setting the main window shows
     QVERIFY(seen.keptCells[3].contains(sep));
-    QCOMPARE(seen.vcoLo, 32.0f);
-    QCOMPARE(seen.vcoHi, k7m ? 64.0f : 120.0f);
+    QCOMPARE(seen.vcoLo, std::string("32"));
+    QCOMPARE(seen.vcoHi, std::string(k7m ? "64" : "120"));
     QCOMPARE(seen.marks, static_cast<std::size_t>(seen.rows));
     QCOMPARE(seen.keptMark, QColor(200, 0, 0));
     QCOMPARE(seen.vcoHighFirst.size(), seen.rows);
@@ -428,7 +428,7 @@ void ToolsTest::alternativesFollowTheMainWindow() {
     QCOMPARE(table->rowCount(), 0);
     QCOMPARE(window->Heading(),
              QStringLiteral("No bus clock chosen: choose one in the main window."));
-    QVERIFY(window->findChild<k7ui::MarginPicture*>()->Bars().empty());
+    QVERIFY(window->findChild<k7ui::MarginPicture*>()->Picture().Bars.empty());
     QVERIFY(window->isVisible());
 
     // Opening it again brings the one that is open to the front.
@@ -504,6 +504,8 @@ void ToolsTest::marginPicture_data() {
     // between 1 and 2 MHz.
     QTest::newRow("K7RA 50 MHz, 25 MHz") << false << "50.0000"
                                          << "25.00000" << true;
+    QTest::newRow("K7M 8 MHz, 16 MHz") << true << "8.0000"
+                                       << "16.00000" << true;
     QTest::newRow("K7M internal reference") << true << "1.0000"
                                             << "" << false;
 }
@@ -524,7 +526,15 @@ void ToolsTest::marginPicture() {
     k7ui::AlternativesWindow* window = w.form.Alternatives();
     QVERIFY(QTest::qWaitForWindowExposed(window));
     auto* picture = window->findChild<k7ui::MarginPicture*>();
-    const auto& ref = picture->Bars().at(1);
+    // The calculator's model, as the page draws it too.
+    const auto& state = w.form.State();
+    const auto family = k7m ? k7::kK7M : k7::kK7RA;
+    const auto rows = k7::ListAlternatives(family, state.OscFreq, state.Search,
+                                           static_cast<std::size_t>(w.Bus()->currentIndex()),
+                                           k7::PreferOrder::Window, w.form.DecimalSeparator());
+    QVERIFY(picture->Picture() ==
+            k7::BuildMarginsPicture(k7::ProfileFor(family), rows, w.form.DecimalSeparator()));
+    const auto& ref = picture->Picture().Bars.at(1);
     QCOMPARE(!ref.NoLimit, refLimit);
     const QImage image = picture->grab().toImage();
     const QColor range(205, 235, 205);
@@ -534,21 +544,24 @@ void ToolsTest::marginPicture() {
     }
     if (refLimit) {
         QVERIFY(rangePixels > 0);
+    }
+    if (refLimit && !k7m) {
         // Every reference clock between 1 and 2 MHz has a place of its own.
-        std::vector<float> low;
-        for (float v : ref.Marks) {
+        std::vector<double> low;
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            const float v = rows[r].Registers.RefFreq;
             if (v >= 1.0f && v <= 2.0f) {
-                low.push_back(v);
+                low.push_back(ref.Marks.at(r));
             }
         }
         std::sort(low.begin(), low.end());
         low.erase(std::unique(low.begin(), low.end()), low.end());
         QCOMPARE(low.size(), std::size_t{26});
         for (std::size_t i = 1; i < low.size(); ++i) {
-            QVERIFY2(picture->XFor(ref, low[i]) > picture->XFor(ref, low[i - 1]),
-                     qPrintable(QString::number(static_cast<double>(low[i]))));
+            QVERIFY2(picture->XFor(low[i]) > picture->XFor(low[i - 1]),
+                     qPrintable(QString::number(low[i])));
         }
-    } else {
+    } else if (!refLimit) {
         QCOMPARE(rangePixels, 0); // nothing to lie within
     }
     // The legend names the grey marks too.

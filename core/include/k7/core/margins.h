@@ -18,6 +18,8 @@ namespace k7 {
 struct MarginTick {
     double Share;
     std::string Label;
+
+    friend bool operator==(const MarginTick&, const MarginTick&) = default;
 };
 
 struct MarginBar {
@@ -31,11 +33,15 @@ struct MarginBar {
     // only; a painter leaves out the labels that would run into others.
     std::vector<MarginTick> Ticks;
     std::vector<double> Marks; // one per setting, in the list's order
+
+    friend bool operator==(const MarginBar&, const MarginBar&) = default;
 };
 
 struct MarginsPicture {
     std::vector<MarginBar> Bars;     // the VCO's, then the reference clock's
     std::optional<std::size_t> Kept; // the row of the setting the window keeps
+
+    friend bool operator==(const MarginsPicture&, const MarginsPicture&) = default;
 };
 
 inline constexpr std::string_view kMarginLegendSetting = "setting";

@@ -48,6 +48,9 @@ std::optional<OscillatorChoice> OscillatorChosen(CalcState& state, std::string_v
 
 // Evaluates BusChoices[index] of the last search and remembers VcoFreq,
 // RefFreq and, from 1 MHz on, FdivValue.
-RegisterSettingsView ComputeRegisterSettings(CalcState& state, std::size_t index, char sep);
+RegisterSettings ChooseSetting(CalcState& state, std::size_t index, char sep);
+inline RegisterSettingsView ComputeRegisterSettings(CalcState& state, std::size_t index, char sep) {
+    return ChooseSetting(state, index, sep).View;
+}
 
 } // namespace k7

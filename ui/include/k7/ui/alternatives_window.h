@@ -6,6 +6,7 @@
 
 #include "k7/core/alternatives.h"
 #include "k7/core/family.h"
+#include "k7/core/margins.h"
 #include "k7/core/search.h"
 
 #include <QDialog>
@@ -24,31 +25,17 @@ namespace k7ui {
 class MarginPicture : public QWidget {
     Q_OBJECT
 public:
-    struct Bar {
-        QString Name; // "VCO", "REFCLK"
-        float Lo;
-        float Hi;
-        std::vector<float> Marks; // one per setting, in list order
-        // A scale of ratios rather than of differences: the reference
-        // clocks crowd towards the low end of their range.
-        bool Logarithmic = false;
-        // Nothing to draw against: K7M's internal reference has no limit.
-        bool NoLimit = false;
-    };
-
-    // `sep` is the decimal separator of the limits it writes.
-    explicit MarginPicture(char sep, QWidget* parent = nullptr);
-    void SetBars(std::vector<Bar> bars, int kept);
+    explicit MarginPicture(QWidget* parent = nullptr);
+    // The calculator's picture of the settings, in the list's order.
+    void SetPicture(k7::MarginsPicture picture);
     void SetSelected(int row);
 
-    const std::vector<Bar>& Bars() const { return bars_; }
-    // The horizontal position of `value` on a bar, in widget pixels.
-    int XFor(const Bar& bar, float value) const;
+    const k7::MarginsPicture& Picture() const { return picture_; }
+    // The horizontal position of a share of a bar (0: its lower limit, 1:
+    // its upper), in widget pixels.
+    int XFor(double share) const;
     // The vertical centre of bar `index`.
     int BarY(std::size_t index) const;
-
-    // The values the scale names under a bar, between its limits.
-    std::vector<float> ScaleValues(const Bar& bar) const;
 
     QSize sizeHint() const override { return {260, 190}; }
 
@@ -56,9 +43,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    char sep_;
-    std::vector<Bar> bars_;
-    int kept_ = -1;
+    k7::MarginsPicture picture_;
     int selected_ = -1;
 };
 

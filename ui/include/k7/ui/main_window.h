@@ -2,7 +2,7 @@
 #pragma once
 // The calculator's main window.
 
-#include "k7/core/state.h"
+#include "k7/core/calculator.h"
 
 #include <QWidget>
 
@@ -38,8 +38,8 @@ public:
     void SetAddOscillatorDialog(AddOscillatorDialog* dialog) { addDialog_ = dialog; }
 
     // The calculation state; the add dialog works on the same one.
-    k7::CalcState& State() { return state_; }
-    const k7::CalcState& State() const { return state_; }
+    k7::CalcState& State() { return calc_.State(); }
+    const k7::CalcState& State() const { return calc_.State(); }
     // The decimal separator of every text the window shows or reads.
     char DecimalSeparator() const { return sep_; }
 
@@ -98,8 +98,8 @@ private:
     Ui::MainWindow* ui;
     MessagePresenter& presenter_;
     AddOscillatorDialog* addDialog_ = nullptr;
-    k7::CalcState state_;
     char sep_;
+    k7::Calculator calc_;
     int chosenBus_ = -1; // the bus choice the output fields show
     bool fdivRed_ = false;
     QAction* alternativesAction_;

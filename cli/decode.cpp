@@ -43,31 +43,7 @@ std::uint8_t ParseByteOption(std::string_view option, const std::string& text) {
     if (const auto b = ParseRegisterByte(text)) {
         return *b;
     }
-    const std::string name(option);
-    const std::string wants =
-        "; it takes a byte, 0 to 255, in decimal (010 is 10) or 0x hexadecimal";
-    if (text.empty()) {
-        throw UsageError(name + " is empty" + wants);
-    }
-    const auto quoted = name + " " + Quote(text);
-    if (HasControlCharacter(text)) {
-        throw UsageError(quoted + " holds a control character (shown as a blank)" + wants);
-    }
-    if (text.find(' ') != std::string::npos) {
-        throw UsageError(quoted + " holds a blank" + wants);
-    }
-    if (text.front() == '+' || text.front() == '-') {
-        throw UsageError(quoted + " has a sign" + wants);
-    }
-    const auto digits = [&](std::string_view t, const char* set) {
-        return !t.empty() && t.find_first_not_of(set) == std::string_view::npos;
-    };
-    const std::string_view t = text;
-    if (digits(t, "0123456789") || ((t.starts_with("0x") || t.starts_with("0X")) &&
-                                    digits(t.substr(2), "0123456789abcdefABCDEF"))) {
-        throw UsageError(quoted + " is above 255" + wants);
-    }
-    throw UsageError(quoted + " is not a byte" + wants);
+    throw UsageError(RegisterByteError(option, text));
 }
 
 // What stands under a name that is no regular file, for the message.

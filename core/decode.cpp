@@ -4,6 +4,7 @@
 
 #include "k7/core/decimal.h"
 #include "k7/core/decimal_conversion.h"
+#include "k7/core/quote.h"
 
 #include <algorithm>
 #include <array>
@@ -47,6 +48,34 @@ void CheckMax(std::vector<LimitBreach>& out, unsigned value, unsigned max, Limit
 }
 
 } // namespace
+
+std::string RegisterByteError(std::string_view subject, std::string_view text) {
+    const std::string name(subject);
+    const std::string wants =
+        "; it takes a byte, 0 to 255, in decimal (010 is 10) or 0x hexadecimal";
+    if (text.empty()) {
+        return name + " is empty" + wants;
+    }
+    const auto quoted = name + " " + Quote(text);
+    if (HasControlCharacter(text)) {
+        return quoted + " holds a control character (shown as a blank)" + wants;
+    }
+    if (text.find(' ') != std::string::npos) {
+        return quoted + " holds a blank" + wants;
+    }
+    if (text.front() == '+' || text.front() == '-') {
+        return quoted + " has a sign" + wants;
+    }
+    const auto digits = [&](std::string_view t, const char* set) {
+        return !t.empty() && t.find_first_not_of(set) == std::string_view::npos;
+    };
+    const std::string_view t = text;
+    if (digits(t, "0123456789") || ((t.starts_with("0x") || t.starts_with("0X")) &&
+                                    digits(t.substr(2), "0123456789abcdefABCDEF"))) {
+        return quoted + " is above 255" + wants;
+    }
+    return quoted + " is not a byte" + wants;
+}
 
 std::optional<std::uint8_t> ParseRegisterByte(std::string_view text) {
     int base = 10;

@@ -219,8 +219,7 @@ std::optional<std::uint8_t> Byte(std::string_view name, const std::string& text,
                                  std::string& error) {
     const auto b = k7::ParseRegisterByte(text);
     if (!b) {
-        error = std::string(name) + " '" + text +
-                "' is not a byte: 0 to 255, in decimal (010 is 10) or 0x hexadecimal";
+        error = k7::RegisterByteError(name, text);
     }
     return b;
 }

@@ -30,6 +30,10 @@ struct RegisterBytes {
 // No sign, no blanks. Nothing for anything else.
 std::optional<std::uint8_t> ParseRegisterByte(std::string_view text);
 
+// Why a text is no such byte, naming `subject` ("--synr", "SYNR"): empty, a
+// control character, a blank or a sign named, not guessed at.
+std::string RegisterByteError(std::string_view subject, std::string_view text);
+
 // The family limits a setting can break.
 enum class Limit : std::uint8_t {
     VcoMin,

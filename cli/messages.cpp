@@ -1,14 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "k7/cli/messages.h"
+#include "k7/core/shown_text.h"
 
 #include <algorithm>
 
 namespace k7::cli {
 namespace {
-
-bool IsControl(unsigned char c) {
-    return c < 0x20 || c == 0x7F;
-}
 
 // A quoted argument, cut, with its quotes and dots.
 constexpr std::size_t kRunMax = kQuotedMax + 5;
@@ -28,9 +25,7 @@ std::string Cut(std::string_view text, std::size_t max = kQuotedMax) {
 } // namespace
 
 std::string Blanked(std::string text) {
-    std::replace_if(
-        text.begin(), text.end(), [](unsigned char c) { return IsControl(c); }, ' ');
-    return text;
+    return BlankControls(text);
 }
 
 std::string Quote(std::string_view text) {
@@ -38,7 +33,7 @@ std::string Quote(std::string_view text) {
 }
 
 bool HasControlCharacter(std::string_view text) {
-    return std::any_of(text.begin(), text.end(), [](unsigned char c) { return IsControl(c); });
+    return HasControls(text);
 }
 
 std::string OneLine(std::string message) {

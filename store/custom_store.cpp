@@ -2,6 +2,8 @@
 #include "k7/store/custom_store.h"
 #include "k7/store/platform.h"
 
+#include "k7/core/shown_text.h"
+
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -243,10 +245,8 @@ std::string AppendItem(const std::filesystem::path& file, float value, const Add
 
 // A file name goes into a one-line message: control characters would break
 // it or drive the terminal.
-std::string Printable(std::string text) {
-    std::replace_if(
-        text.begin(), text.end(), [](unsigned char c) { return c < 0x20 || c == 0x7F; }, ' ');
-    return text;
+std::string Printable(const std::string& text) {
+    return BlankControls(text);
 }
 
 } // namespace

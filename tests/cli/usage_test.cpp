@@ -94,6 +94,12 @@ TEST(CliUsage, MessagesNameTheRealProblem) {
                    "unknown family '" + std::string(80, 'K') + "...' "}},
              Case{"buses",
                   {{"--family", "K7\x1b[31m\r", "--osc", "4"}, "unknown family 'K7 [31m ' "}},
+             Case{"buses",
+                  {{"--family",
+                    "K7\x9b[31m\xc2\x9b\xe2\x80\xae"
+                    "AR\xe2\x81\xa6",
+                    "--osc", "4"},
+                   "unknown family 'K7 [31m  AR ' "}},
          }) {
         ExpectOneLineError(c.subcommand, c.error);
     }

@@ -11,7 +11,7 @@ namespace k7::cli {
 // Longer arguments are cut to this many characters and "...".
 inline constexpr std::size_t kQuotedMax = 80;
 
-// The text with control characters, NUL included, as blanks.
+// The text with control characters, NUL included, as blanks (BlankControls).
 std::string Blanked(std::string text);
 
 // 'text', with control characters as blanks, cut after kQuotedMax characters.

@@ -29,7 +29,9 @@ INSTANTIATE_TEST_SUITE_P(
     Cli, BadUsage,
     ::testing::Values(
         std::vector<std::string>{}, std::vector<std::string>{"frequencies"},
-        std::vector<std::string>{"--family", "K7RA"},
+        // An unknown subcommand, whether help is asked for or not.
+        std::vector<std::string>{"header", "--help"}, std::vector<std::string>{"bogus", "-h"},
+        std::vector<std::string>{"--help", "bogus"}, std::vector<std::string>{"--family", "K7RA"},
         std::vector<std::string>{"buses", "--family", "K7X", "--osc", "4"},
         std::vector<std::string>{"oscillators", "--family", "K7"},
         std::vector<std::string>{"oscillators"}, std::vector<std::string>{"buses", "--osc", "4"},

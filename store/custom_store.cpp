@@ -258,15 +258,33 @@ const StoreFileOps& SystemFileOps() {
 }
 
 CustomOscillatorTable LoadCustomOscillators(const std::filesystem::path& file) {
+    LoadProblem ignored;
+    return LoadCustomOscillators(file, ignored);
+}
+
+CustomOscillatorTable LoadCustomOscillators(const std::filesystem::path& file,
+                                            LoadProblem& problem) {
+    problem = {};
     CustomOscillatorTable table{};
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(std::filesystem::status(file, ec))) {
+    const auto status = std::filesystem::status(file, ec);
+    if (!std::filesystem::is_regular_file(status)) {
+        problem.Missing = status.type() == std::filesystem::file_type::not_found;
+        problem.Reason = ec ? ec.message()
+                         : std::filesystem::is_directory(status)
+                             ? std::make_error_code(std::errc::is_a_directory).message()
+                             : std::string(kNotRegular);
         return table;
     }
 
     const Descriptor fd{platform::OpenForReading(file)};
+    if (fd.get() < 0) {
+        problem.Reason = ErrnoText();
+        return table;
+    }
     std::int64_t size = 0;
-    if (fd.get() < 0 || StatRegular(fd.get(), size) != 1) {
+    if (StatRegular(fd.get(), size) != 1) {
+        problem.Reason = kNotRegular;
         return table;
     }
 

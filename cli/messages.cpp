@@ -24,7 +24,7 @@ std::string Cut(std::string_view text, std::size_t max = kQuotedMax) {
 
 } // namespace
 
-std::string Blanked(std::string text) {
+std::string Blanked(std::string_view text) {
     return BlankControls(text);
 }
 
@@ -37,7 +37,7 @@ bool HasControlCharacter(std::string_view text) {
 }
 
 std::string OneLine(std::string message) {
-    message = Blanked(std::move(message));
+    message = Blanked(message);
     std::string line;
     std::size_t begin = 0;
     while (begin < message.size()) {

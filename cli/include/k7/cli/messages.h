@@ -12,7 +12,7 @@ namespace k7::cli {
 inline constexpr std::size_t kQuotedMax = 80;
 
 // The text with control characters, NUL included, as blanks (BlankControls).
-std::string Blanked(std::string text);
+std::string Blanked(std::string_view text);
 
 // 'text', with control characters as blanks, cut after kQuotedMax characters.
 std::string Quote(std::string_view text);

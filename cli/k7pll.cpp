@@ -125,6 +125,14 @@ int Dispatch(const std::vector<std::string>& args, Invocation& run) {
         "written (a directory in the way, no permission, a lock held, a full disk, a file that "
         "may not be an oscillator file).");
 
+    const auto unknownSubcommand = [&](const std::string& name) {
+        // Without a filter the parser lists only the subcommands given.
+        std::vector<std::string> names;
+        for (const auto* sub : app.get_subcommands([](const CLI::App*) { return true; })) {
+            names.push_back(sub->get_name());
+        }
+        return Usage(err, "unknown subcommand " + Quote(name) + " (use " + NameList(names) + ")");
+    };
     try {
         CheckOptionValues(app, args);
         // CLI11 takes a vector in reverse order. The chosen subcommand's
@@ -134,16 +142,20 @@ int Dispatch(const std::vector<std::string>& args, Invocation& run) {
         return run.status;
     } catch (const CLI::ParseError& e) {
         if (e.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success)) {
+            // A mistyped subcommand stays a mistake when help is asked for:
+            // the main help would pass for the subcommand's.
+            if (app.get_subcommands().empty() &&
+                dynamic_cast<const CLI::CallForVersion*>(&e) == nullptr) {
+                for (const auto& extra : app.remaining(true)) {
+                    if (!extra.starts_with('-')) {
+                        return unknownSubcommand(extra);
+                    }
+                }
+            }
             return app.exit(e, out, err); // --help, --version
         }
         if (app.get_subcommands().empty() && !args.empty() && !args.front().starts_with('-')) {
-            // Without a filter the parser lists only the subcommands given.
-            std::vector<std::string> names;
-            for (const auto* sub : app.get_subcommands([](const CLI::App*) { return true; })) {
-                names.push_back(sub->get_name());
-            }
-            return Usage(err, "unknown subcommand " + Quote(args.front()) + " (use " +
-                                  NameList(names) + ")");
+            return unknownSubcommand(args.front());
         }
         // An unknown option comes first: what the parser then says ("--family
         // is required" for "--famly") follows from it.

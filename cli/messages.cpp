@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "k7/cli/messages.h"
+#include "k7/core/shown_text.h"
 
 #include <algorithm>
 
@@ -17,7 +18,7 @@ constexpr std::size_t kAfterArgumentMax = 3;
 } // namespace
 
 std::string OneLine(std::string message) {
-    message = Blanked(std::move(message));
+    message = Blanked(message);
     std::string line;
     std::size_t begin = 0;
     while (begin < message.size()) {

@@ -4,6 +4,7 @@
 #include "k7/cli/choice.h"
 #include "k7/cli/messages.h"
 #include "k7/cli/subcommand.h"
+#include "k7/store/custom_store.h"
 
 #include <CLI/CLI.hpp>
 
@@ -64,6 +65,14 @@ void AddChoiceOptions(CLI::App& sub, std::optional<std::string>& bus,
 
 void AddCustomFileOption(CLI::App& sub, std::string& file) {
     sub.add_option("--custom-file", file, "File of user oscillators")->capture_default_str();
+}
+
+void WarnCustomFileNotRead(const std::string& file, const LoadProblem& problem, std::ostream& err) {
+    if (problem.Reason.empty() || (problem.Missing && file == kCustomFileName)) {
+        return;
+    }
+    err << "k7pll: " << OneLine("warning: " + Quote(file) + " was not read: " + problem.Reason)
+        << '\n';
 }
 
 void AddFormatOption(CLI::App& sub, Format& format) {

@@ -21,9 +21,11 @@ struct OscillatorsOptions {
     std::string customFile{kCustomFileName};
 };
 
-int RunOscillators(const OscillatorsOptions& options, std::ostream& out) {
+int RunOscillators(const OscillatorsOptions& options, std::ostream& out, std::ostream& err) {
     const auto family = ParseFamily(options.family);
-    const auto custom = LoadCustomOscillators(options.customFile);
+    LoadProblem problem;
+    const auto custom = LoadCustomOscillators(options.customFile, problem);
+    WarnCustomFileNotRead(options.customFile, problem, err);
     for (const auto& text :
          FillCrystalList(ProfileFor(family), options.integerOnly, custom, kSep)) {
         out << text << '\n';
@@ -39,7 +41,7 @@ void RegisterOscillators(CLI::App& app, Invocation& run) {
     AddFamilyOption(*sub, options->family);
     sub->add_flag("--integer-only", options->integerOnly, "Whole megahertz values only");
     AddCustomFileOption(*sub, options->customFile);
-    sub->callback([options, &run] { run.status = RunOscillators(*options, run.out); });
+    sub->callback([options, &run] { run.status = RunOscillators(*options, run.out, run.err); });
 }
 
 } // namespace k7::cli

@@ -45,7 +45,8 @@ std::string RangeText(float lo, float hi) {
     return ClockText(lo) + " to " + ClockText(hi) + " MHz";
 }
 
-std::vector<CandidateOscillator> Candidates(McuFamily family, const TargetOptions& options) {
+std::vector<CandidateOscillator> Candidates(McuFamily family, const TargetOptions& options,
+                                            std::ostream& err) {
     const std::string& which = options.oscillators;
     if (which == "standard" || which == "custom" || which == "integer" || which == "all") {
         CandidateLists lists;
@@ -53,15 +54,21 @@ std::vector<CandidateOscillator> Candidates(McuFamily family, const TargetOption
         lists.Custom = which == "custom" || which == "all";
         lists.Integer = which == "integer" || which == "all";
         // Only a list that takes the user's values reads their file.
-        const auto custom =
-            lists.Custom ? LoadCustomOscillators(options.customFile) : CustomOscillatorTable{};
+        LoadProblem problem;
+        const auto custom = lists.Custom ? LoadCustomOscillators(options.customFile, problem)
+                                         : CustomOscillatorTable{};
         auto candidates = ListedCandidates(family, lists, custom, kSep);
         if (which == "custom" && candidates.empty()) {
+            if (!problem.Reason.empty()) {
+                throw UsageError("no candidate oscillators: " + Quote(options.customFile) +
+                                 " was not read: " + problem.Reason);
+            }
             const auto profile = ProfileFor(family);
             throw UsageError("no candidate oscillators: " + Quote(options.customFile) +
                              " holds no frequency in the " + std::string(FamilyName(family)) +
                              " oscillator range " + RangeText(profile.OscMin, profile.OscMax));
         }
+        WarnCustomFileNotRead(options.customFile, problem, err);
         return candidates;
     }
     if (Trimmed(which).empty()) {
@@ -124,7 +131,7 @@ int RunTarget(const TargetOptions& options, std::ostream& out, std::ostream& err
         }
         limit = static_cast<std::size_t>(*value);
     }
-    const auto candidates = Candidates(family, options);
+    const auto candidates = Candidates(family, options, err);
     if (candidates.empty()) {
         throw UsageError("no candidate oscillators for " + std::string(FamilyName(family)));
     }

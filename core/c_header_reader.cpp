@@ -4,6 +4,7 @@
 #include "k7/core/c_export.h"
 
 #include "k7/core/convert.h"
+#include "k7/core/shown_text.h"
 
 #include <algorithm>
 #include <array>
@@ -123,10 +124,7 @@ bool IsOneOf(std::string_view word, std::initializer_list<std::string_view> word
 // A text of the header in a one-line message: control characters, a NUL
 // among them, would cut or break it.
 std::string Shown(std::string_view text) {
-    std::string shown(text);
-    std::replace_if(
-        shown.begin(), shown.end(), [](unsigned char c) { return c < 0x20 || c == 0x7F; }, ' ');
-    return shown;
+    return BlankControls(text);
 }
 
 // What a #define value is when it is no byte, for the message.

@@ -1,21 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "k7/core/quote.h"
 
-#include <algorithm>
+#include "k7/core/shown_text.h"
 
 namespace k7 {
-namespace {
-
-bool IsControl(unsigned char c) {
-    return c < 0x20 || c == 0x7F;
-}
-
-} // namespace
-
-std::string Blanked(std::string text) {
-    std::replace_if(
-        text.begin(), text.end(), [](unsigned char c) { return IsControl(c); }, ' ');
-    return text;
+std::string Blanked(std::string_view text) {
+    return BlankControls(text);
 }
 
 std::string CutText(std::string_view text, std::size_t max) {
@@ -30,7 +20,7 @@ std::string Quote(std::string_view text) {
 }
 
 bool HasControlCharacter(std::string_view text) {
-    return std::any_of(text.begin(), text.end(), [](unsigned char c) { return IsControl(c); });
+    return HasControls(text);
 }
 
 } // namespace k7

@@ -2,6 +2,8 @@
 #include "k7/store/custom_store.h"
 #include "k7/store/platform.h"
 
+#include "k7/core/shown_text.h"
+
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -243,10 +245,8 @@ std::string AppendItem(const std::filesystem::path& file, float value, const Add
 
 // A file name goes into a one-line message: control characters would break
 // it or drive the terminal.
-std::string Printable(std::string text) {
-    std::replace_if(
-        text.begin(), text.end(), [](unsigned char c) { return c < 0x20 || c == 0x7F; }, ' ');
-    return text;
+std::string Printable(const std::string& text) {
+    return BlankControls(text);
 }
 
 } // namespace
@@ -258,15 +258,33 @@ const StoreFileOps& SystemFileOps() {
 }
 
 CustomOscillatorTable LoadCustomOscillators(const std::filesystem::path& file) {
+    LoadProblem ignored;
+    return LoadCustomOscillators(file, ignored);
+}
+
+CustomOscillatorTable LoadCustomOscillators(const std::filesystem::path& file,
+                                            LoadProblem& problem) {
+    problem = {};
     CustomOscillatorTable table{};
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(std::filesystem::status(file, ec))) {
+    const auto status = std::filesystem::status(file, ec);
+    if (!std::filesystem::is_regular_file(status)) {
+        problem.Missing = status.type() == std::filesystem::file_type::not_found;
+        problem.Reason = ec ? ec.message()
+                         : std::filesystem::is_directory(status)
+                             ? std::make_error_code(std::errc::is_a_directory).message()
+                             : std::string(kNotRegular);
         return table;
     }
 
     const Descriptor fd{platform::OpenForReading(file)};
+    if (fd.get() < 0) {
+        problem.Reason = ErrnoText();
+        return table;
+    }
     std::int64_t size = 0;
-    if (fd.get() < 0 || StatRegular(fd.get(), size) != 1) {
+    if (StatRegular(fd.get(), size) != 1) {
+        problem.Reason = kNotRegular;
         return table;
     }
 

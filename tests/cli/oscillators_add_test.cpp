@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -10,6 +11,11 @@
 #include <iterator>
 #include <string>
 #include <vector>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace k7::cli::test {
 namespace {
@@ -40,7 +46,9 @@ std::vector<char> LittleEndian(const std::vector<float>& values) {
 using CliOscillators = TempDirTest;
 
 TEST_F(CliOscillators, ListsPerFamilyAndMode) {
-    const auto missing = PathOf("none.cfg");
+    // An empty file: one that is missing would be named on stderr.
+    const auto none = PathOf("none.cfg");
+    std::ofstream{none};
     struct Case {
         std::vector<std::string> args;
         std::size_t count;
@@ -54,7 +62,7 @@ TEST_F(CliOscillators, ListsPerFamilyAndMode) {
          }) {
         auto args = c.args;
         args.insert(args.begin(), "oscillators");
-        args.insert(args.end(), {"--custom-file", missing});
+        args.insert(args.end(), {"--custom-file", none});
         const auto r = K7pll(args);
         ASSERT_EQ(r.status, 0) << Join(args) << r.err;
         EXPECT_EQ(r.err, "");
@@ -85,6 +93,52 @@ TEST_F(CliOscillators, CustomValuesFollowInRangeAndFullModeOnly) {
             K7pll({"oscillators", "--family", "K7RA", "--integer-only", "--custom-file", file}).out)
             .size(),
         49u);
+}
+
+// A --custom-file that cannot be read is named with the cause: target's
+// error says it instead of "holds no frequency", and oscillators, which
+// still lists the table (status 0), says it on stderr. A missing myosc.cfg
+// is the usual case and goes unsaid.
+TEST_F(CliOscillators, UnreadableCustomFileIsNamedWithTheCause) {
+    struct Case {
+        std::string file;
+        std::string reason; // empty: nothing said
+    };
+    std::filesystem::create_directory(PathOf("dir.cfg"));
+    std::vector<Case> cases = {
+        {PathOf("missing.cfg"), std::strerror(ENOENT)},
+        {PathOf("dir.cfg"), std::strerror(EISDIR)},
+    };
+#ifndef _WIN32
+    ASSERT_EQ(mkfifo(PathOf("fifo.cfg").c_str(), 0600), 0) << std::strerror(errno);
+    cases.push_back({PathOf("fifo.cfg"), "not a regular file"});
+    if (geteuid() != 0) { // root reads it all the same
+        std::ofstream(PathOf("locked.cfg"), std::ios::binary) << std::string(4, '\x41');
+        std::filesystem::permissions(PathOf("locked.cfg"), std::filesystem::perms::none);
+        cases.push_back({PathOf("locked.cfg"), std::strerror(EACCES)});
+    }
+#endif
+    if (!std::filesystem::exists("myosc.cfg")) {
+        cases.push_back({"myosc.cfg", ""});
+    }
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const auto listed = K7pll({"oscillators", "--family", "K7RA", "--custom-file", c.file});
+        EXPECT_EQ(listed.status, 0);
+        EXPECT_EQ(Lines(listed.out).size(), 362u);
+        EXPECT_EQ(listed.err, c.reason.empty() ? ""
+                                               : "k7pll: warning: '" + c.file +
+                                                     "' was not read: " + c.reason + "\n");
+        if (c.reason.empty()) {
+            continue;
+        }
+        const auto target = K7pll({"target", "--family", "K7RA", "--bus", "24", "--oscillators",
+                                   "custom", "--custom-file", c.file});
+        EXPECT_EQ(target.status, 2);
+        EXPECT_EQ(target.out, "");
+        EXPECT_EQ(target.err, "k7pll: no candidate oscillators: '" + c.file +
+                                  "' was not read: " + c.reason + "\n");
+    }
 }
 
 class CliAdd : public TempDirTest {

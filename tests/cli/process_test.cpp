@@ -164,6 +164,7 @@ TEST_F(CliProcess, OutputThatIsNotWrittenIsStatusThree) {
         std::vector<std::string> args;
         std::string failure; // what the lost output means
     };
+    std::ofstream{PathOf("none.cfg")}; // empty: a missing one would be named on stderr
     const std::vector<Command> commands = {
         {{"buses", "--family", "K7RA", "--osc", "50"}, "cannot write output"},
         {{"registers", "--family", "K7M", "--osc", "8", "--all", "--format", "json"},

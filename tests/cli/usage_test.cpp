@@ -29,7 +29,9 @@ INSTANTIATE_TEST_SUITE_P(
     Cli, BadUsage,
     ::testing::Values(
         std::vector<std::string>{}, std::vector<std::string>{"frequencies"},
-        std::vector<std::string>{"--family", "K7RA"},
+        // An unknown subcommand, whether help is asked for or not.
+        std::vector<std::string>{"header", "--help"}, std::vector<std::string>{"bogus", "-h"},
+        std::vector<std::string>{"--help", "bogus"}, std::vector<std::string>{"--family", "K7RA"},
         std::vector<std::string>{"buses", "--family", "K7X", "--osc", "4"},
         std::vector<std::string>{"oscillators", "--family", "K7"},
         std::vector<std::string>{"oscillators"}, std::vector<std::string>{"buses", "--osc", "4"},
@@ -94,6 +96,12 @@ TEST(CliUsage, MessagesNameTheRealProblem) {
                    "unknown family '" + std::string(80, 'K') + "...' "}},
              Case{"buses",
                   {{"--family", "K7\x1b[31m\r", "--osc", "4"}, "unknown family 'K7 [31m ' "}},
+             Case{"buses",
+                  {{"--family",
+                    "K7\x9b[31m\xc2\x9b\xe2\x80\xae"
+                    "AR\xe2\x81\xa6",
+                    "--osc", "4"},
+                   "unknown family 'K7 [31m  AR ' "}},
          }) {
         ExpectOneLineError(c.subcommand, c.error);
     }

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <future>
+#include <memory>
 #include <thread>
 
 #ifdef _WIN32
@@ -161,6 +162,9 @@ TEST_F(StoreAddFaults, LockHeldByAnotherProgramFailsWithinTheBound) {
 TEST_F(StoreAddFaults, FileRenamedOverTheNameWhileWaitingForTheLock) {
     GTEST_SKIP() << "Windows refuses to rename a file over one that is open";
 }
+TEST_F(StoreAddFaults, FileRenamedOverTheNameAgainAndAgainEndsTheAdd) {
+    GTEST_SKIP() << "Windows refuses to rename a file over one that is open";
+}
 #else
 // The value goes into the file the name gives once the lock is free, not
 // into the one the add opened and another program then replaced.
@@ -189,6 +193,37 @@ TEST_F(StoreAddFaults, FileRenamedOverTheNameWhileWaitingForTheLock) {
     const Bytes added = LeBytes(30.5f);
     after.insert(after.end(), added.begin(), added.end());
     EXPECT_EQ(ReadBytes(file_), after);
+}
+
+// A program that keeps putting new files under the name cannot hold the add
+// in a loop: it gives up after a few opens, and writes nowhere.
+TEST_F(StoreAddFaults, FileRenamedOverTheNameAgainAndAgainEndsTheAdd) {
+    const Bytes before = LeBytes(Numbered(3, 2));
+    WriteBytes(file_, before);
+    auto holder = std::make_unique<LockHolder>(file_);
+    ASSERT_EQ(holder->Held(), "locked");
+
+    AddSettings settings;
+    settings.lockWait = std::chrono::seconds(20);
+    auto add = std::async(std::launch::async,
+                          [&] { return AddCustomOscillator(30.5f, {}, file_, settings); });
+    // More replacements than the add opens the file, each locked before it
+    // is put under the name, so that the add always waits on the next one.
+    for (int k = 0;
+         k < 12 && add.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready; ++k) {
+        const auto next = dir_ / ("next" + std::to_string(k) + ".cfg");
+        WriteBytes(next, before);
+        auto nextHolder = std::make_unique<LockHolder>(next);
+        ASSERT_EQ(nextHolder->Held(), "locked");
+        std::filesystem::rename(next, file_);
+        holder = std::move(nextHolder);
+    }
+    const AddResult result = add.get();
+    EXPECT_EQ(result.Outcome, AddOutcome::WriteFailed);
+    EXPECT_EQ(result.Message,
+              WriteFailedMessage(file_, "another program kept putting other files under its "
+                                        "name while this add waited for it"));
+    EXPECT_EQ(ReadBytes(file_), before);
 }
 #endif
 

@@ -13,6 +13,10 @@
 #include <string>
 #include <vector>
 
+namespace k7 {
+struct LoadProblem;
+} // namespace k7
+
 namespace CLI {
 class App;
 class Validator;
@@ -39,6 +43,10 @@ void AddOscOption(CLI::App& sub, std::string& osc);
 void AddChoiceOptions(CLI::App& sub, std::optional<std::string>& bus,
                       std::optional<std::string>& index);
 void AddCustomFileOption(CLI::App& sub, std::string& file);
+
+// Says on `err` why --custom-file was not read, when the load rule read
+// nothing from it; a missing myosc.cfg, the usual case, goes unsaid.
+void WarnCustomFileNotRead(const std::string& file, const LoadProblem& problem, std::ostream& err);
 // --format text, tsv or json, defaulting to text.
 void AddFormatOption(CLI::App& sub, Format& format);
 

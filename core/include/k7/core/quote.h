@@ -12,8 +12,9 @@ namespace k7 {
 // Longer texts are cut to this many characters and "...".
 inline constexpr std::size_t kQuotedMax = 80;
 
-// The text with control characters, NUL included, as blanks.
-std::string Blanked(std::string text);
+// The text with control characters, NUL included, as blanks (see
+// BlankControls).
+std::string Blanked(std::string_view text);
 
 // The text cut after `max` characters, with "..." when it was longer.
 std::string CutText(std::string_view text, std::size_t max = kQuotedMax);

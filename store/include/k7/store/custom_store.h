@@ -24,6 +24,16 @@ inline constexpr std::string_view kCustomFileName = "myosc.cfg";
 // never reports.
 CustomOscillatorTable LoadCustomOscillators(const std::filesystem::path& file);
 
+// Why a load did not read the file, for a face that names the cause.
+struct LoadProblem {
+    bool Missing = false; // no file under the name
+    std::string Reason;   // empty when the file was read
+};
+
+// The same, saying in `problem` why the file was not read, if it was not.
+CustomOscillatorTable LoadCustomOscillators(const std::filesystem::path& file,
+                                            LoadProblem& problem);
+
 struct AddResult {
     AddOutcome Outcome;
     std::string Message; // the text the user is shown

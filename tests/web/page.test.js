@@ -185,6 +185,19 @@ describe('the window\'s job', () => {
     assert.equal(await page.evaluate(() => document.activeElement.id), 'aboutButton');
     await done();
   });
+
+  test('Home and End on a bus list with nothing chosen go to its first and last entries', async () => {
+    for (const [k, last] of [['Home', false], ['End', true]]) {
+      const { page, done } = await freshPage('#K7RA/12');
+      const items = await busItems(page);
+      assert.equal(await busSelected(page), -1);
+      await page.focus('#busList');
+      await page.keyboard.press(k);
+      assert.equal(await busSelected(page), last ? items.length - 1 : 0, k);
+      await page.waitForFunction(() => document.getElementById('fdivOut').textContent !== '');
+      await done();
+    }
+  });
 });
 
 describe('links', () => {

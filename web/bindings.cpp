@@ -105,6 +105,15 @@ std::optional<k7::McuFamily> Family(const std::string& name) {
     return k7::FamilyFromName(name);
 }
 
+// Longer texts echoed in a message are cut to this many characters and
+// "...", as k7pll cuts the arguments it echoes: a pasted 100 KB text must
+// not fill the notice.
+constexpr std::size_t kEchoMax = 80;
+
+std::string Echo(const std::string& text) {
+    return text.size() <= kEchoMax ? text : text.substr(0, kEchoMax) + "...";
+}
+
 std::string UnknownFamily(const std::string& name) {
     return "unknown family '" + name + "' (use K7RA, K7RB, K7RC, K7M or K7MV)";
 }
@@ -114,11 +123,11 @@ std::string UnknownFamily(const std::string& name) {
 std::optional<float> Frequency(const std::string& text, std::string& error) {
     const auto value = k7::TextToSingle(text, kSep);
     if (!value) {
-        error = k7::InvalidFloatMessage(text);
+        error = k7::InvalidFloatMessage(Echo(text));
         return std::nullopt;
     }
     if (!(*value > 0.0f) || std::isinf(*value)) {
-        error = "'" + text + "' reads as " + k7::ClockText(*value) +
+        error = "'" + Echo(text) + "' reads as " + k7::ClockText(*value) +
                 " in single precision: the frequency must be positive and finite";
         return std::nullopt;
     }
@@ -426,7 +435,7 @@ std::optional<std::uint8_t> Byte(std::string_view name, const std::string& text,
                                  std::string& error) {
     const auto b = k7::ParseRegisterByte(text);
     if (!b) {
-        error = std::string(name) + " '" + text +
+        error = std::string(name) + " '" + Echo(text) +
                 "' is not a byte: 0 to 255, in decimal (010 is 10) or 0x hexadecimal";
     }
     return b;
@@ -473,6 +482,22 @@ double SearchCount(const std::string& familyName, const std::string& oscText) {
     }
     k7::SearchSolutionsInto(k7::ProfileFor(*family), *osc, result);
     return static_cast<double>(result.BusChoiceCount());
+}
+
+// Why stored bytes may not be an oscillator file, as add says it, or "" when
+// an add may append to them: `tail` holds the last bytes of `fileLength`,
+// from LoadTailStart(fileLength) on.
+std::string ForeignReason(const val& tail, double fileLength) {
+    const auto length = static_cast<std::uint64_t>(fileLength);
+    const auto bytes = Bytes(tail);
+    const auto items = k7::LoadedItemsOf(length);
+    if (bytes.size() > length || length - bytes.size() > items.ByteOffset()) {
+        return "the bytes given do not reach back to the values the load rule keeps";
+    }
+    const auto skip = static_cast<std::size_t>(items.ByteOffset() - (length - bytes.size()));
+    const std::span<const unsigned char> kept(bytes.data() + skip,
+                                              static_cast<std::size_t>(items.ByteCount()));
+    return k7::ForeignFileReason(length, kept).value_or(std::string());
 }
 
 double LoadTailStart(double fileLength) {
@@ -574,4 +599,6 @@ EMSCRIPTEN_BINDINGS(k7pll) {
     emscripten::function("loadRule", &LoadRule);
     emscripten::function("addRule", &AddRule);
     emscripten::function("encode", &Encode);
+    emscripten::function("foreignReason", &ForeignReason);
+    emscripten::function("echo", &Echo);
 }

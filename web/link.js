@@ -40,9 +40,18 @@
 
   // Checks a link against the lists before anything changes; the answer is
   // what to show, or the reason it cannot be shown.
-  function resolveLink(hash) {
-    const parts = decodeURIComponent(hash.replace(/^#/, '')).split('/');
-    const shown = '#' + parts.join('/');
+  async function resolveLink(hash) {
+    const raw = hash.replace(/^#/, '');
+    let text;
+    try {
+      text = decodeURIComponent(raw);
+    } catch (e) {
+      return { problem: 'The link ' + ns.k7.echo('#' + raw) + ' cannot be read: its %-escapes are no text.' };
+    }
+    const parts = text.split('/');
+    // Parts of the link echoed in a notice are cut as k7pll cuts names.
+    const shown = ns.k7.echo('#' + text);
+    const echo = ns.k7.echo;
     const family = ns.FAMILIES[parts[0].toUpperCase()];
     if (!family) {
       return { problem: 'The link ' + shown + ' names no family of this calculator.\nUse K7RA or K7M, as in #K7RA/12/48.' };
@@ -55,13 +64,16 @@
     }
     const osc = canonicalDecimal(parts[1]);
     if (osc === null) {
-      return { problem: 'The link ' + shown + ' names no oscillator: "' + parts[1] + '" is not a frequency in MHz.' };
+      return { problem: 'The link ' + shown + ' names no oscillator: "' + echo(parts[1]) + '" is not a frequency in MHz.' };
     }
     const integerOnly = !osc.includes('.');
+    if (!integerOnly) {
+      await ns.loadStored(); // the full list holds the user's oscillators
+    }
     const oscTexts = ns.oscillatorTexts(family, integerOnly);
     const oscIndex = oscTexts.findIndex((t) => canonicalDecimal(t) === osc);
     if (oscIndex < 0) {
-      return { problem: 'The link ' + shown + ' names an oscillator that the ' + family + ' list does not offer: ' + osc + ' MHz.' };
+      return { problem: 'The link ' + shown + ' names an oscillator that the ' + family + ' list does not offer: ' + echo(osc) + ' MHz.' };
     }
     const link = { family, integerOnly, oscTexts, oscIndex };
     if (parts.length === 2) {
@@ -69,7 +81,7 @@
     }
     const bus = canonicalDecimal(parts[2]);
     if (bus === null) {
-      return { problem: 'The link ' + shown + ' names no bus clock: "' + parts[2] + '" is not a frequency in MHz.' };
+      return { problem: 'The link ' + shown + ' names no bus clock: "' + echo(parts[2]) + '" is not a frequency in MHz.' };
     }
     const choice = ns.k7.selectOscillator(family, oscTexts[oscIndex]);
     // Texts of equal value have equal numbers: the cheap test first, over
@@ -77,7 +89,7 @@
     const value = Number(bus);
     const busIndex = choice.error ? -1 : choice.buses.findIndex((t) => Number(t) === value && canonicalDecimal(t) === bus);
     if (busIndex < 0) {
-      return { problem: 'The link ' + shown + ' names a bus clock that ' + family + ' at ' + osc + ' MHz does not give: ' + bus + ' MHz.' };
+      return { problem: 'The link ' + shown + ' names a bus clock that ' + family + ' at ' + echo(osc) + ' MHz does not give: ' + echo(bus) + ' MHz.' };
     }
     return Object.assign(link, { choice, busIndex });
   }
@@ -88,7 +100,7 @@
       ns.setIntegerOnly(true);
       return;
     }
-    const link = resolveLink(hash);
+    const link = await resolveLink(hash);
     if (link.problem) {
       ns.showFamily('K7RA');
       ns.setIntegerOnly(true);

@@ -27,7 +27,8 @@
       // The frame after the answer: what the benchmark calls "on screen".
       requestAnimationFrame(() => setTimeout(() => {
         performance.mark('k7:shown');
-        ns.showStoredCount(ns.stored());
+        ns.loadStored();
+        ns.showStoredCount();
         ns.keepOffline();
       }));
     });

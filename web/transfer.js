@@ -17,13 +17,13 @@
     const tail = new Uint8Array(await file.slice(start).arrayBuffer());
     const kept = Uint8Array.from(ns.k7.loadRule(tail, length).kept);
     try {
-      ns.writeStore(kept);
+      await ns.writeStore(kept);
     } catch (e) {
       await ns.notice('"' + file.name + '" could not be stored: this browser refuses to keep data for the page (' +
         e.name + ').\nYour oscillators stay as they were.');
       return;
     }
-    ns.showStoredCount();
+    await ns.showStoredCount();
     const total = Math.floor(length / 4);
     const fragment = length % 4;
     let text = 'Imported ' + kept.length / 4 + ' of the ' + total + (total === 1 ? ' frequency' : ' frequencies') +
@@ -49,7 +49,7 @@
   });
 
   $('exportButton').addEventListener('click', () => ns.serial(async () => {
-    const bytes = ns.readStore();
+    const bytes = await ns.readStore();
     if (bytes.length === 0) {
       await ns.notice('No oscillators of yours are stored: there is nothing to export.');
       return;

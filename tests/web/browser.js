@@ -20,6 +20,9 @@ async function launch() {
   const args = [
     '--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
     '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`,
+    // A tab in the background runs its timers as one in front: the store's
+    // tests add from two tabs at once.
+    '--disable-background-timer-throttling',
   ];
   if (process.getuid && process.getuid() === 0) {
     args.push('--no-sandbox');

@@ -34,11 +34,11 @@
     });
   }
 
-  if (typeof createK7pll !== 'function') {
+  if (ns.loading === null) {
     $('version').textContent = 'the calculator module k7pll.js is missing beside this page';
     return;
   }
-  createK7pll().then(start, (e) => {
+  ns.loading.then(start, (e) => {
     $('version').textContent = 'the calculator module failed to load: ' + e;
   });
 })(window.K7Page);

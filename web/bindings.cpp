@@ -14,6 +14,7 @@
 #include "k7/core/decode.h"
 #include "k7/core/family.h"
 #include "k7/core/margins.h"
+#include "k7/core/quote.h"
 #include "k7/core/oscillators.h"
 #include "k7/core/registers.h"
 #include "k7/core/search.h"
@@ -77,6 +78,12 @@ std::string FixedText(double value, int decimals) {
 
 std::optional<k7::McuFamily> Family(const std::string& name) {
     return k7::FamilyFromName(name);
+}
+
+// A text echoed in a message, cut and blanked as k7pll echoes the
+// arguments it names: a pasted 100 KB text must not fill the notice.
+std::string Echo(const std::string& text) {
+    return k7::Blanked(k7::CutText(text));
 }
 
 std::string UnknownFamily(const std::string& name) {
@@ -265,6 +272,22 @@ double SearchCount(const std::string& familyName, const std::string& oscText) {
     }
     k7::SearchSolutionsInto(k7::ProfileFor(*family), *osc, result);
     return static_cast<double>(result.BusChoiceCount());
+}
+
+// Why stored bytes may not be an oscillator file, as add says it, or "" when
+// an add may append to them: `tail` holds the last bytes of `fileLength`,
+// from LoadTailStart(fileLength) on.
+std::string ForeignReason(const val& tail, double fileLength) {
+    const auto length = static_cast<std::uint64_t>(fileLength);
+    const auto bytes = Bytes(tail);
+    const auto items = k7::LoadedItemsOf(length);
+    if (bytes.size() > length || length - bytes.size() > items.ByteOffset()) {
+        return "the bytes given do not reach back to the values the load rule keeps";
+    }
+    const auto skip = static_cast<std::size_t>(items.ByteOffset() - (length - bytes.size()));
+    const std::span<const unsigned char> kept(bytes.data() + skip,
+                                              static_cast<std::size_t>(items.ByteCount()));
+    return k7::ForeignFileReason(length, kept).value_or(std::string());
 }
 
 double LoadTailStart(double fileLength) {
@@ -807,4 +830,6 @@ EMSCRIPTEN_BINDINGS(k7pll) {
     emscripten::function("loadRule", &LoadRule);
     emscripten::function("encode", &Encode);
     emscripten::function("canonicalDecimal", &CanonicalDecimal);
+    emscripten::function("foreignReason", &ForeignReason);
+    emscripten::function("echo", &Echo);
 }

@@ -15,6 +15,7 @@
       return;
     }
     const lists = { standard: $('findStandard').checked, custom: $('findCustom').checked, integer: $('findInteger').checked };
+    await ns.loadStored();
     const result = ns.k7.target(state.family, busText, lists, ns.stored(), tolText);
     const body = $('findTable').tBodies[0];
     body.textContent = '';

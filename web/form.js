@@ -84,6 +84,8 @@
     ns.showFamily(family);
     clearOutputs();
     fillOscillatorList();
+    // How many stored values the list can offer depends on the family.
+    ns.showStoredCount();
   }
 
   ns.setIntegerOnly = function setIntegerOnly(on, texts) {
@@ -176,14 +178,16 @@
   for (const radio of [el.k7ra, el.k7m]) {
     radio.addEventListener('change', () => {
       if (radio.checked) {
-        ns.serial(() => {
+        ns.serial(async () => {
+          await ns.loadStored();
           switchFamily(radio.value);
           ns.record(false);
         });
       }
     });
   }
-  el.integerOnly.addEventListener('change', () => ns.serial(() => {
+  el.integerOnly.addEventListener('change', () => ns.serial(async () => {
+    await ns.loadStored();
     ns.setIntegerOnly(el.integerOnly.checked);
     ns.record(true);
   }));

@@ -23,14 +23,13 @@
     }
   };
 
-  // The link's text as its writer meant it; an escape that does not decode
-  // is left as it stands, so that the calculator names the link bad.
+  // The link's text as its writer meant it, or null for %-escapes that are
+  // no text.
   function linkText(hash) {
-    const raw = hash.replace(/^#/, '');
     try {
-      return decodeURIComponent(raw);
+      return decodeURIComponent(hash.replace(/^#/, ''));
     } catch (e) {
-      return raw;
+      return null;
     }
   }
 
@@ -41,13 +40,22 @@
       return;
     }
     const text = linkText(hash);
-    // Only the full list offers the user's values: a link of whole
-    // megahertz does not wait for the store.
-    const oscillator = text.split('/')[1];
-    if (oscillator !== undefined && oscillator.includes('.')) {
-      ns.calc.setStored(ns.stored());
+    let link;
+    if (text === null) {
+      link = {
+        problem: 'The link ' + ns.k7.echo(hash) + ' cannot be read: its %-escapes are no text.\n' +
+          'The calculator starts afresh.',
+      };
+    } else {
+      // Only the full list offers the user's values: a link of whole
+      // megahertz does not wait for the store.
+      const oscillator = text.split('/')[1];
+      if (oscillator !== undefined && oscillator.includes('.')) {
+        await ns.loadStored();
+        ns.calc.setStored(ns.stored());
+      }
+      link = ns.calc.applyLink(text);
     }
-    const link = ns.calc.applyLink(text);
     if (link.problem !== null) {
       ns.showFamily('K7RA');
       ns.setIntegerOnly(true);

@@ -10,6 +10,9 @@ window.K7Page = (function () {
   const $ = (id) => document.getElementById(id);
   return {
     $,
+    // The module's loading, begun before the other scripts run: its wasm
+    // compiles off the main thread meanwhile. Null when k7pll.js is missing.
+    loading: typeof createK7pll === 'function' ? createK7pll() : null,
     // The core's module, once it has loaded (start.js).
     k7: null,
     FAMILIES: { K7RA: 'K7RA', K7RB: 'K7RA', K7RC: 'K7RA', K7M: 'K7M', K7MV: 'K7M' },

@@ -30,17 +30,18 @@
       // The frame after the answer: what the benchmark calls "on screen".
       requestAnimationFrame(() => setTimeout(() => {
         performance.mark('k7:shown');
-        ns.showStoredCount(ns.stored());
+        ns.loadStored();
+        ns.showStoredCount();
         ns.keepOffline();
       }));
     });
   }
 
-  if (typeof createK7pll !== 'function') {
+  if (ns.loading === null) {
     $('version').textContent = 'the calculator module k7pll.js is missing beside this page';
     return;
   }
-  createK7pll().then(start, (e) => {
+  ns.loading.then(start, (e) => {
     $('version').textContent = 'the calculator module failed to load: ' + e;
   });
 })(window.K7Page);

@@ -4,64 +4,143 @@
 
 (function (ns) {
   const { $ } = ns;
-  const STORE_KEY = 'k7pll/myosc.cfg';
   const NONE_STORED = new Uint8Array(0);
 
-  function bytesToBase64(bytes) {
-    let s = '';
-    for (const b of bytes) {
-      s += String.fromCharCode(b);
+  // One record in IndexedDB: the bytes myosc.cfg would hold. A read-write
+  // transaction is one step that another tab cannot split, which
+  // localStorage is not: a tab there may read a copy that lacks another
+  // tab's value written just before, and write it back without it.
+  const DB_NAME = 'k7pll';
+  const TABLE = 'files';
+  const RECORD = 'myosc.cfg';
+  // Where the page kept them before (base64), read once into the record.
+  const OLD_KEY = 'k7pll/myosc.cfg';
+
+  let database = null;
+  function openDatabase() {
+    if (database === null) {
+      database = new Promise((resolve, reject) => {
+        const request = indexedDB.open(DB_NAME, 1);
+        request.onupgradeneeded = () => request.result.createObjectStore(TABLE);
+        request.onsuccess = () => resolve(request.result);
+        request.onerror = () => reject(request.error);
+      });
     }
-    return btoa(s);
+    return database;
   }
 
-  function base64ToBytes(text) {
-    const s = atob(text);
-    const bytes = new Uint8Array(s.length);
-    for (let i = 0; i < s.length; ++i) {
-      bytes[i] = s.charCodeAt(i);
-    }
-    return bytes;
+  // Runs `work(value, put)` on the record within one transaction and gives
+  // what it returns once the transaction is done. `work` runs at once, with
+  // no await inside: a transaction ends when it has nothing left to do.
+  async function transaction(mode, work) {
+    const db = await openDatabase();
+    return new Promise((resolve, reject) => {
+      const tx = db.transaction(TABLE, mode);
+      const table = tx.objectStore(TABLE);
+      const get = table.get(RECORD);
+      let result;
+      get.onsuccess = () => {
+        result = work(get.result, (value) => table.put(value, RECORD));
+      };
+      tx.oncomplete = () => resolve(result);
+      tx.onerror = () => reject(tx.error);
+      tx.onabort = () => reject(tx.error || new DOMException('aborted', 'AbortError'));
+    });
   }
 
-  // What is stored now, through the load rule, so that a value written by
-  // anything else still gives at most 100 whole values.
-  function readStore() {
+  function oldStore() {
     let text = null;
     try {
-      text = window.localStorage.getItem(STORE_KEY);
+      text = window.localStorage.getItem(OLD_KEY);
     } catch (e) {
-      return new Uint8Array(0);
+      return undefined;
     }
     if (!text) {
-      return new Uint8Array(0);
+      return undefined;
     }
-    let bytes;
     try {
-      bytes = base64ToBytes(text);
+      return Uint8Array.from(atob(text), (c) => c.charCodeAt(0));
     } catch (e) {
-      return new Uint8Array(0);
+      return text;
     }
-    return Uint8Array.from(ns.k7.loadRule(bytes, bytes.length).kept);
   }
-  ns.readStore = readStore;
 
-  // Throws when the browser refuses (storage off, quota).
-  ns.writeStore = function writeStore(bytes) {
-    window.localStorage.setItem(STORE_KEY, bytesToBase64(bytes));
+  // The record as found: `kept`, through the load rule, so that a value
+  // written by anything else still gives at most 100 whole values;
+  // `foreign`, why an add may not append to it, as add says of a file ("" for
+  // none); `count`, the whole values stored.
+  function contents(value) {
+    if (value === undefined || value === null) {
+      return { kept: NONE_STORED, foreign: '', count: 0 };
+    }
+    if (!(value instanceof Uint8Array)) {
+      return { kept: NONE_STORED, count: 0, foreign: 'it holds something that is no stored values: it may not be an oscillator file' };
+    }
+    const tail = value.subarray(ns.k7.loadTailStart(value.length));
+    return {
+      kept: Uint8Array.from(ns.k7.loadRule(tail, value.length).kept),
+      foreign: ns.k7.foreignReason(tail, value.length),
+      count: Math.floor(value.length / 4),
+    };
+  }
+
+  // What is stored now. Rejects when the browser keeps no data for the page.
+  function readStoreAll() {
+    return transaction('readwrite', (value, put) => {
+      if (value === undefined) {
+        value = oldStore();
+        if (value !== undefined) {
+          put(value);
+        }
+      }
+      return contents(value);
+    });
+  }
+
+  // What is stored now, or none where the browser keeps nothing.
+  ns.readStore = function readStore() {
+    return readStoreAll().then((c) => c.kept, () => NONE_STORED);
   };
 
-  // The user's oscillators as loaded at start: like the desktop's table, it
-  // does not change until the next load, whatever is added or imported.
+  // Replaces what is stored; rejects when the browser refuses (storage off,
+  // quota).
+  ns.writeStore = function writeStore(bytes) {
+    return transaction('readwrite', (value, put) => {
+      put(bytes);
+    });
+  };
+
+  // Appends through `append(contents)`, which gives the new bytes, or a
+  // text saying why not; all in one transaction.
+  function changeStore(change) {
+    return transaction('readwrite', (value, put) => {
+      const outcome = change(contents(value));
+      if (typeof outcome !== 'string') {
+        put(outcome);
+        return '';
+      }
+      return outcome;
+    });
+  }
+
+  // The user's oscillators as loaded at start: like the desktop's table, they
+  // do not change until the next load, whatever is added or imported.
   // Read when first needed, at the latest just after the first answer is
   // on screen: opening the browser's store can take longer than the rest
-  // of that answer.
+  // of that answer, and the whole-MHz list needs none of it.
   let loaded = null;
-  function stored() {
-    if (loaded === null) {
-      loaded = readStore();
+  let loading = null;
+  ns.loadStored = function loadStored() {
+    if (loading === null) {
+      loading = ns.readStore().then((kept) => {
+        loaded = kept;
+      });
     }
-    return loaded;
+    return loading;
+  };
+  // Only after loadStored() has settled.
+  function stored() {
+    return loaded || NONE_STORED;
   }
   ns.stored = stored;
 
@@ -70,11 +149,31 @@
     return ns.k7.oscillators(family, integerOnly, integerOnly ? NONE_STORED : stored());
   };
 
-  // `bytes`: the store as just read, when it is at hand.
-  function showStoredCount(bytes = readStore()) {
-    const n = bytes.length / 4;
-    $('storedCount').textContent = n === 0 ? 'None are stored yet.'
-      : n === 1 ? '1 is stored.' : n + ' are stored.';
+  // How many values are stored, and how many of them the family's full list
+  // can offer, when that is fewer (values outside its range, or no
+  // frequencies at all); and why an add would refuse, if it would.
+  async function showStoredCount() {
+    let now;
+    try {
+      now = await readStoreAll();
+    } catch (e) {
+      $('storedCount').textContent = 'This browser keeps no data for the page (' + e.name + ').';
+      return;
+    }
+    const n = now.count;
+    let text = n === 0 ? 'None are stored yet.' : n === 1 ? '1 is stored' : n + ' are stored';
+    if (n > 0) {
+      const family = ns.state.family;
+      const offered = ns.k7.oscillators(family, false, now.kept).length - ns.k7.oscillators(family, false, NONE_STORED).length;
+      text += offered === n ? '.' : '; the ' + family + ' list can offer ' + (offered === 0 ? 'none' : offered) + ' of them.';
+    }
+    if (now.foreign) {
+      if (n === 0) {
+        text = 'No values are stored.';
+      }
+      text += ' Add refuses to change the store: ' + now.foreign + '. Import myosc.cfg replaces what it holds.';
+    }
+    $('storedCount').textContent = text;
   }
   ns.showStoredCount = showStoredCount;
 
@@ -111,6 +210,7 @@
       newOscEdit.value = '0';
     }
     const text = newOscEdit.value.replace(/,/g, '.');
+    await ns.loadStored();
     ns.calc.setStored(stored());
     const result = ns.calc.checkAdd(text);
     if (result.outcome === 'invalid') {
@@ -124,18 +224,29 @@
       addDialog.close();
       return;
     }
-    const now = readStore();
-    const appended = new Uint8Array(now.length + 4);
-    appended.set(now);
-    appended.set(Uint8Array.from(result.bytes), now.length);
+    let refusal;
     try {
-      ns.writeStore(Uint8Array.from(ns.k7.loadRule(appended, appended.length).kept));
+      refusal = await changeStore((now) => {
+        if (now.foreign) {
+          return 'Cannot add the frequency to the page\'s store: ' + now.foreign +
+            '.\nYour oscillators stay as they were; Import myosc.cfg replaces them.';
+        }
+        const appended = new Uint8Array(now.kept.length + 4);
+        appended.set(now.kept);
+        appended.set(Uint8Array.from(result.bytes), now.kept.length);
+        return Uint8Array.from(ns.k7.loadRule(appended, appended.length).kept);
+      });
     } catch (e) {
       await ns.notice('The new frequency could not be stored: this browser refuses to keep data for the page (' +
         e.name + ').\nYour oscillators stay as they were.');
       return;
     }
-    showStoredCount();
+    if (refusal) {
+      await ns.notice(refusal);
+      addDialog.close();
+      return;
+    }
+    await showStoredCount();
     await ns.notice(result.message);
     addDialog.close();
   }

@@ -22,7 +22,7 @@
       await ns.notice('"' + file.name + '" was not imported: ' + check.refusal + '.' + keep);
       return;
     }
-    const now = ns.readStore().length / 4;
+    const now = (await ns.readStore()).length / 4;
     if (now > 0) {
       const replace = await ns.ask('Importing "' + file.name + '" replaces the ' +
         (now === 1 ? 'frequency' : now + ' frequencies') + ' stored for this page.', 'Replace');
@@ -32,13 +32,13 @@
     }
     const kept = Uint8Array.from(check.kept);
     try {
-      ns.writeStore(kept);
+      await ns.writeStore(kept);
     } catch (e) {
       await ns.notice('"' + file.name + '" could not be stored: this browser refuses to keep data for the page (' +
         e.name + ').' + keep);
       return;
     }
-    ns.showStoredCount();
+    await ns.showStoredCount();
     const total = Math.floor(length / 4);
     let text = 'Imported ' + check.values + ' of the ' + total + (total === 1 ? ' frequency' : ' frequencies') +
       ' in "' + file.name + '"';
@@ -61,7 +61,7 @@
   });
 
   $('exportButton').addEventListener('click', () => ns.serial(async () => {
-    const bytes = ns.readStore();
+    const bytes = await ns.readStore();
     if (bytes.length === 0) {
       await ns.notice('No oscillators of yours are stored: there is nothing to export.');
       return;

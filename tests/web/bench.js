@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The page's speed and size, measured in headless Chromium with the page's
 // own performance marks (a benchmark, not a test: it asserts nothing).
-//   node tests/web/bench.js [runs]
+//   node tests/web/bench.js [runs] [ratio]
+// With "ratio", only the start's ratios to a blank page.
 // Time a notice stands open waiting for its OK is the user's, not the
 // page's: it is taken out of the figures.
 'use strict';
@@ -9,9 +10,12 @@
 const fs = require('node:fs');
 const path = require('node:path');
 const zlib = require('node:zlib');
+const os = require('node:os');
 const { launch, openPage, pagePath, pageUrl } = require('./browser.js');
+const { serve } = require('./server.js');
 
 const runs = Number(process.argv[2] || 15);
+const ratioOnly = process.argv[3] === 'ratio';
 
 // Processor time (clock ticks) of a process and all its descendants.
 function treeTicks(root) {
@@ -120,7 +124,59 @@ async function timeChoice(page, list, text, doneMark) {
   }, doneMark);
 }
 
+// The start against the first paint of a blank page with the page's title
+// and one paragraph (blank.html), both opened alternately as new tabs of
+// one idle window: the medians of each and their ratio.
+async function startRatio(browser, pageAddress, blankAddress) {
+  const context = browser.defaultBrowserContext();
+  const times = { page: [], blank: [] };
+  for (let i = 0; i < runs; ++i) {
+    for (const [kind, address] of [['page', pageAddress], ['blank', blankAddress]]) {
+      const tab = await context.newPage();
+      await browserIdle(browser);
+      await tab.goto(address);
+      if (kind === 'page') {
+        await tab.waitForFunction(() => performance.getEntriesByName('k7:shown').length > 0);
+        times.page.push(await tab.evaluate(() => performance.getEntriesByName('k7:shown')[0].startTime));
+      } else {
+        await tab.waitForFunction(() => performance.getEntriesByName('first-paint').length > 0);
+        times.blank.push(await tab.evaluate(() => performance.getEntriesByName('first-paint')[0].startTime));
+      }
+      await tab.close();
+    }
+  }
+  const median = (v) => [...v].sort((a, b) => a - b)[Math.floor(v.length / 2)];
+  return `the answer ${stats(times.page)}; the blank page's first paint ${stats(times.blank)}; ` +
+    `ratio of the medians ${(median(times.page) / median(times.blank)).toFixed(2)}   (budget 2.0)`;
+}
+
+async function ratios() {
+  const browser = await launch();
+  const blank = path.join(__dirname, 'blank.html');
+  console.log(`start of #K7RA/12/48 from disk against ${blank}: ` +
+    await startRatio(browser, pageUrl + '#K7RA/12/48', 'file://' + blank));
+  // Served: the page from its service worker's cache, once the first visit
+  // has installed it.
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'k7bench-served-'));
+  fs.cpSync(path.dirname(pagePath), dir, { recursive: true });
+  fs.copyFileSync(blank, path.join(dir, 'blank.html'));
+  const server = await serve(dir);
+  const first = await browser.newPage();
+  await first.goto(server.url + 'index.html');
+  await first.evaluate(() => navigator.serviceWorker.ready);
+  await first.close();
+  console.log('the same served, the page from its service worker\'s cache: ' +
+    await startRatio(browser, server.url + 'index.html#K7RA/12/48', server.url + 'blank.html'));
+  await server.close();
+  fs.rmSync(dir, { recursive: true, force: true });
+  await browser.close();
+}
+
 (async () => {
+  if (ratioOnly) {
+    await ratios();
+    return;
+  }
   const browser = await launch();
   const answer = [];
   const phases = [];
@@ -191,7 +247,8 @@ async function timeChoice(page, list, text, doneMark) {
   console.log(`K7RA, choosing 50 MHz until the bus list (11607) takes input: ${stats(oscillator)}   (budget 100 ms)`);
   console.log(`choosing a bus clock there until the fields are drawn: ${stats(bus)}   (budget 16 ms)`);
   console.log(`the page's files: ${sizes.join('; ')}`);
-  console.log(`in all ${(gz / 1024).toFixed(1)} KiB gzipped   (budget 250 KB)`);
+  console.log(`in all ${(gz / 1024).toFixed(1)} KiB gzipped   (budget 150 KB)`);
+  await ratios();
 })().catch((e) => {
   console.error(e);
   process.exit(1);

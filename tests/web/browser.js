@@ -20,6 +20,9 @@ async function launch() {
   const args = [
     '--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
     '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`,
+    // A tab in the background runs its timers as one in front: the store's
+    // tests add from two tabs at once.
+    '--disable-background-timer-throttling',
   ];
   if (process.getuid && process.getuid() === 0) {
     args.push('--no-sandbox');
@@ -42,15 +45,16 @@ async function launch() {
 // every request for anything but the page's own files; `errors` every
 // script error and console error. `intercept: false` lets requests through
 // unchecked (still recorded), as a user's browser does: intercepting each
-// one costs the page time that a benchmark must not count.
-async function openPage(browser, hash = '', { viewport, intercept = true } = {}) {
+// one costs the page time that a benchmark must not count. `url`: the page's
+// address, when it is served rather than opened from disk.
+async function openPage(browser, hash = '', { viewport, intercept = true, url = pageUrl } = {}) {
   const page = await browser.newPage();
   if (viewport) {
     await page.setViewport(viewport);
   }
   const outside = [];
   const errors = [];
-  const folder = 'file://' + path.dirname(pagePath) + '/';
+  const folder = url.replace(/[^/]*$/, '');
   await page.setRequestInterception(intercept);
   page.on('request', (request) => {
     const url = request.url();
@@ -71,7 +75,7 @@ async function openPage(browser, hash = '', { viewport, intercept = true } = {})
       errors.push(m.text());
     }
   });
-  await page.goto(pageUrl + hash);
+  await page.goto(url + hash);
   await page.waitForFunction(() => performance.getEntriesByName('k7:ready').length > 0 ||
     (document.getElementById('noticeDialog').open && window.k7page));
   return { page, outside, errors };

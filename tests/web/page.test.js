@@ -22,13 +22,13 @@ after(async () => {
 });
 
 // A page in a context of its own, so that its storage starts empty unless
-// `stored` (4-byte values) is put there before the page loads.
+// `stored` (4-byte values, or a text to store as it is) is put there before
+// the page loads.
 async function freshPage(hash = '', { stored, viewport } = {}) {
   const context = await browser.createBrowserContext();
   if (stored) {
     const seed = await openPage(context);
-    await seed.page.evaluate((b64) => localStorage.setItem('k7pll/myosc.cfg', b64),
-      Buffer.from(stored).toString('base64'));
+    await storeRecord(seed.page, typeof stored === 'string' ? stored : Array.from(stored));
     await seed.page.close();
   }
   const opened = await openPage(context, hash, { viewport });
@@ -48,9 +48,38 @@ function floats(...values) {
   return b;
 }
 
+// The page's record of the user's oscillators in IndexedDB: written when
+// `value` is given (an array of bytes, or anything else to store as it is),
+// else read (bytes as an array, null for none).
+function storeRecord(page, value) {
+  return page.evaluate((value) => new Promise((resolve, reject) => {
+    const open = indexedDB.open('k7pll', 1);
+    open.onupgradeneeded = () => open.result.createObjectStore('files');
+    open.onerror = () => reject(open.error);
+    open.onsuccess = () => {
+      const tx = open.result.transaction('files', 'readwrite');
+      const table = tx.objectStore('files');
+      let result = null;
+      if (value !== undefined) {
+        table.put(Array.isArray(value) ? Uint8Array.from(value) : value, 'myosc.cfg');
+      } else {
+        const get = table.get('myosc.cfg');
+        get.onsuccess = () => {
+          result = get.result instanceof Uint8Array ? Array.from(get.result) : get.result === undefined ? null : get.result;
+        };
+      }
+      tx.oncomplete = () => {
+        open.result.close();
+        resolve(result);
+      };
+      tx.onerror = () => reject(tx.error);
+    };
+  }), value);
+}
+
 async function storedBytes(page) {
-  return page.evaluate(() => localStorage.getItem('k7pll/myosc.cfg'))
-    .then((b64) => (b64 === null ? null : Buffer.from(b64, 'base64')));
+  const value = await storeRecord(page);
+  return Array.isArray(value) ? Buffer.from(value) : value;
 }
 
 // `redBefore`: the FDIV field's colour before the choice, which k7pll's
@@ -185,6 +214,19 @@ describe('the window\'s job', () => {
     assert.equal(await page.evaluate(() => document.activeElement.id), 'aboutButton');
     await done();
   });
+
+  test('Home and End on a bus list with nothing chosen go to its first and last entries', async () => {
+    for (const [k, last] of [['Home', false], ['End', true]]) {
+      const { page, done } = await freshPage('#K7RA/12');
+      const items = await busItems(page);
+      assert.equal(await busSelected(page), -1);
+      await page.focus('#busList');
+      await page.keyboard.press(k);
+      assert.equal(await busSelected(page), last ? items.length - 1 : 0, k);
+      await page.waitForFunction(() => document.getElementById('fdivOut').textContent !== '');
+      await done();
+    }
+  });
 });
 
 describe('links', () => {
@@ -255,13 +297,20 @@ describe('links', () => {
   });
 
   test('a link naming anything impossible shows a notice and the start state', async () => {
+    const huge = '9'.repeat(100000);
     for (const bad of ['#K7X/12/48', '#K7RA/abc', '#K7RA/-12', '#K7RA/99999999999999999999/48', '#K7RA/12/47.123',
-      '#K7RA/12/48/1', '#K7M/3', '#%E0%A4%A', '#K7RA/%', '#K7RA/12/%ZZ']) {
+      '#K7RA/12/48/1', '#K7M/3', '#%E0%A4%A', '#K7RA/%', '#K7RA/12/%ZZ', `#K7RA/${huge}`, `#K7RA/1${huge}`,
+      `#K7RA/12/${huge}x`]) {
       const { page, done } = await freshPage(bad);
       const text = await dismissNotice(page);
-      assert.match(text, /^The link .* names .*\nThe calculator starts afresh\.$/s, bad);
+      const what = bad.slice(0, 40);
+      assert.match(text, /^The link .* (names|cannot be read).*\nThe calculator starts afresh\.$/s, what);
+      // Echoed parts are cut as k7pll cuts names: at 80 characters.
+      assert.ok(text.length < 400, `${what}: a notice of ${text.length} characters`);
       assert.equal(await page.$eval('#familyK7RA', (e) => e.checked), true);
       assert.equal(await page.$eval('#integerOnly', (e) => e.checked), true);
+      assert.deepEqual(await page.$$eval('#oscList option', (o) => o.map((x) => x.text)),
+        k7pll('oscillators', '--family', 'K7RA', '--integer-only').trim().split('\n'), what);
       assert.equal(await page.$eval('#oscList', (s) => s.selectedIndex), -1);
       assert.equal((await busItems(page)).length, 0);
       assert.equal(await hash(page), '');
@@ -334,6 +383,64 @@ describe('the user\'s oscillators', () => {
     const want = k7pll('oscillators', '--family', 'K7RA', '--custom-file', writeTemp(floats(30.5, 3.25))).trim().split('\n');
     assert.deepEqual(texts, want);
     await done();
+  });
+
+  test('values the page kept in localStorage before move to its store', async () => {
+    const context = await browser.createBrowserContext();
+    const seed = await openPage(context);
+    await seed.page.evaluate((b64) => localStorage.setItem('k7pll/myosc.cfg', b64), floats(30.5, 3.25).toString('base64'));
+    await seed.page.close();
+    const { page } = await openPage(context);
+    await page.waitForFunction(() => document.getElementById('storedCount').textContent !== '');
+    assert.equal(await page.$eval('#storedCount', (e) => e.textContent), '2 are stored.');
+    assert.deepEqual(await storedBytes(page), floats(30.5, 3.25));
+    await context.close();
+  });
+
+  test('two tabs adding at the same moment both keep their value', async () => {
+    const { page: first, context, done } = await freshPage();
+    const { page: second } = await openPage(context);
+    const rounds = 20;
+    const added = [];
+    const submit = (page, value) => page.evaluate((v) => {
+      document.getElementById('addOscButton').click();
+      document.getElementById('newOscEdit').value = v;
+      document.getElementById('addForm').requestSubmit();
+    }, value);
+    for (let i = 0; i < rounds; ++i) {
+      // Exact in single precision, and in no standard table.
+      const values = [10.046875 + i / 4, 30.046875 + i / 4];
+      // Sent one right after the other, with no wait between them.
+      await Promise.all([submit(first, String(values[0])), submit(second, String(values[1]))]);
+      for (const page of [first, second]) {
+        await page.bringToFront(); // puppeteer waits through frames, which a tab behind draws none of
+        assert.match(await dismissNotice(page), /^New crystal freq\. has been added/);
+      }
+      added.push(...values);
+    }
+    const stored = await storedBytes(first);
+    const values = Array.from({ length: stored.length / 4 }, (_, i) => stored.readFloatLE(i * 4));
+    assert.deepEqual([...values].sort((a, b) => a - b), [...added].sort((a, b) => a - b));
+    await done();
+  });
+
+  test('a damaged store: counted, what the list can offer said, add refused with the bytes kept', async () => {
+    const tooHigh = Buffer.concat([floats(12.5), floats(60)]);
+    for (const [stored, count, refusal] of [
+      [floats(NaN, Infinity, -Infinity), /^3 are stored; the K7RA list can offer none of them\. Add refuses to change the store: its value 1, at byte 0, is not a frequency from 2 to 50 MHz: it may not be an oscillator file\./, /^Cannot add the frequency to the page's store: its value 1, at byte 0, is not a frequency/],
+      [tooHigh, /^2 are stored; the K7RA list can offer 1 of them\. Add refuses to change the store: its value 2, at byte 4,/, /its value 2, at byte 4, is not/],
+      [Buffer.concat([floats(12.5), Buffer.from([1])]), /^1 is stored\. Add refuses to change the store: its length, 5 bytes, is not a multiple of 4 \(1 stray byte\)/, /its length, 5 bytes/],
+      ['no store at all', /^No values are stored\. Add refuses to change the store: it holds something that is no stored values/, /it holds something that is no stored values/],
+    ]) {
+      const { page, done } = await freshPage('', { stored });
+      await page.waitForFunction(() => document.getElementById('storedCount').textContent !== '');
+      assert.match(await page.$eval('#storedCount', (e) => e.textContent), count);
+      const before = await storeRecord(page);
+      const r = await add(page, '21.523');
+      assert.match(r.message, refusal);
+      assert.deepEqual(await storeRecord(page), before);
+      await done();
+    }
   });
 
   function writeTemp(bytes, name = 'myosc.cfg') {
@@ -544,12 +651,14 @@ describe('tools', () => {
       const w = record[k];
       assert.equal(v, w === null ? '—' : typeof w === 'object' ? JSON.stringify(w) : String(w), k);
     }
-    for (const [field, value] of [['decodeOsc', ''], ['decodeOsc', 'abc'], ['decodeOsc', '-4'], ['decodeOsc', '0'],
+    const huge = '9'.repeat(100000);
+    for (const [field, value] of [['decodeOsc', ''], ['decodeOsc', 'abc'], ['decodeOsc', huge], ['decodeSynr', huge], ['decodeOsc', '-4'], ['decodeOsc', '0'],
       ['decodeSynr', ''], ['decodeSynr', 'zz'], ['decodeSynr', '256'], ['decodeRefdv', '-1'], ['decodePostdiv', '0x1FF']]) {
       const keep = await page.$eval('#' + field, (e) => e.value);
       await page.$eval('#' + field, (e, v) => { e.value = v; }, value);
       await page.click('#decodeRun');
-      assert.ok((await dismissNotice(page)).length > 0, `${field} ${value}`);
+      const text = await dismissNotice(page);
+      assert.ok(text.length > 0 && text.length < 400, `${field} ${value.slice(0, 20)}: ${text.length} characters`);
       await page.$eval('#' + field, (e, v) => { e.value = v; }, keep);
     }
     await done();

@@ -146,18 +146,20 @@ TEST(CustomOscillatorAdd, RuleOutcomes) {
 
 // Every value an add stores lies from 2 to 50 MHz: anything else among the
 // values a load keeps says the bytes are something else.
+// The values as stored, then `stray` zero bytes.
+Bytes ItemBytes(const std::vector<float>& values, std::size_t stray = 0) {
+    Bytes out;
+    for (float v : values) {
+        const auto item = EncodeOscillatorItem(v);
+        out.insert(out.end(), item.begin(), item.end());
+    }
+    out.insert(out.end(), stray, 0x00);
+    return out;
+}
+
 TEST(CustomOscillatorAdd, FirstForeignItem) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
-    const auto bytes = [](std::vector<float> values, std::size_t stray = 0) {
-        Bytes out;
-        for (float v : values) {
-            const auto item = EncodeOscillatorItem(v);
-            out.insert(out.end(), item.begin(), item.end());
-        }
-        out.insert(out.end(), stray, 0x00);
-        return out;
-    };
     struct Case {
         const char* name;
         std::uint64_t first;
@@ -166,12 +168,12 @@ TEST(CustomOscillatorAdd, FirstForeignItem) {
     };
     const Case cases[] = {
         {"none", 0, {}, std::nullopt},
-        {"bounds and a fragment", 7, bytes({2.0f, 50.0f, 13.9f}, 3), std::nullopt},
-        {"NaN first", 0, bytes({nan, 17.3f, -5.0f}), 0},
-        {"negative after good ones", 40, bytes({17.3f, 21.9f, -5.0f, nan}), 42},
-        {"zero", 0, bytes({13.9f, 0.0f}), 1},
-        {"infinity", 5, bytes({inf}), 5},
-        {"just outside", 0, bytes({13.9f, 50.0001f}), 1},
+        {"bounds and a fragment", 7, ItemBytes({2.0f, 50.0f, 13.9f}, 3), std::nullopt},
+        {"NaN first", 0, ItemBytes({nan, 17.3f, -5.0f}), 0},
+        {"negative after good ones", 40, ItemBytes({17.3f, 21.9f, -5.0f, nan}), 42},
+        {"zero", 0, ItemBytes({13.9f, 0.0f}), 1},
+        {"infinity", 5, ItemBytes({inf}), 5},
+        {"just outside", 0, ItemBytes({13.9f, 50.0001f}), 1},
         {"text", 0, Bytes{'#', 'd', 'e', 'f', 'i', 'n', 'e', ' '}, 0},
     };
     for (const Case& c : cases) {
@@ -183,14 +185,6 @@ TEST(CustomOscillatorAdd, FirstForeignItem) {
 // The reason names the file's own byte and value positions, counted over the
 // whole file although only the values a load keeps are given.
 TEST(CustomOscillatorAdd, ForeignFileReason) {
-    const auto bytes = [](std::vector<float> values) {
-        Bytes out;
-        for (float v : values) {
-            const auto item = EncodeOscillatorItem(v);
-            out.insert(out.end(), item.begin(), item.end());
-        }
-        return out;
-    };
     std::vector<float> many(100, 13.9f);
     many[57] = 60.0f;
     struct Case {
@@ -201,16 +195,16 @@ TEST(CustomOscillatorAdd, ForeignFileReason) {
     };
     const Case cases[] = {
         {"empty", 0, {}, std::nullopt},
-        {"good values", 8, bytes({2.0f, 50.0f}), std::nullopt},
+        {"good values", 8, ItemBytes({2.0f, 50.0f}), std::nullopt},
         {"one byte",
          1,
          {},
          "its length, 1 byte, is not a multiple of 4 (1 stray byte): it may not be an "
          "oscillator file"},
-        {"a value and three bytes", 7, bytes({13.9f}),
+        {"a value and three bytes", 7, ItemBytes({13.9f}),
          "its length, 7 bytes, is not a multiple of 4 (3 stray bytes): it may not be an "
          "oscillator file"},
-        {"foreign among the last hundred of 103", 412, bytes(many),
+        {"foreign among the last hundred of 103", 412, ItemBytes(many),
          "its value 61, at byte 240, is not a frequency from 2 to 50 MHz: it may not be an "
          "oscillator file"},
     };

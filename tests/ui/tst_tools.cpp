@@ -66,6 +66,18 @@ struct Window {
         QApplication::setActiveWindow(&form);
         QVERIFY(QTest::qWaitForWindowActive(&form));
     }
+    // The alternatives of 12 MHz and 48 MHz, opened with Ctrl+L and active;
+    // none when it did not become the active window.
+    k7ui::AlternativesWindow* ActiveAlternatives() {
+        ShowActive();
+        Choose(QStringLiteral("12.0000"), QStringLiteral("48.00000"));
+        QTest::keyClick(&form, Qt::Key_L, Qt::ControlModifier);
+        k7ui::AlternativesWindow* window = form.Alternatives();
+        // Waiting for exposure would also pass while the main window, its
+        // owner, is active.
+        return QTest::qWaitFor([&] { return QApplication::activeWindow() == window; }) ? window
+                                                                                       : nullptr;
+    }
 };
 
 // Sets a locale for one test and puts the tests' own back.
@@ -772,12 +784,8 @@ void ToolsTest::decode() {
 
 void ToolsTest::tabLeavesTheLists() {
     Window w;
-    w.ShowActive();
-    w.Choose(QStringLiteral("12.0000"), QStringLiteral("48.00000"));
-    QTest::keyClick(&w.form, Qt::Key_L, Qt::ControlModifier);
-    k7ui::AlternativesWindow* window = w.form.Alternatives();
-    // The wait above also passes while the main window, its owner, is active.
-    QTRY_COMPARE(QApplication::activeWindow(), window);
+    k7ui::AlternativesWindow* window = w.ActiveAlternatives();
+    QVERIFY(window != nullptr);
     auto* table = window->findChild<QTableWidget*>();
     QVERIFY(table->rowCount() > 2);
     // Every column has a name, the marks' one too.
@@ -814,12 +822,8 @@ void ToolsTest::tabLeavesTheLists() {
 
 void ToolsTest::toolWindowsTakeTheShortcuts() {
     Window w;
-    w.ShowActive();
-    w.Choose(QStringLiteral("12.0000"), QStringLiteral("48.00000"));
-    QTest::keyClick(&w.form, Qt::Key_L, Qt::ControlModifier);
-    k7ui::AlternativesWindow* window = w.form.Alternatives();
-    // The wait above also passes while the main window, its owner, is active.
-    QTRY_COMPARE(QApplication::activeWindow(), window);
+    k7ui::AlternativesWindow* window = w.ActiveAlternatives();
+    QVERIFY(window != nullptr);
     auto* table = window->findChild<QTableWidget*>();
     table->setFocus();
     // One ring, in the window the keys go to.

@@ -497,9 +497,7 @@ void MainWindow::CopyRegistersAsC() {
     if (chosenBus_ < 0) {
         return;
     }
-    const std::string text =
-        k7::CHeaderText(calc_.Family(), calc_.State().OscFreq, calc_.State().Search.BusChoices,
-                        static_cast<std::size_t>(chosenBus_));
+    const std::string text = calc_.CHeader(static_cast<std::size_t>(chosenBus_));
     QGuiApplication::clipboard()->setText(Latin1(text));
 }
 

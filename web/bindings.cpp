@@ -585,8 +585,7 @@ public:
         if (const auto error = NoChoice(index)) {
             return Error(*error);
         }
-        return Text(k7::CHeaderText(calc_.Family(), calc_.State().OscFreq, calc_.BusChoices(),
-                                    static_cast<std::size_t>(index)));
+        return Text(calc_.CHeader(static_cast<std::size_t>(index)));
     }
 
     std::string link() const { return calc_.Link(); }

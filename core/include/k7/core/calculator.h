@@ -86,6 +86,9 @@ public:
     RegisterSettings ChooseBus(std::size_t index);
     std::optional<std::size_t> ChosenBus() const { return bus_; }
 
+    // Entry `index` of the bus list as a C header (see CHeaderText).
+    std::string CHeader(std::size_t index) const;
+
     // "#K7RA/12/48": the family, the oscillator and the bus clock chosen so
     // far, each read back by ApplyLink to the same entry.
     std::string Link() const;

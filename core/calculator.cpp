@@ -95,6 +95,15 @@ RegisterSettings Calculator::ChooseBus(std::size_t index) {
     return settings;
 }
 
+std::vector<BaudRow> Calculator::BaudRates(std::span<const std::uint32_t> rates,
+                                           std::uint32_t oversampling,
+                                           std::uint32_t divisorMax) const {
+    if (!bus_) {
+        return {};
+    }
+    return BaudTable(state_.Search.BusChoices.at(*bus_).Fbus, rates, oversampling, divisorMax);
+}
+
 std::string Calculator::CHeader(std::size_t index) const {
     return CHeaderText(Family(), state_.OscFreq, {state_.Search.BusChoices, busTexts_, busIndex_},
                        index);

@@ -4,6 +4,7 @@
 // for choosing by text and by link, and the store's rules for new values.
 // The window, the tool and the page only translate what it returns.
 
+#include "k7/core/baud.h"
 #include "k7/core/choice.h"
 #include "k7/core/custom_oscillators.h"
 #include "k7/core/registers.h"
@@ -85,6 +86,11 @@ public:
     // Evaluates the entry and remembers it as chosen. The entry must exist.
     RegisterSettings ChooseBus(std::size_t index);
     std::optional<std::size_t> ChosenBus() const { return bus_; }
+
+    // The baud table (see BaudTable) at the chosen bus clock; empty when
+    // none is chosen.
+    std::vector<BaudRow> BaudRates(std::span<const std::uint32_t> rates, std::uint32_t oversampling,
+                                   std::uint32_t divisorMax) const;
 
     // Entry `index` of the bus list as a C header (see CHeaderText).
     std::string CHeader(std::size_t index) const;

@@ -95,13 +95,10 @@ RegisterSettings Calculator::ChooseBus(std::size_t index) {
     return settings;
 }
 
-std::vector<BaudRow> Calculator::BaudRates(std::span<const std::uint32_t> rates,
+std::vector<BaudRow> Calculator::BaudRates(std::size_t index, std::span<const std::uint32_t> rates,
                                            std::uint32_t oversampling,
                                            std::uint32_t divisorMax) const {
-    if (!bus_) {
-        return {};
-    }
-    return BaudTable(state_.Search.BusChoices.at(*bus_).Fbus, rates, oversampling, divisorMax);
+    return BaudTable(state_.Search.BusChoices.at(index).Fbus, rates, oversampling, divisorMax);
 }
 
 std::string Calculator::CHeader(std::size_t index) const {

@@ -29,9 +29,10 @@ QString DefaultRates() {
 
 } // namespace
 
-BaudDialog::BaudDialog(const k7::Calculator& calc, const QString& busText, char sep,
-                       QWidget* parent)
-    : QDialog(parent), calc_(calc), sep_(sep), ratesField_(new QLineEdit(DefaultRates(), this)),
+BaudDialog::BaudDialog(const k7::Calculator& calc, std::size_t bus, const QString& busText,
+                       char sep, QWidget* parent)
+    : QDialog(parent), calc_(calc), bus_(bus), sep_(sep),
+      ratesField_(new QLineEdit(DefaultRates(), this)),
       oversamplingField_(new QLineEdit(QString::number(k7::kDefaultOversampling), this)),
       divisorMaxField_(new QLineEdit(QString::number(k7::kDefaultDivisorMax), this)),
       computeButton_(new QPushButton(tr("&Compute"), this)), table_(new QTableWidget(this)),
@@ -99,7 +100,7 @@ void BaudDialog::Compute() {
             return;
         }
     }
-    rows_ = calc_.BaudRates(rates.Rates, *oversampling.Value, *divisorMax.Value);
+    rows_ = calc_.BaudRates(bus_, rates.Rates, *oversampling.Value, *divisorMax.Value);
     // The core's texts in this window's separator.
     const auto shown = [this](const std::string& text) {
         return Latin1(text).replace(QLatin1Char('.'), QLatin1Char(sep_));

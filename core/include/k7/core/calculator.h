@@ -87,10 +87,10 @@ public:
     RegisterSettings ChooseBus(std::size_t index);
     std::optional<std::size_t> ChosenBus() const { return bus_; }
 
-    // The baud table (see BaudTable) at the chosen bus clock; empty when
-    // none is chosen.
-    std::vector<BaudRow> BaudRates(std::span<const std::uint32_t> rates, std::uint32_t oversampling,
-                                   std::uint32_t divisorMax) const;
+    // The baud table (see BaudTable) at the bus clock of entry `index`,
+    // which must exist.
+    std::vector<BaudRow> BaudRates(std::size_t index, std::span<const std::uint32_t> rates,
+                                   std::uint32_t oversampling, std::uint32_t divisorMax) const;
 
     // Entry `index` of the bus list as a C header (see CHeaderText).
     std::string CHeader(std::size_t index) const;

@@ -8,6 +8,7 @@
 
 #include <QDialog>
 
+#include <cstddef>
 #include <vector>
 
 class QLabel;
@@ -20,9 +21,10 @@ namespace k7ui {
 class BaudDialog : public QDialog {
     Q_OBJECT
 public:
-    // For the bus clock `calc` has chosen, named by `busText`; texts use
+    // For entry `bus` of `calc`'s bus list, named by `busText`; texts use
     // `sep`; the dialog opens beside `parent`'s window.
-    BaudDialog(const k7::Calculator& calc, const QString& busText, char sep, QWidget* parent);
+    BaudDialog(const k7::Calculator& calc, std::size_t bus, const QString& busText, char sep,
+               QWidget* parent);
 
     // Computes the table for the fields, or says in the status line what is
     // wrong with them.
@@ -32,6 +34,7 @@ public:
 
 private:
     const k7::Calculator& calc_;
+    std::size_t bus_;
     char sep_;
     QLineEdit* ratesField_;
     QLineEdit* oversamplingField_;

@@ -2,7 +2,9 @@
 // `buses`: the bus clocks an oscillator can give, as the window lists them.
 
 #include "k7/cli/choice.h"
+#include "k7/cli/commands.h"
 #include "k7/cli/subcommand.h"
+#include "k7/core/baud.h"
 #include "k7/core/decimal.h"
 #include "k7/core/family.h"
 #include "k7/core/search.h"
@@ -14,6 +16,7 @@
 #include <charconv>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <span>
 #include <string>
@@ -28,20 +31,30 @@ struct BusesOptions {
     std::string osc;
     bool allSettings = false;
     Format format = Format::Text;
+    std::optional<std::string> baud;      // rates that every bus clock listed must give
+    std::optional<std::string> baudError; // within this error in percent
 };
 
 constexpr std::array<std::string_view, 5> kColumns{"bus", "synr", "refdv", "postdiv", "fbus"};
 
+// The rows a filter kept, with the positions they had in the whole list.
+// Without a filter, the positions are counted as the rows go.
+struct Rows {
+    const std::vector<PllSolution>& list;
+    std::vector<std::size_t> positions; // empty: every row of the whole list
+};
+
 // Calls visit(position, setting) for each row. Settings of one bus clock
 // share the position of the choice that stands for them, the number
 // `registers --index` takes.
-template <typename Visit> void ForEachRow(const std::vector<PllSolution>& rows, Visit visit) {
+template <typename Visit> void ForEachRow(const Rows& rows, Visit visit) {
+    const auto& list = rows.list;
     std::size_t position = 0;
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        if (i == 0 || rows[i].Fbus != rows[i - 1].Fbus) {
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (i == 0 || list[i].Fbus != list[i - 1].Fbus) {
             ++position;
         }
-        visit(position, rows[i]);
+        visit(rows.positions.empty() ? position : rows.positions[i], list[i]);
     }
 }
 
@@ -95,8 +108,8 @@ void WriteOut(std::string& text, std::ostream& out, std::size_t atLeast = 0) {
 // - Clock texts: from 1 up to 1e8 none is wider than kClockTextWidthFrom1To1e8,
 //   so once the column is that wide and every row left lies there, the rest
 //   cannot widen it.
-TextColumns MeasureColumns(std::span<const std::string_view, 6> header,
-                           const std::vector<PllSolution>& rows) {
+TextColumns MeasureColumns(std::span<const std::string_view, 6> header, const Rows& listed) {
+    const auto& rows = listed.list;
     TextColumns columns;
     columns.Measure(header);
     if (rows.empty()) {
@@ -104,7 +117,7 @@ TextColumns MeasureColumns(std::span<const std::string_view, 6> header,
     }
     std::size_t positions = 0;
     PllSolution largest{0, 0, 0, 0.0f};
-    ForEachRow(rows, [&](std::size_t position, const PllSolution& s) {
+    ForEachRow(listed, [&](std::size_t position, const PllSolution& s) {
         positions = position;
         largest.Synr = std::max(largest.Synr, s.Synr);
         largest.Refdv = std::max(largest.Refdv, s.Refdv);
@@ -138,7 +151,7 @@ TextColumns MeasureColumns(std::span<const std::string_view, 6> header,
     return columns;
 }
 
-void WriteText(const std::vector<PllSolution>& rows, std::ostream& out) {
+void WriteText(const Rows& rows, std::ostream& out) {
     const std::array<std::string_view, 6> header{"#",         kColumns[0], kColumns[1],
                                                  kColumns[2], kColumns[3], kColumns[4]};
     const TextColumns columns = MeasureColumns(header, rows);
@@ -163,7 +176,7 @@ void AppendTsvLine(std::span<const std::string_view> cells, std::string& text) {
     text += '\n';
 }
 
-void WriteTsv(const std::vector<PllSolution>& rows, std::ostream& out) {
+void WriteTsv(const Rows& rows, std::ostream& out) {
     std::string text;
     text.reserve(2 * kWriteSize);
     AppendTsvLine(kColumns, text);
@@ -187,6 +200,36 @@ void WriteJson(const std::vector<PllSolution>& rows, std::ostream& out) {
     WriteTable(table, Format::Json, out);
 }
 
+// The rows whose bus clock gives every rate within the limit, with their
+// positions in the whole list.
+std::vector<PllSolution> KeepBaud(const std::vector<PllSolution>& rows, const std::string& rates,
+                                  const std::string& limit, std::vector<std::size_t>& positions) {
+    const auto wanted = ReadBaudRates(rates, "--baud");
+    if (!wanted.Error.empty()) {
+        throw UsageError(wanted.Error);
+    }
+    const auto hundredths = ReadBaudErrorLimit(limit, "--baud-error");
+    if (!hundredths.Hundredths) {
+        throw UsageError(hundredths.Error);
+    }
+    std::vector<PllSolution> kept;
+    std::size_t position = 0;
+    bool keep = false;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (i == 0 || rows[i].Fbus != rows[i - 1].Fbus) {
+            ++position;
+            keep = BaudWithin(
+                BaudTable(rows[i].Fbus, wanted.Rates, kDefaultOversampling, kDefaultDivisorMax),
+                *hundredths.Hundredths);
+        }
+        if (keep) {
+            kept.push_back(rows[i]);
+            positions.push_back(position);
+        }
+    }
+    return kept;
+}
+
 int RunBuses(const BusesOptions& options, std::ostream& out, std::ostream& err) {
     // The list of choices alone does without the table of every setting.
     auto searched = options.allSettings ? SearchOscillator(options.family, options.osc)
@@ -194,7 +237,15 @@ int RunBuses(const BusesOptions& options, std::ostream& out, std::ostream& err) 
     if (!options.allSettings) {
         SearchBusChoicesInto(ProfileFor(searched.family), searched.osc, searched.search.BusChoices);
     }
-    const auto& rows = options.allSettings ? searched.search.Solutions : searched.search.BusChoices;
+    if (options.baud.has_value() != options.baudError.has_value()) {
+        throw UsageError("--baud and --baud-error go together: the rates, and the error in "
+                         "percent that each may have");
+    }
+    const auto& all = options.allSettings ? searched.search.Solutions : searched.search.BusChoices;
+    std::vector<std::size_t> positions;
+    const auto kept = options.baud ? KeepBaud(all, *options.baud, *options.baudError, positions)
+                                   : std::vector<PllSolution>{};
+    const Rows rows{options.baud ? kept : all, std::move(positions)};
     WriteNotices(searched, err);
     switch (options.format) {
     case Format::Text:
@@ -204,7 +255,7 @@ int RunBuses(const BusesOptions& options, std::ostream& out, std::ostream& err) 
         WriteTsv(rows, out);
         break;
     case Format::Json:
-        WriteJson(rows, out);
+        WriteJson(rows.list, out);
         break;
     }
     return kExitDone;
@@ -219,7 +270,15 @@ void RegisterBuses(CLI::App& app, Invocation& run) {
     AddOscOption(*sub, options->osc);
     sub->add_flag("--all-settings", options->allSettings,
                   "Every valid setting, not only the one kept per bus clock");
+    sub->add_option("--baud", options->baud,
+                    "Only bus clocks that give these rates (baud, separated by commas) ...");
+    sub->add_option("--baud-error", options->baudError,
+                    "... each within this error in percent, as baud shows it");
     AddFormatOption(*sub, options->format);
+    sub->footer("--baud takes the rates as baud computes them with its defaults (oversampling "
+                "16, divisors up to 8191); a bus clock stays when every rate's error, as baud "
+                "shows it with two decimals, is at most --baud-error. The text format keeps "
+                "the positions of the whole list, the numbers registers --index takes.");
     sub->callback([options, &run] { run.status = RunBuses(*options, run.out, run.err); });
 }
 

@@ -22,6 +22,7 @@ namespace k7::cli {
 void RegisterOscillators(CLI::App& app, Invocation& run);
 void RegisterBuses(CLI::App& app, Invocation& run);
 void RegisterRegisters(CLI::App& app, Invocation& run);
+void RegisterBaud(CLI::App& app, Invocation& run);
 void RegisterTarget(CLI::App& app, Invocation& run);
 void RegisterAlternatives(CLI::App& app, Invocation& run);
 void RegisterDecode(CLI::App& app, Invocation& run);
@@ -108,6 +109,7 @@ int Dispatch(const std::vector<std::string>& args, Invocation& run) {
     RegisterOscillators(app, run);
     RegisterBuses(app, run);
     RegisterRegisters(app, run);
+    RegisterBaud(app, run);
     RegisterTarget(app, run);
     RegisterAlternatives(app, run);
     RegisterDecode(app, run);

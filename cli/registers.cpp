@@ -56,7 +56,9 @@ int RunRegisters(const RegistersOptions& options, std::ostream& out, std::ostrea
     }
     if (cHeader) {
         WriteNotices(searched, err);
-        out << CHeaderText(searched.family, searched.osc, choices, selected.front());
+        const BusTextIndex index(texts);
+        out << CHeaderText(searched.family, searched.osc, {choices, texts, index},
+                           selected.front());
         return kExitDone;
     }
 

@@ -62,6 +62,47 @@ long long BitLength(const Big& n) {
     return static_cast<long long>(n.size()) * 32 - std::countl_zero(n.back());
 }
 
+int Compare(const Big& a, const Big& b) {
+    if (a.size() != b.size()) {
+        return a.size() < b.size() ? -1 : 1;
+    }
+    for (std::size_t i = a.size(); i-- > 0;) {
+        if (a[i] != b[i]) {
+            return a[i] < b[i] ? -1 : 1;
+        }
+    }
+    return 0;
+}
+
+Big Add(const Big& a, const Big& b) {
+    const Big& longer = a.size() >= b.size() ? a : b;
+    const Big& shorter = a.size() >= b.size() ? b : a;
+    Big sum(longer.size() + 1, 0);
+    std::uint64_t carry = 0;
+    for (std::size_t i = 0; i < longer.size(); ++i) {
+        const std::uint64_t t =
+            std::uint64_t{longer[i]} + (i < shorter.size() ? shorter[i] : 0u) + carry;
+        sum[i] = static_cast<std::uint32_t>(t);
+        carry = t >> 32;
+    }
+    sum.back() = static_cast<std::uint32_t>(carry);
+    Trim(sum);
+    return sum;
+}
+
+Big Subtract(const Big& a, const Big& b) {
+    Big difference(a);
+    std::int64_t borrow = 0;
+    for (std::size_t i = 0; i < difference.size(); ++i) {
+        const std::int64_t t =
+            std::int64_t{difference[i]} - (i < b.size() ? std::int64_t{b[i]} : 0) - borrow;
+        difference[i] = static_cast<std::uint32_t>(t);
+        borrow = t < 0 ? 1 : 0;
+    }
+    Trim(difference);
+    return difference;
+}
+
 std::uint32_t DivideSmall(Big& n, std::uint32_t divisor) {
     std::uint64_t rem = 0;
     for (std::size_t j = n.size(); j-- > 0;) {

@@ -22,6 +22,12 @@ void Trim(Big& n);
 long long BitLength(const Big& n);
 // n = n / divisor (nonzero); returns the remainder. n stays trimmed.
 std::uint32_t DivideSmall(Big& n, std::uint32_t divisor);
+// -1, 0 or 1 as a is less than, equal to or greater than b (both trimmed).
+int Compare(const Big& a, const Big& b);
+// a + b, trimmed.
+Big Add(const Big& a, const Big& b);
+// a - b for a >= b, trimmed.
+Big Subtract(const Big& a, const Big& b);
 // The quotient of u by v (both trimmed, v nonzero); `inexact` tells whether
 // a remainder is left.
 Big Divide(Big u, Big v, bool& inexact);

@@ -2,6 +2,7 @@
 // One bus choice written as a C header.
 #include "k7/core/c_export.h"
 
+#include "k7/core/choice.h"
 #include "k7/core/convert.h"
 #include "k7/core/decimal.h"
 #include "k7/core/oscillators.h"
@@ -40,8 +41,16 @@ std::string OscillatorRecord(float osc) {
     return TextToSingle(text, kSep) == osc ? text : ClockText(osc);
 }
 
-std::string CHeaderText(McuFamily family, float osc, std::span<const PllSolution> busChoices,
-                        std::size_t index) {
+// Every part is a name or a decimal, so the line can never close the
+// comment it stands in.
+std::string CHeaderCommand(McuFamily family, float osc, const BusList& list, std::size_t index) {
+    return "k7pll registers --family " + std::string(FamilyName(family)) + " --osc " +
+           OscillatorRecord(osc) + " --bus " +
+           BusLinkText(list.Choices, list.Texts, list.Index, index) + " --format c";
+}
+
+std::string CHeaderText(McuFamily family, float osc, const BusList& list, std::size_t index) {
+    const auto& busChoices = list.Choices;
     if (index >= busChoices.size()) {
         throw std::out_of_range("CHeaderText: no bus choice at that position");
     }
@@ -50,6 +59,7 @@ std::string CHeaderText(McuFamily family, float osc, std::span<const PllSolution
     const auto& v = rs.View;
     std::string out;
     out += "/* PLL clock setting from k7pll\n";
+    out += " *   command     " + CHeaderCommand(family, osc, list, index) + '\n';
     out += " *   family      " + std::string(FamilyName(family)) + '\n';
     out += " *   oscillator  " + OscillatorRecord(osc) + " MHz\n";
     out += " *   bus clock   " + BusChoiceText(entry.Fbus, kSep) + " MHz (bus list position " +

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "k7/core/calculator.h"
 
+#include "k7/core/c_export.h"
+
 #include "k7/core/convert.h"
 #include "k7/core/oscillators.h"
 #include "k7/core/quote.h"
@@ -91,6 +93,17 @@ RegisterSettings Calculator::ChooseBus(std::size_t index) {
     auto settings = ChooseSetting(state_, index, sep_);
     bus_ = index;
     return settings;
+}
+
+std::vector<BaudRow> Calculator::BaudRates(std::size_t index, std::span<const std::uint32_t> rates,
+                                           std::uint32_t oversampling,
+                                           std::uint32_t divisorMax) const {
+    return BaudTable(state_.Search.BusChoices.at(index).Fbus, rates, oversampling, divisorMax);
+}
+
+std::string Calculator::CHeader(std::size_t index) const {
+    return CHeaderText(Family(), state_.OscFreq, {state_.Search.BusChoices, busTexts_, busIndex_},
+                       index);
 }
 
 std::string Calculator::Link() const {

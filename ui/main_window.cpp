@@ -3,6 +3,7 @@
 
 #include "k7/ui/add_oscillator_dialog.h"
 #include "k7/ui/alternatives_window.h"
+#include "k7/ui/baud_dialog.h"
 #include "k7/ui/decode_dialog.h"
 #include "k7/ui/find_oscillator_dialog.h"
 #include "k7/ui/list_views.h"
@@ -217,9 +218,12 @@ MainWindow::MainWindow(MessagePresenter& presenter, QWidget* parent)
              QKeySequence(Qt::CTRL | Qt::Key_F), &MainWindow::FindOscillatorForBusClock);
     decodeAction_ = tool(QStringLiteral("Decode register bytes\u2026"),
                          QKeySequence(Qt::CTRL | Qt::Key_D), &MainWindow::DecodeRegisterBytes);
+    baudAction_ = tool(QStringLiteral("Baud rates\u2026"), QKeySequence(Qt::CTRL | Qt::Key_B),
+                       &MainWindow::ShowBaudRates);
     busMenu_ = new QMenu(this);
     busMenu_->addAction(alternativesAction_);
     busMenu_->addAction(copyRegistersAction_);
+    busMenu_->addAction(baudAction_);
     busMenu_->addSeparator();
     busMenu_->addAction(findOscillatorAction_);
     busMenu_->addAction(decodeAction_);
@@ -458,6 +462,7 @@ void MainWindow::OpenAddOscillatorDialog() {
 void MainWindow::UpdateToolActions() {
     alternativesAction_->setEnabled(chosenBus_ >= 0);
     copyRegistersAction_->setEnabled(chosenBus_ >= 0);
+    baudAction_->setEnabled(chosenBus_ >= 0);
     if (alternatives_ != nullptr && alternatives_->isVisible()) {
         ShowChoiceInAlternatives();
     }
@@ -481,8 +486,8 @@ void MainWindow::ShowAlternatives() {
     if (alternatives_ == nullptr) {
         alternatives_ = new AlternativesWindow(sep_, this);
         // The tools act on this window's choice from there too.
-        alternatives_->addActions(
-            {alternativesAction_, copyRegistersAction_, findOscillatorAction_, decodeAction_});
+        alternatives_->addActions({alternativesAction_, copyRegistersAction_, baudAction_,
+                                   findOscillatorAction_, decodeAction_});
     }
     ShowChoiceInAlternatives();
     if (opening) {
@@ -497,9 +502,7 @@ void MainWindow::CopyRegistersAsC() {
     if (chosenBus_ < 0) {
         return;
     }
-    const std::string text =
-        k7::CHeaderText(calc_.Family(), calc_.State().OscFreq, calc_.State().Search.BusChoices,
-                        static_cast<std::size_t>(chosenBus_));
+    const std::string text = calc_.CHeader(static_cast<std::size_t>(chosenBus_));
     QGuiApplication::clipboard()->setText(Latin1(text));
 }
 
@@ -533,6 +536,15 @@ void MainWindow::DecodeRegisterBytes() {
     // The choice of this window, for a start: its bytes decode to it.
     dialog.SetInput(calc_.Family(), ui->oscillatorList->currentText(), ui->synrField->text(),
                     ui->refdvField->text(), ui->postdivField->text());
+    dialog.exec();
+}
+
+void MainWindow::ShowBaudRates() {
+    if (chosenBus_ < 0) {
+        return;
+    }
+    BaudDialog dialog(calc_, static_cast<std::size_t>(chosenBus_), ui->busList->currentText(), sep_,
+                      this);
     dialog.exec();
 }
 

@@ -4,6 +4,7 @@
 // calls.
 
 #include "k7/core/alternatives.h"
+#include "k7/core/baud.h"
 #include "k7/core/c_export.h"
 #include "k7/core/calculator.h"
 #include "k7/core/choice.h"
@@ -419,6 +420,18 @@ struct PictureRecord {
     std::string selected{k7::kMarginLegendSelected};
 };
 
+struct BaudRowRecord {
+    double rate = 0, divisor = 0;
+    std::string actual, error;
+};
+
+// The baud table at a bus clock, or why there is none.
+struct BaudRecord {
+    val error = val::null();
+    std::string bus;
+    val rows = val::array();
+};
+
 struct AlternativesRecord {
     val error = val::null();
     std::string bus;
@@ -603,12 +616,38 @@ public:
         return result;
     }
 
+    BaudRecord baud(int index, const std::string& ratesText, const std::string& oversamplingText,
+                    const std::string& divisorMaxText) const {
+        BaudRecord result;
+        if (const auto error = NoChoice(index)) {
+            result.error = Text(*error);
+            return result;
+        }
+        const auto rates = k7::ReadBaudRates(ratesText, "Rates");
+        const auto oversampling = k7::ReadBaudCount(oversamplingText, "Oversampling");
+        const auto divisorMax = k7::ReadBaudCount(divisorMaxText, "Largest divisor");
+        for (const auto* error : {&rates.Error, &oversampling.Error, &divisorMax.Error}) {
+            if (!error->empty()) {
+                result.error = Text(*error + ".");
+                return result;
+            }
+        }
+        const auto i = static_cast<std::size_t>(index);
+        const auto rows = calc_.BaudRates(i, rates.Rates, *oversampling.Value, *divisorMax.Value);
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            result.rows.set(r, BaudRowRecord{static_cast<double>(rows[r].Wanted),
+                                             static_cast<double>(rows[r].Divisor), rows[r].RateText,
+                                             rows[r].ErrorText});
+        }
+        result.bus = calc_.BusTexts()[i];
+        return result;
+    }
+
     val cHeader(int index) const {
         if (const auto error = NoChoice(index)) {
             return Error(*error);
         }
-        return Text(k7::CHeaderText(calc_.Family(), calc_.State().OscFreq, calc_.BusChoices(),
-                                    static_cast<std::size_t>(index)));
+        return Text(calc_.CHeader(static_cast<std::size_t>(index)));
     }
 
     std::string link() const { return calc_.Link(); }
@@ -713,6 +752,19 @@ private:
 
 } // namespace
 
+// The baud tool's fields as the core fills them.
+val BaudDefaults() {
+    std::string rates;
+    for (const auto rate : k7::kDefaultBaudRates) {
+        rates += (rates.empty() ? "" : ",") + std::to_string(rate);
+    }
+    val fields = val::object();
+    fields.set("rates", rates);
+    fields.set("oversampling", std::to_string(k7::kDefaultOversampling));
+    fields.set("divisorMax", std::to_string(k7::kDefaultDivisorMax));
+    return fields;
+}
+
 EMSCRIPTEN_BINDINGS(k7pll) {
     using emscripten::value_object;
     value_object<OscillatorRecord>("OscillatorRecord")
@@ -797,6 +849,15 @@ EMSCRIPTEN_BINDINGS(k7pll) {
         .field("setting", &PictureRecord::setting)
         .field("keptText", &PictureRecord::keptText)
         .field("selected", &PictureRecord::selected);
+    value_object<BaudRowRecord>("BaudRowRecord")
+        .field("rate", &BaudRowRecord::rate)
+        .field("divisor", &BaudRowRecord::divisor)
+        .field("actual", &BaudRowRecord::actual)
+        .field("error", &BaudRowRecord::error);
+    value_object<BaudRecord>("BaudRecord")
+        .field("error", &BaudRecord::error)
+        .field("bus", &BaudRecord::bus)
+        .field("rows", &BaudRecord::rows);
     value_object<AlternativesRecord>("AlternativesRecord")
         .field("error", &AlternativesRecord::error)
         .field("bus", &AlternativesRecord::bus)
@@ -814,6 +875,7 @@ EMSCRIPTEN_BINDINGS(k7pll) {
         .function("findBus", &PageCalculator::findBus)
         .function("registers", &PageCalculator::registers)
         .function("alternatives", &PageCalculator::alternatives)
+        .function("baud", &PageCalculator::baud)
         .function("cHeader", &PageCalculator::cHeader)
         .function("link", &PageCalculator::link)
         .function("applyLink", &PageCalculator::applyLink)
@@ -824,6 +886,7 @@ EMSCRIPTEN_BINDINGS(k7pll) {
     emscripten::function("oscillators", &Oscillators);
     emscripten::function("target", &Target);
     emscripten::function("decode", &Decode);
+    emscripten::function("baudDefaults", &BaudDefaults);
     emscripten::function("decodeHeader", &DecodeHeader);
     emscripten::function("searchCount", &SearchCount);
     emscripten::function("loadTailStart", &LoadTailStart);

@@ -56,6 +56,7 @@
     state.busIndex = index;
     $('alternativesButton').disabled = index < 0;
     $('copyCButton').disabled = index < 0;
+    $('baudButton').disabled = index < 0;
   }
 
   function clearOutputs() {

@@ -15,7 +15,7 @@
     ns.calc = new module.Calculator();
     $('version').textContent = module.version();
     for (const c of document.querySelectorAll('#calc button, #calc input, #calc select')) {
-      if (c.id !== 'alternativesButton' && c.id !== 'copyCButton') {
+      if (c.id !== 'alternativesButton' && c.id !== 'copyCButton' && c.id !== 'baudButton') {
         c.disabled = false;
       }
     }

@@ -68,6 +68,25 @@ TEST_P(CliCExport, CompilesWithTheRegisterValuesOfTheChoice) {
     EXPECT_EQ(status, 0) << command << "\n" << diagnostics << "\n" << source;
 }
 
+// The comment's command line, run as it stands, writes the same header: the
+// bus clock it names reads back to the same entry, also where list texts are
+// shared (K7RA 4 MHz #27) or the oscillator is no list text.
+TEST_P(CliCExport, CommentCarriesTheCommandThatWritesIt) {
+    auto args = GetParam().args;
+    args.insert(args.begin(), "registers");
+    args.insert(args.end(), {"--format", "c"});
+    const auto r = K7pll(args);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto lines = Lines(r.out);
+    const std::string key = " *   command     k7pll ";
+    ASSERT_GE(lines.size(), 2u);
+    ASSERT_TRUE(lines[1].starts_with(key)) << r.out;
+    const auto again = K7pll(Words(lines[1].substr(key.size())));
+    ASSERT_EQ(again.status, 0) << lines[1] << "\n" << again.err;
+    EXPECT_EQ(again.out, r.out);
+    EXPECT_EQ(r.out.find("*/"), r.out.find("\n */\n") + 2) << r.out;
+}
+
 const std::string kNvm = " *   NOTE: NVM Erase/Write operations not possible for fbus < 1Mhz";
 
 INSTANTIATE_TEST_SUITE_P(

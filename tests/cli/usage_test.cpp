@@ -62,7 +62,28 @@ INSTANTIATE_TEST_SUITE_P(
         std::vector<std::string>{"buses", "--family", "K7RA\nK7M", "--osc", "4"},
         std::vector<std::string>{"buses", "--bogus\n", "--family", "K7RA", "--osc", "4"},
         std::vector<std::string>{"buses", "--family", "K7RA", "--osc", std::string(100000, '9')},
-        std::vector<std::string>{"buses", "--family", std::string(100000, 'K'), "--osc", "4"}));
+        std::vector<std::string>{"buses", "--family", std::string(100000, 'K'), "--osc", "4"},
+        // Baud rates: a bus clock the list names alone, whole rates and counts
+        // from 1, a limit of 0 or more, and the filter's two options together.
+        std::vector<std::string>{"baud", "--family", "K7RA", "--osc", "4"},
+        std::vector<std::string>{"baud", "--family", "K7RA", "--osc", "4", "--bus", "24.1"},
+        std::vector<std::string>{"baud", "--family", "K7RA", "--osc", "4", "--bus", "0.53"},
+        std::vector<std::string>{"baud", "--family", "K7RA", "--osc", "4", "--bus", "24", "--rates",
+                                 "9600,,19200"},
+        std::vector<std::string>{"baud", "--family", "K7RA", "--osc", "4", "--bus", "24", "--rates",
+                                 "9600.5"},
+        std::vector<std::string>{"baud", "--family", "K7RA", "--osc", "4", "--bus", "24",
+                                 "--oversampling", "0"},
+        std::vector<std::string>{"baud", "--family", "K7RA", "--osc", "4", "--bus", "24",
+                                 "--divisor-max", "-1"},
+        std::vector<std::string>{"baud", "--family", "K7RA", "--osc", "4", "--bus", "24",
+                                 "--format", "c"},
+        std::vector<std::string>{"buses", "--family", "K7RA", "--osc", "4", "--baud", "9600"},
+        std::vector<std::string>{"buses", "--family", "K7RA", "--osc", "4", "--baud-error", "1"},
+        std::vector<std::string>{"buses", "--family", "K7RA", "--osc", "4", "--baud", "0",
+                                 "--baud-error", "1"},
+        std::vector<std::string>{"buses", "--family", "K7RA", "--osc", "4", "--baud", "9600",
+                                 "--baud-error", "-1"}));
 
 // Each message names what is really wrong, not what the parser made of it.
 TEST(CliUsage, MessagesNameTheRealProblem) {

@@ -62,9 +62,11 @@ TEST_P(RoundTrip, EveryChoiceOfEveryTableCrystalDecodesToItself) {
     for (const float osc : oscillators) {
         SearchSolutionsInto(profile, osc, search);
         const auto& bus = search.BusChoices;
+        const auto texts = BusChoiceTexts(bus, '.');
+        const BusTextIndex textIndex(texts);
         choices += bus.size();
         for (std::size_t k = 0; k < bus.size(); k += kChoiceStride) {
-            const auto reading = ReadCHeader(CHeaderText(family, osc, bus, k));
+            const auto reading = ReadCHeader(CHeaderText(family, osc, {bus, texts, textIndex}, k));
             ASSERT_TRUE(reading.Setting) << osc << " #" << k + 1 << ": " << reading.Error;
             const auto& h = *reading.Setting;
             ASSERT_EQ(h.Family, family);

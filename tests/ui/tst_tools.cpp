@@ -3,6 +3,7 @@
 // the C export and the search for an oscillator, checked against k7pll.
 
 #include "k7/ui/alternatives_window.h"
+#include "k7/ui/baud_dialog.h"
 #include "k7/ui/calculator_windows.h"
 #include "k7/ui/decode_dialog.h"
 #include "k7/ui/find_oscillator_dialog.h"
@@ -118,6 +119,7 @@ private slots:
     void findStatusIsAnnounced();
     void decode_data();
     void decode();
+    void baudRates();
     void tabLeavesTheLists();
     void toolWindowsTakeTheShortcuts();
 
@@ -141,10 +143,11 @@ void ToolsTest::contextMenu() {
             QVERIFY(action->isShortcutVisibleInContextMenu());
         }
     }
-    QCOMPARE(texts, (QStringList{QStringLiteral("Alternatives\u2026"),
-                                 QStringLiteral("Copy registers as C"), QString(),
-                                 QStringLiteral("Find oscillator for a bus clock\u2026"),
-                                 QStringLiteral("Decode register bytes\u2026")}));
+    QCOMPARE(texts,
+             (QStringList{QStringLiteral("Alternatives\u2026"),
+                          QStringLiteral("Copy registers as C"), QStringLiteral("Baud rates\u2026"),
+                          QString(), QStringLiteral("Find oscillator for a bus clock\u2026"),
+                          QStringLiteral("Decode register bytes\u2026")}));
     menu->close();
 
     // Shift+F10, the menu key of keyboards without one; F10 alone is not.
@@ -159,19 +162,20 @@ void ToolsTest::contextMenu() {
     auto enabled = [&] {
         return QList<bool>{
             w.form.AlternativesAction()->isEnabled(), w.form.CopyRegistersAction()->isEnabled(),
-            w.form.FindOscillatorAction()->isEnabled(), w.form.DecodeAction()->isEnabled()};
+            w.form.BaudAction()->isEnabled(), w.form.FindOscillatorAction()->isEnabled(),
+            w.form.DecodeAction()->isEnabled()};
     };
-    QCOMPARE(enabled(), (QList<bool>{false, false, true, true}));
+    QCOMPARE(enabled(), (QList<bool>{false, false, false, true, true}));
     w.form.SelectOscillator(w.Oscillators()->findText(QStringLiteral("12.0000")));
-    QCOMPARE(enabled(), (QList<bool>{false, false, true, true}));
+    QCOMPARE(enabled(), (QList<bool>{false, false, false, true, true}));
     w.form.SelectBus(w.Bus()->findText(QStringLiteral("48.00000")));
-    QCOMPARE(enabled(), (QList<bool>{true, true, true, true}));
+    QCOMPARE(enabled(), (QList<bool>{true, true, true, true, true}));
     w.form.SelectOscillator(w.Oscillators()->findText(QStringLiteral("16.0000")));
-    QCOMPARE(enabled(), (QList<bool>{false, false, true, true}));
+    QCOMPARE(enabled(), (QList<bool>{false, false, false, true, true}));
     w.form.SelectBus(0);
-    QCOMPARE(enabled(), (QList<bool>{true, true, true, true}));
+    QCOMPARE(enabled(), (QList<bool>{true, true, true, true, true}));
     w.Untick(); // clears everything
-    QCOMPARE(enabled(), (QList<bool>{false, false, true, true}));
+    QCOMPARE(enabled(), (QList<bool>{false, false, false, true, true}));
 }
 
 void ToolsTest::copyRegistersAsC_data() {
@@ -818,6 +822,53 @@ void ToolsTest::tabLeavesTheLists() {
             dialog->reject();
         }));
     QCOMPARE(afterTable, QStringLiteral("findButton"));
+}
+
+// The table for the chosen bus clock, as k7pll baud writes it, in the
+// window's decimal separator; a field the core refuses empties it.
+void ToolsTest::baudRates() {
+    LocaleScope german(QLocale(QLocale::German, QLocale::Germany));
+    Window w;
+    w.ShowActive();
+    w.Choose(QStringLiteral("4,0000"), QStringLiteral("24,00000"));
+    QString shown;
+    QString refusal;
+    QVERIFY(k7test::RunInModal<k7ui::BaudDialog>(
+        [&] { QTest::keyClick(&w.form, Qt::Key_B, Qt::ControlModifier); },
+        [&](k7ui::BaudDialog* dialog) {
+            dialog->findChild<QLineEdit*>(QStringLiteral("ratesField"))
+                ->setText(QStringLiteral("9600,31250,115200"));
+            dialog->findChild<QLineEdit*>(QStringLiteral("divisorMaxField"))
+                ->setText(QStringLiteral("100"));
+            QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("computeButton")),
+                              Qt::LeftButton);
+            auto* table = dialog->findChild<QTableWidget*>(QStringLiteral("baudList"));
+            for (int r = 0; r < table->rowCount(); ++r) {
+                QStringList cells;
+                for (int c = 0; c < table->columnCount(); ++c) {
+                    cells << Cell(table, r, c);
+                }
+                shown += cells.join(QLatin1Char('\t')) + QLatin1Char('\n');
+            }
+            dialog->findChild<QLineEdit*>(QStringLiteral("oversamplingField"))
+                ->setText(QStringLiteral("0"));
+            QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("computeButton")),
+                              Qt::LeftButton);
+            QVERIFY(dialog->Rows().empty());
+            QCOMPARE(table->rowCount(), 0);
+            refusal = dialog->findChild<QLabel*>(QStringLiteral("statusLine"))->text();
+            dialog->reject();
+        }));
+    QString expected =
+        K7pll({QStringLiteral("baud"), QStringLiteral("--family"), QStringLiteral("K7RA"),
+               QStringLiteral("--osc"), QStringLiteral("4"), QStringLiteral("--bus"),
+               QStringLiteral("24"), QStringLiteral("--rates"), QStringLiteral("9600,31250,115200"),
+               QStringLiteral("--divisor-max"), QStringLiteral("100"), QStringLiteral("--format"),
+               QStringLiteral("tsv")});
+    expected = expected.mid(expected.indexOf(QLatin1Char('\n')) + 1); // no header
+    QCOMPARE(shown, expected.replace(QLatin1Char('.'), QLatin1Char(',')));
+    QCOMPARE(refusal,
+             QStringLiteral("Oversampling '0' is not a whole number from 1 to 4294967295."));
 }
 
 void ToolsTest::toolWindowsTakeTheShortcuts() {

@@ -665,6 +665,29 @@ describe('tools', () => {
   });
 });
 
+describe('baud rates', () => {
+  test('the table of k7pll baud at the chosen bus clock, and a refused field', async () => {
+    const { page, done } = await freshPage('#K7RA/4/24');
+    await page.waitForFunction(() => !document.getElementById('baudButton').disabled);
+    await page.click('#baudButton');
+    assert.equal(await page.$eval('#baudOversampling', (e) => e.value), '16');
+    await page.$eval('#baudRates', (e) => { e.value = '9600,31250,115200'; });
+    await page.$eval('#baudDivisorMax', (e) => { e.value = '100'; });
+    await page.click('#baudRun');
+    await page.waitForFunction(() => document.querySelector('#baudTable tbody').rows.length === 3);
+    const shown = await page.$$eval('#baudTable tbody tr',
+      (rows) => rows.map((r) => [...r.cells].map((c) => c.textContent).join('\t')).join('\n') + '\n');
+    const want = k7pll('baud', '--family', 'K7RA', '--osc', '4', '--bus', '24', '--rates', '9600,31250,115200',
+      '--divisor-max', '100', '--format', 'tsv');
+    assert.equal(shown, want.slice(want.indexOf('\n') + 1));
+    await page.$eval('#baudOversampling', (e) => { e.value = '0'; });
+    await page.click('#baudRun');
+    assert.match(await dismissNotice(page), /^Oversampling '0' is not a whole number/);
+    assert.equal(await page.$eval('#baudTable tbody', (b) => b.rows.length), 0);
+    await done();
+  });
+});
+
 describe('open to all', () => {
   test('axe-core finds no WCAG 2.1 AA violation, with and without the dialogs', async () => {
     const { page, done } = await freshPage('#K7RA/12/48');

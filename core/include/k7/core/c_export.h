@@ -2,6 +2,7 @@
 #pragma once
 // One bus choice as a C header fragment, for pasting into firmware.
 
+#include "k7/core/choice.h"
 #include "k7/core/decode.h"
 #include "k7/core/family.h"
 #include "k7/core/search.h"
@@ -12,6 +13,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace k7 {
 
@@ -19,15 +21,28 @@ namespace k7 {
 // reads back as the same value, else the nine digits that do.
 std::string OscillatorRecord(float osc);
 
+// An oscillator's bus list with its texts and their index, as the header
+// names an entry of it.
+struct BusList {
+    const std::vector<PllSolution>& Choices;
+    const std::vector<std::string>& Texts;
+    const BusTextIndex& Index;
+};
+
+// The command line that writes the header again, "k7pll registers --family
+// K7RA --osc 4.0000 --bus 48.00000 --format c": the oscillator as the header
+// records it and the bus clock as a link writes it, each read back to the
+// same value and entry. `index` as for CHeaderText.
+std::string CHeaderCommand(McuFamily family, float osc, const BusList& list, std::size_t index);
+
 // #defines K7_PLL_SYNR, K7_PLL_REFDV and K7_PLL_POSTDIV (the bytes as the
 // window shows them, range fields merged) and K7_PLL_FDIV (left out below a
 // bus clock of 1 MHz, where there is none), after a comment that records
-// what they were computed for and any FDIV warning or NVM note. Numbers use
-// '.' whatever the locale, as C does. `index` is the position of the choice
-// in `busChoices`, the bus list of `osc` for `family`; throws
-// std::out_of_range when there is none.
-std::string CHeaderText(McuFamily family, float osc, std::span<const PllSolution> busChoices,
-                        std::size_t index);
+// what they were computed for, the command line that writes them and any
+// FDIV warning or NVM note. Numbers use '.' whatever the locale, as C does.
+// `index` is the position of the choice in `list`, the bus list of
+// `osc` for `family`; throws std::out_of_range when there is none.
+std::string CHeaderText(McuFamily family, float osc, const BusList& list, std::size_t index);
 
 // What a header written by CHeaderText records: the family, the oscillator
 // (its text and the frequency it reads as) and the three register bytes.

@@ -4,6 +4,7 @@
 // for choosing by text and by link, and the store's rules for new values.
 // The window, the tool and the page only translate what it returns.
 
+#include "k7/core/baud.h"
 #include "k7/core/choice.h"
 #include "k7/core/custom_oscillators.h"
 #include "k7/core/registers.h"
@@ -85,6 +86,14 @@ public:
     // Evaluates the entry and remembers it as chosen. The entry must exist.
     RegisterSettings ChooseBus(std::size_t index);
     std::optional<std::size_t> ChosenBus() const { return bus_; }
+
+    // The baud table (see BaudTable) at the bus clock of entry `index`,
+    // which must exist.
+    std::vector<BaudRow> BaudRates(std::size_t index, std::span<const std::uint32_t> rates,
+                                   std::uint32_t oversampling, std::uint32_t divisorMax) const;
+
+    // Entry `index` of the bus list as a C header (see CHeaderText).
+    std::string CHeader(std::size_t index) const;
 
     // "#K7RA/12/48": the family, the oscillator and the bus clock chosen so
     // far, each read back by ApplyLink to the same entry.

@@ -55,6 +55,7 @@ public:
     QAction* CopyRegistersAction() const { return copyRegistersAction_; }
     QAction* FindOscillatorAction() const { return findOscillatorAction_; }
     QAction* DecodeAction() const { return decodeAction_; }
+    QAction* BaudAction() const { return baudAction_; }
     QMenu* BusMenu() const { return busMenu_; }
     // The alternatives window once it has been opened; it stays open beside
     // this one and follows its choice.
@@ -78,6 +79,7 @@ private:
     void CopyRegistersAsC();
     void FindOscillatorForBusClock();
     void DecodeRegisterBytes();
+    void ShowBaudRates();
     void UpdateToolActions();
     void ShowChoiceInAlternatives();
     void ShowPictures();
@@ -106,6 +108,7 @@ private:
     QAction* copyRegistersAction_;
     QAction* findOscillatorAction_;
     QAction* decodeAction_;
+    QAction* baudAction_;
     QMenu* busMenu_;
     AlternativesWindow* alternatives_ = nullptr; // a child, made at the first opening
     qreal picturesRatio_ = 0; // the device pixel ratio the pictures were made for

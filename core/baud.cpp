@@ -1,0 +1,223 @@
+// SPDX-License-Identifier: MIT
+#include "k7/core/baud.h"
+
+#include "big_integer.h"
+#include "k7/core/choice.h"
+#include "k7/core/quote.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace k7 {
+namespace {
+
+using detail::Big;
+
+Big BigOf(std::uint64_t value) {
+    Big n{static_cast<std::uint32_t>(value), static_cast<std::uint32_t>(value >> 32)};
+    detail::Trim(n);
+    return n;
+}
+
+Big Times(Big n, std::uint32_t factor) {
+    detail::MulAddSmall(n, factor, 0);
+    detail::Trim(n);
+    return n;
+}
+
+Big Quotient(const Big& u, const Big& v) {
+    bool inexact = false;
+    auto q = detail::Divide(u, v, inexact);
+    detail::Trim(q);
+    return q;
+}
+
+// u / v rounded half up: floor((2u + v) / 2v).
+Big RoundedQuotient(const Big& u, const Big& v) {
+    return Quotient(detail::Add(Times(u, 2), v), Times(v, 2));
+}
+
+std::string DigitsOf(Big n) {
+    std::string digits;
+    while (!n.empty()) {
+        digits += static_cast<char>('0' + detail::DivideSmall(n, 10));
+    }
+    if (digits.empty()) {
+        digits = "0";
+    }
+    std::reverse(digits.begin(), digits.end());
+    return digits;
+}
+
+// A whole number of `decimals`ths as a decimal text.
+std::string FixedText(const Big& units, std::size_t decimals) {
+    auto digits = DigitsOf(units);
+    if (digits.size() <= decimals) {
+        digits.insert(0, decimals + 1 - digits.size(), '0');
+    }
+    digits.insert(digits.size() - decimals, 1, '.');
+    return digits;
+}
+
+std::int64_t Saturated(const Big& n, bool negative) {
+    constexpr auto kMax = std::numeric_limits<std::int64_t>::max();
+    if (detail::BitLength(n) > 63) {
+        return negative ? std::numeric_limits<std::int64_t>::min() : kMax;
+    }
+    std::uint64_t value = 0;
+    for (std::size_t i = n.size(); i-- > 0;) {
+        value = (value << 32) | n[i];
+    }
+    const auto magnitude = static_cast<std::int64_t>(value);
+    return negative ? -magnitude : magnitude;
+}
+
+std::optional<std::uint32_t> WholeFromOne(std::string_view text) {
+    if (text.empty() || text.size() > 10 ||
+        !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        return std::nullopt;
+    }
+    std::uint64_t value = 0;
+    for (const char c : text) {
+        value = value * 10 + static_cast<std::uint64_t>(c - '0');
+    }
+    if (value < 1 || value > std::numeric_limits<std::uint32_t>::max()) {
+        return std::nullopt;
+    }
+    return static_cast<std::uint32_t>(value);
+}
+
+std::string Subject(std::string_view subject, std::string_view text) {
+    return std::string(subject) + " " + Quote(text);
+}
+
+} // namespace
+
+// The bus clock in hertz is the fraction P / Q, Q a power of two; a divisor
+// N gives the rate P / (Q x oversampling x N). Rates fall as N grows, so the
+// nearest lies on one side or the other of P / (Q x oversampling x wanted).
+BaudRow BaudFor(float busMHz, std::uint32_t wanted, std::uint32_t oversampling,
+                std::uint32_t divisorMax) {
+    int exponent = 0;
+    const float fraction = std::frexp(busMHz, &exponent);
+    const auto mantissa = static_cast<std::uint32_t>(std::ldexp(fraction, 24));
+    exponent -= 24;
+    Big p = Times(BigOf(mantissa), 1'000'000);
+    Big q = BigOf(1);
+    if (exponent >= 0) {
+        detail::ShiftLeft(p, exponent);
+    } else {
+        detail::ShiftLeft(q, -exponent);
+    }
+    const Big perDivisor = Times(q, oversampling); // Q x oversampling
+    const Big wantedPerDivisor = Times(perDivisor, wanted);
+    // |P - wanted x Q x oversampling x N|, the distance's numerator.
+    const auto distance = [&](std::uint32_t n) {
+        const Big at = Times(wantedPerDivisor, n);
+        return detail::Compare(p, at) >= 0 ? detail::Subtract(p, at) : detail::Subtract(at, p);
+    };
+
+    const Big below = Quotient(p, wantedPerDivisor);
+    std::uint32_t n = divisorMax;
+    if (below.empty()) {
+        n = 1;
+    } else if (detail::BitLength(below) <= 32 && below.front() < divisorMax) {
+        const std::uint32_t lower = below.front();
+        const std::uint32_t upper = lower + 1;
+        // d(N) = distance(N) / (Q x oversampling x N): the upper divisor is
+        // as near or nearer when distance(lower) x upper >= distance(upper) x lower.
+        n = detail::Compare(Times(distance(lower), upper), Times(distance(upper), lower)) >= 0
+                ? upper
+                : lower;
+    }
+
+    BaudRow row;
+    row.Wanted = wanted;
+    row.Divisor = n;
+    const Big denominator = Times(perDivisor, n);
+    row.RateText = FixedText(RoundedQuotient(Times(p, 10), denominator), 1);
+    const Big wantedDenominator = Times(denominator, wanted);
+    const bool negative = detail::Compare(p, wantedDenominator) < 0;
+    const Big hundredths = RoundedQuotient(Times(distance(n), 10'000), wantedDenominator);
+    row.ErrorHundredths = Saturated(hundredths, negative);
+    row.ErrorText = (negative && !hundredths.empty() ? "-" : "") + FixedText(hundredths, 2);
+    return row;
+}
+
+std::vector<BaudRow> BaudTable(float busMHz, std::span<const std::uint32_t> rates,
+                               std::uint32_t oversampling, std::uint32_t divisorMax) {
+    std::vector<BaudRow> rows;
+    rows.reserve(rates.size());
+    for (const auto rate : rates) {
+        rows.push_back(BaudFor(busMHz, rate, oversampling, divisorMax));
+    }
+    return rows;
+}
+
+bool BaudWithin(std::span<const BaudRow> rows, std::uint64_t limitHundredths) {
+    return std::all_of(rows.begin(), rows.end(), [&](const BaudRow& row) {
+        const auto error = row.ErrorHundredths;
+        // The magnitude of the smallest int64 does not fit: no limit is that wide anyway.
+        const std::uint64_t magnitude =
+            error == std::numeric_limits<std::int64_t>::min()
+                ? std::numeric_limits<std::uint64_t>::max()
+                : static_cast<std::uint64_t>(error < 0 ? -error : error);
+        return magnitude <= limitHundredths;
+    });
+}
+
+BaudRatesReading ReadBaudRates(std::string_view text, std::string_view subject) {
+    BaudRatesReading reading;
+    std::size_t begin = 0;
+    while (true) {
+        const auto end = std::min(text.find(',', begin), text.size());
+        const auto rate = WholeFromOne(text.substr(begin, end - begin));
+        if (!rate) {
+            return {{},
+                    Subject(subject, text) +
+                        " is not a list of rates in baud: whole numbers from 1 to 4294967295, "
+                        "separated by commas"};
+        }
+        reading.Rates.push_back(*rate);
+        if (end == text.size()) {
+            return reading;
+        }
+        begin = end + 1;
+    }
+}
+
+BaudCountReading ReadBaudCount(std::string_view text, std::string_view subject) {
+    if (const auto value = WholeFromOne(text)) {
+        return {value, {}};
+    }
+    return {std::nullopt, Subject(subject, text) + " is not a whole number from 1 to 4294967295"};
+}
+
+BaudLimitReading ReadBaudErrorLimit(std::string_view text, std::string_view subject) {
+    const auto canonical = CanonicalDecimal(text);
+    if (!canonical) {
+        return {std::nullopt, Subject(subject, text) + " is not a percentage of 0 or more"};
+    }
+    // Shown errors are whole hundredths: a limit allows those up to its
+    // own hundredths, the digits beyond them cut off.
+    const auto point = canonical->find('.');
+    const std::string whole = canonical->substr(0, point);
+    std::string cents = point == std::string::npos ? "" : canonical->substr(point + 1, 2);
+    cents.resize(2, '0');
+    const std::string digits = whole + cents;
+    const auto first = digits.find_first_not_of('0');
+    if (first == std::string::npos) {
+        return {std::uint64_t{0}, {}};
+    }
+    if (digits.size() - first > 19) {
+        return {std::numeric_limits<std::uint64_t>::max(), {}};
+    }
+    std::uint64_t hundredths = 0;
+    for (std::size_t i = first; i < digits.size(); ++i) {
+        hundredths = hundredths * 10 + static_cast<std::uint64_t>(digits[i] - '0');
+    }
+    return {hundredths, {}};
+}
+
+} // namespace k7

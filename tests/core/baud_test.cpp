@@ -1,0 +1,86 @@
+// SPDX-License-Identifier: MIT
+#include "k7/core/baud.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace k7 {
+namespace {
+
+// Worked by hand, oversampling 16 and divisors up to 8191:
+// - 24 MHz, 9600 baud: 24e6 / (16 x 9600) = 156.25, so N is 156 or 157;
+//   24e6 / 2496 = 9615.38 lies 15.38 above, 24e6 / 2512 = 9554.14 lies 45.86
+//   below: N = 156, 9615.4 baud, 15.38 / 9600 = +0.160%: "0.16".
+// - 16 MHz, 750000 baud (the tie): N = 1 gives 1000000, N = 2 gives 500000,
+//   each 250000 away: the larger, N = 2, at -250000 / 750000 = -33.333%.
+// - 0.515625 MHz (33/64), 31250 baud: 515625 / 16 = 32226.5625 at N = 1 and
+//   half that at N = 2, so N = 1; the rate's tenths end in .625, up to
+//   32226.6; the error, 976.5625 / 31250 = 3.125% exactly, rounds half away
+//   from zero to 3.13 (to even, it would read 3.12).
+TEST(Baud, NearestDivisorAndItsTexts) {
+    struct Case {
+        float bus;
+        std::uint32_t wanted, oversampling, divisorMax;
+        std::uint32_t divisor;
+        std::string rate, error;
+        std::int64_t hundredths;
+    };
+    const Case cases[] = {
+        {24.0f, 9600, 16, 8191, 156, "9615.4", "0.16", 16},
+        {16.0f, 750000, 16, 8191, 2, "500000.0", "-33.33", -3333},
+        {0.515625f, 31250, 16, 8191, 1, "32226.6", "3.13", 313},
+        // Below, half away from zero goes down: 484375 / 16 = 30273.4375.
+        {0.484375f, 31250, 16, 8191, 1, "30273.4", "-3.13", -313},
+        // Past the largest divisor, the largest; past the rate of N = 1, N = 1.
+        {24.0f, 9600, 16, 100, 100, "15000.0", "56.25", 5625},
+        {1.0f, 115200, 16, 8191, 1, "62500.0", "-45.75", -4575},
+        {48.0f, 115200, 16, 8191, 26, "115384.6", "0.16", 16},
+        {48.0f, 115200, 8, 8191, 52, "115384.6", "0.16", 16},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.bus) + " MHz, " + std::to_string(c.wanted));
+        const auto row = BaudFor(c.bus, c.wanted, c.oversampling, c.divisorMax);
+        EXPECT_EQ(row.Wanted, c.wanted);
+        EXPECT_EQ(row.Divisor, c.divisor);
+        EXPECT_EQ(row.RateText, c.rate);
+        EXPECT_EQ(row.ErrorText, c.error);
+        EXPECT_EQ(row.ErrorHundredths, c.hundredths);
+    }
+}
+
+TEST(Baud, WithinTheLimitAsShown) {
+    const auto rows = BaudTable(0.515625f, std::array<std::uint32_t, 1>{31250}, 16, 8191);
+    EXPECT_TRUE(BaudWithin(rows, ReadBaudErrorLimit("3.13", "limit").Hundredths.value()));
+    EXPECT_TRUE(BaudWithin(rows, ReadBaudErrorLimit("3.139", "limit").Hundredths.value()));
+    EXPECT_FALSE(BaudWithin(rows, ReadBaudErrorLimit("3.129", "limit").Hundredths.value()));
+    const auto below = BaudTable(0.484375f, std::array<std::uint32_t, 1>{31250}, 16, 8191);
+    EXPECT_FALSE(BaudWithin(below, 312));
+    EXPECT_TRUE(BaudWithin(below, 313));
+}
+
+TEST(Baud, Readings) {
+    EXPECT_EQ(ReadBaudRates("9600,115200", "--rates").Rates,
+              (std::vector<std::uint32_t>{9600, 115200}));
+    for (const char* bad :
+         {"", "9600,", ",9600", "9600;19200", "0", "-9600", "9600.0", "4294967296", " 9600"}) {
+        SCOPED_TRACE(bad);
+        const auto reading = ReadBaudRates(bad, "--rates");
+        EXPECT_TRUE(reading.Rates.empty());
+        EXPECT_TRUE(reading.Error.starts_with("--rates '")) << reading.Error;
+    }
+    EXPECT_EQ(ReadBaudCount("4294967295", "--divisor-max").Value, 4294967295u);
+    EXPECT_FALSE(ReadBaudCount("0", "--oversampling").Value);
+    EXPECT_EQ(ReadBaudErrorLimit("1", "--baud-error").Hundredths, 100u);
+    EXPECT_EQ(ReadBaudErrorLimit("0.5", "--baud-error").Hundredths, 50u);
+    EXPECT_EQ(ReadBaudErrorLimit("0", "--baud-error").Hundredths, 0u);
+    for (const char* bad : {"", "-1", "1e2", "x", "1,0"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_FALSE(ReadBaudErrorLimit(bad, "--baud-error").Hundredths);
+    }
+}
+
+} // namespace
+} // namespace k7

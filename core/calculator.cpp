@@ -122,7 +122,7 @@ LinkOutcome Calculator::ApplyLink(std::string_view link) {
     LinkOutcome outcome;
     const auto parts = Segments(link);
     const std::string shown = "#" + Shown(link);
-    const auto problem = [&](std::string text) {
+    const auto problem = [&](const std::string& text) {
         Reset();
         outcome.Problem = "The link " + shown + text + std::string(kAfresh);
         return outcome;

@@ -8,7 +8,9 @@ source scripts/deps.sh clang-tidy
 [ -f build/compile_commands.json ] || { cmake --preset default >/dev/null; }
 # Generated headers (k7/version.h) must exist before the sources are read.
 cmake --build build --target k7pll >/dev/null
-mapfile -t files < <(git ls-files 'core/*.cpp' 'store/*.cpp' 'cli/*.cpp')
+# The Windows platform file has no compile command here: the MinGW build
+# checks it.
+mapfile -t files < <(git ls-files 'core/*.cpp' 'store/*.cpp' 'cli/*.cpp' | grep -v '^store/platform_windows\.cpp$')
 jobs=$(nproc 2>/dev/null || echo 2)
 printf '%s\n' "${files[@]}" |
   xargs -P "$jobs" -n 4 clang-tidy -p build --quiet 2> >(grep -v '^[0-9]* warnings\? generated\.$' >&2)

@@ -25,11 +25,13 @@ std::error_code LastWindowsError() {
 LockState TryLock(int fd, std::string& reason) {
     OVERLAPPED whole{};
     if (LockFileEx(HandleOf(fd), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD,
-                   MAXDWORD, &whole))
+                   MAXDWORD, &whole)) {
         return LockState::Held;
+    }
     const DWORD error = GetLastError();
-    if (error == ERROR_LOCK_VIOLATION || error == ERROR_IO_PENDING)
+    if (error == ERROR_LOCK_VIOLATION || error == ERROR_IO_PENDING) {
         return LockState::Busy;
+    }
     reason = std::system_category().message(static_cast<int>(error));
     return LockState::Failed;
 }
@@ -54,8 +56,9 @@ bool MakeBlocking(int) {
 }
 int StatRegular(int fd, std::int64_t& size) {
     struct _stat64 st;
-    if (_fstat64(fd, &st) != 0)
+    if (_fstat64(fd, &st) != 0) {
         return -1;
+    }
     size = st.st_size;
     return (st.st_mode & _S_IFMT) == _S_IFREG ? 1 : 0;
 }
@@ -72,8 +75,9 @@ bool IsFileOfName(int, const std::filesystem::path&) {
     return true;
 }
 long ReadAt(int fd, std::int64_t at, unsigned char* buf, unsigned n) {
-    if (_lseeki64(fd, at, SEEK_SET) < 0)
+    if (_lseeki64(fd, at, SEEK_SET) < 0) {
         return -1;
+    }
     return _read(fd, buf, n);
 }
 long Read(int fd, unsigned char* buf, unsigned n) {
@@ -82,8 +86,9 @@ long Read(int fd, unsigned char* buf, unsigned n) {
 
 std::error_code Write(int fd, const unsigned char* data, unsigned size, unsigned& written) {
     const int n = _write(fd, data, size);
-    if (n < 0)
+    if (n < 0) {
         return LastErrno();
+    }
     written = static_cast<unsigned>(n);
     return {};
 }

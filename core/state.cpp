@@ -25,7 +25,7 @@ std::optional<OscillatorChoice> OscillatorChosen(CalcState& state, std::string_v
 
 RegisterSettings ChooseSetting(CalcState& state, std::size_t index, char sep) {
     auto rs = EvaluateSetting(state.Profile.McuFamily, state.OscFreq,
-                                    state.Search.BusChoices.at(index), sep);
+                              state.Search.BusChoices.at(index), sep);
     state.VcoFreq = rs.VcoFreq;
     state.RefFreq = rs.RefFreq;
     if (rs.HasFdiv) {

@@ -333,12 +333,13 @@ TEST_F(StoreAddFaults, FailedWriteOrSyncIsTakenBackAndReported) {
         // A file the add created and could not fill is not left behind.
         // Windows does not remove a file while the add still holds it open
         // and locked: there the empty file stays, as before.
-        if (c.fileExists)
+        if (c.fileExists) {
             EXPECT_EQ(ReadBytes(file_), c.after);
+        } else {
 #ifndef _WIN32
-        else
             EXPECT_EQ(std::filesystem::exists(file_), c.outcome == AddOutcome::Added);
 #endif
+        }
     }
 }
 

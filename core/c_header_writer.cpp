@@ -43,13 +43,16 @@ std::string OscillatorRecord(float osc) {
 
 // Every part is a name or a decimal, so the line can never close the
 // comment it stands in.
-std::string CHeaderCommand(McuFamily family, float osc, const BusList& list, std::size_t index) {
+std::string CHeaderCommand(McuFamily family, float osc, const BusList& list, std::size_t index,
+                           const ExpertLimits& limits) {
     return "k7pll registers --family " + std::string(FamilyName(family)) + " --osc " +
            OscillatorRecord(osc) + " --bus " +
-           BusLinkText(list.Choices, list.Texts, list.Index, index) + " --format c";
+           BusLinkText(list.Choices, list.Texts, list.Index, index) + LimitOptionsText(limits) +
+           " --format c";
 }
 
-std::string CHeaderText(McuFamily family, float osc, const BusList& list, std::size_t index) {
+std::string CHeaderText(McuFamily family, float osc, const BusList& list, std::size_t index,
+                        const ExpertLimits& limits) {
     const auto& busChoices = list.Choices;
     if (index >= busChoices.size()) {
         throw std::out_of_range("CHeaderText: no bus choice at that position");
@@ -59,7 +62,7 @@ std::string CHeaderText(McuFamily family, float osc, const BusList& list, std::s
     const auto& v = rs.View;
     std::string out;
     out += "/* PLL clock setting from k7pll\n";
-    out += " *   command     " + CHeaderCommand(family, osc, list, index) + '\n';
+    out += " *   command     " + CHeaderCommand(family, osc, list, index, limits) + '\n';
     out += " *   family      " + std::string(FamilyName(family)) + '\n';
     out += " *   oscillator  " + OscillatorRecord(osc) + " MHz\n";
     out += " *   bus clock   " + BusChoiceText(entry.Fbus, kSep) + " MHz (bus list position " +
@@ -70,6 +73,11 @@ std::string CHeaderText(McuFamily family, float osc, const BusList& list, std::s
     out += " *   reference   " + v.FrefText + " MHz\n";
     out += " *   lock time   " + v.LockTimeText + " us at most\n";
     out += " *   FDIV        " + v.FdivText + '\n';
+    if (LimitsChanged(family, limits)) {
+        out += " *   limits      " + LimitsText(family, limits) + '\n';
+        const auto breaches = BreachText(SettingBreaches(family, osc, entry));
+        out += " *   breaches    " + (breaches.empty() ? std::string("none") : breaches) + '\n';
+    }
     if (!v.Notice.empty()) {
         out += " *\n";
         CommentLines(v.Notice, out);

@@ -35,7 +35,7 @@ std::string Shown(std::string_view text) {
 
 } // namespace
 
-Calculator::Calculator(char sep) : sep_(sep) {}
+Calculator::Calculator(char sep) : sep_(sep), limits_(sep) {}
 
 void Calculator::Reset() {
     state_.Profile = InitialProfile();
@@ -46,10 +46,14 @@ void Calculator::Reset() {
     busIndex_ = BusTextIndex();
     bus_.reset();
     state_.Search = {};
+    limits_.Close();
+    limits_.SetOscillator(Family(), std::nullopt);
 }
 
 void Calculator::SetFamily(McuFamily family) {
     state_.Profile = ProfileFor(family);
+    // The lists are cleared with a new family; the tool's follows.
+    limits_.SetOscillator(family, std::nullopt);
 }
 
 void Calculator::SetIntegerOnly(bool integerOnly) {
@@ -82,6 +86,7 @@ OscillatorOutcome Calculator::ChooseOscillator(std::string_view text) {
     busIndex_ = BusTextIndex(busTexts_);
     bus_.reset();
     outcome.Notices = std::move(chosen->Notices);
+    limits_.SetOscillator(Family(), state_.OscFreq);
     return outcome;
 }
 
@@ -131,9 +136,17 @@ LinkOutcome Calculator::ApplyLink(std::string_view link) {
     if (!family) {
         return problem(" names no family of this calculator.\nUse K7RA or K7M, as in #K7RA/12/48.");
     }
-    if (parts.size() > 3) {
-        return problem(
-            " names more than a family, an oscillator and a bus clock, as in #K7RA/12/48.");
+    if (parts.size() > 4) {
+        return problem(" names more than a family, an oscillator, a bus clock and limits, as in "
+                       "#K7RA/12/48/vco=32:140.");
+    }
+    std::optional<ExpertLimits> limits;
+    if (parts.size() == 4) {
+        limits = ReadLimitsLinkSegment(parts[3]);
+        if (!limits) {
+            return problem(" carries limits that are not vco=MIN:MAX, ref=MIN:MAX or "
+                           "bus=MIN:MAX in MHz, as in #K7RA/12/48/vco=32:140.");
+        }
     }
     SetFamily(*family);
     if (parts.size() == 1) {
@@ -163,6 +176,9 @@ LinkOutcome Calculator::ApplyLink(std::string_view link) {
         return problem(" names no bus clock: \"" + Shown(parts[2]) +
                        "\" is not a frequency in MHz.");
     }
+    if (limits) {
+        return ApplyLimitsLink(*limits, *bus, shown, std::move(outcome));
+    }
     const auto found = FindBus(*bus);
     if (found.What != BusLookup::Kind::Found && found.What != BusLookup::Kind::Ambiguous) {
         return problem(" names a bus clock that " + familyName + " at " + *osc +
@@ -176,6 +192,44 @@ LinkOutcome Calculator::ApplyLink(std::string_view link) {
     outcome.Bus = found.Index;
     ChooseBus(found.Index);
     return outcome;
+}
+
+LinkOutcome Calculator::ApplyLimitsLink(const ExpertLimits& limits, const std::string& bus,
+                                        const std::string& shown, LinkOutcome outcome) {
+    const auto check = limits_.SetLimits(limits);
+    const auto problem = [&](const std::string& text) {
+        Reset();
+        outcome = {};
+        outcome.Problem = "The link " + shown + text + std::string(kAfresh);
+        return outcome;
+    };
+    if (check.Bad) {
+        return problem(" carries limits that hold no clock: " + check.Error + ".");
+    }
+    const auto found = limits_.FindBus(bus);
+    if (found.What != BusLookup::Kind::Found && found.What != BusLookup::Kind::Ambiguous) {
+        return problem(" names a bus clock that " + std::string(FamilyName(Family())) + " at " +
+                       CanonicalDecimal(oscText_).value_or(ShortestDecimal(state_.OscFreq)) +
+                       " MHz does not give within its limits: " + Shown(bus) + " MHz.");
+    }
+    if (found.What == BusLookup::Kind::Ambiguous) {
+        outcome.Notice = "The link " + shown + " names several settings: " +
+                         DescribeBusChoices(limits_.Choices(), limits_.Texts(), found.Positions) +
+                         ".\nIt shows the first of them.";
+    }
+    outcome.LimitsBus = found.Index;
+    limits_.ChooseBus(found.Index);
+    return outcome;
+}
+
+std::string Calculator::LimitsLink() const {
+    const auto bus = limits_.ChosenBus();
+    if (!limits_.IsOpen() || !bus || !limits_.Limits().Given()) {
+        return Link();
+    }
+    return "#" + std::string(FamilyName(Family())) + '/' +
+           CanonicalDecimal(oscText_).value_or(ShortestDecimal(state_.OscFreq)) + '/' +
+           limits_.BusLink(*bus) + '/' + LimitsLinkSegment(limits_.Limits());
 }
 
 AddCheck Calculator::CheckAdd(std::string_view text) const {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "k7/core/target.h"
 
+#include "k7/core/limits.h"
+
 #include "k7/core/convert.h"
 #include "k7/core/decimal.h"
 #include "k7/core/registers.h"
@@ -135,24 +137,23 @@ TargetFields ReadTargetFields(const FamilyProfile& profile, std::string_view bus
 TargetResult FindTarget(McuFamily family, float wanted,
                         std::span<const CandidateOscillator> candidates,
                         std::optional<double> tolerancePpm, std::optional<std::size_t> limit,
-                        char sep) {
-    const auto profile = ProfileFor(family);
+                        char sep, const ExpertLimits& limits) {
     TargetResult result;
     // Only the clocks take part in the choice; texts are made for the rows
     // that are kept, not for every choice of every search.
     std::vector<TargetRow>& rows = result.Rows;
     rows.reserve(candidates.size());
-    SearchResult search;
+    std::vector<PllSolution> choices;
     for (std::size_t c = 0; c < candidates.size(); ++c) {
-        SearchSolutionsInto(profile, candidates[c].Osc, search);
-        if (search.BusChoices.empty()) {
+        SearchBusChoicesWithinLimits(family, limits, candidates[c].Osc, choices);
+        if (choices.empty()) {
             result.Skipped.push_back(c);
             continue;
         }
-        const auto k = NearestChoice(search.BusChoices, wanted);
-        const auto& s = search.BusChoices[k];
+        const auto k = NearestChoice(choices, wanted);
+        const auto& s = choices[k];
         const double error = static_cast<double>(s.Fbus) - wanted;
-        rows.push_back({c, {}, k, s, error, Ppm(error, wanted), {}, {}, {}});
+        rows.push_back({c, {}, k, s, error, Ppm(error, wanted), {}, {}, {}, 0});
     }
     std::stable_sort(rows.begin(), rows.end(), [](const TargetRow& a, const TargetRow& b) {
         return std::abs(a.ErrorMhz) < std::abs(b.ErrorMhz);
@@ -164,6 +165,7 @@ TargetResult FindTarget(McuFamily family, float wanted,
         auto view = EvaluateSetting(family, c.Osc, row.Setting, sep).View;
         row.FvcoText = std::move(view.FvcoText);
         row.FrefText = std::move(view.FrefText);
+        row.Breaches = SettingBreaches(family, c.Osc, row.Setting);
     };
     if (!rows.empty()) {
         result.Nearest = rows.front();

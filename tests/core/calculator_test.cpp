@@ -167,8 +167,7 @@ TEST(Calculator, Links) {
          "#K7RA/12/48.\nThe calculator starts afresh.",
          nullptr},
         {"K7RA/12/48/vco=1", std::nullopt, std::nullopt,
-         "The link #K7RA/12/48/vco=1 names more than a family, an oscillator and a bus clock",
-         nullptr},
+         "The link #K7RA/12/48/vco=1 carries limits that are not vco=MIN:MAX", nullptr},
         {"K7RA/12.3456", std::nullopt, std::nullopt,
          "The link #K7RA/12.3456 names an oscillator that the K7RA list does not offer: "
          "12.3456 MHz.",

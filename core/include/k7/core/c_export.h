@@ -5,6 +5,7 @@
 #include "k7/core/choice.h"
 #include "k7/core/decode.h"
 #include "k7/core/family.h"
+#include "k7/core/limits.h"
 #include "k7/core/search.h"
 
 #include <cstddef>
@@ -32,8 +33,9 @@ struct BusList {
 // The command line that writes the header again, "k7pll registers --family
 // K7RA --osc 4.0000 --bus 48.00000 --format c": the oscillator as the header
 // records it and the bus clock as a link writes it, each read back to the
-// same value and entry. `index` as for CHeaderText.
-std::string CHeaderCommand(McuFamily family, float osc, const BusList& list, std::size_t index);
+// same value and entry, then the ranges given. `index` as for CHeaderText.
+std::string CHeaderCommand(McuFamily family, float osc, const BusList& list, std::size_t index,
+                           const ExpertLimits& limits = {});
 
 // #defines K7_PLL_SYNR, K7_PLL_REFDV and K7_PLL_POSTDIV (the bytes as the
 // window shows them, range fields merged) and K7_PLL_FDIV (left out below a
@@ -41,8 +43,11 @@ std::string CHeaderCommand(McuFamily family, float osc, const BusList& list, std
 // what they were computed for, the command line that writes them and any
 // FDIV warning or NVM note. Numbers use '.' whatever the locale, as C does.
 // `index` is the position of the choice in `list`, the bus list of
-// `osc` for `family`; throws std::out_of_range when there is none.
-std::string CHeaderText(McuFamily family, float osc, const BusList& list, std::size_t index);
+// `osc` for `family` under `limits`; throws std::out_of_range when there is
+// none. Under changed limits the comment names them and what the setting
+// breaks.
+std::string CHeaderText(McuFamily family, float osc, const BusList& list, std::size_t index,
+                        const ExpertLimits& limits = {});
 
 // What a header written by CHeaderText records: the family, the oscillator
 // (its text and the frequency it reads as) and the three register bytes.

@@ -7,6 +7,7 @@
 #include "k7/core/baud.h"
 #include "k7/core/choice.h"
 #include "k7/core/custom_oscillators.h"
+#include "k7/core/limits_tool.h"
 #include "k7/core/registers.h"
 #include "k7/core/state.h"
 
@@ -35,6 +36,8 @@ struct LinkOutcome {
     std::optional<std::string> Notice;
     std::optional<std::size_t> Oscillator; // position in the oscillator list
     std::optional<std::size_t> Bus;        // position in the bus list
+    // A link with limits opens the expert-limits tool on its choice.
+    std::optional<std::size_t> LimitsBus; // position in the tool's list
     std::vector<std::string_view> OscillatorNotices;
 };
 
@@ -100,8 +103,17 @@ public:
     std::string Link() const;
     // Reads a link (its text after '#', percent escapes already decoded),
     // choosing what it names. On a problem the calculator is in its start
-    // state: K7RA, whole megahertz, nothing chosen.
+    // state: K7RA, whole megahertz, nothing chosen, the tool closed. A
+    // fourth segment ("vco=32:140,ref=0.5:") opens the expert-limits tool
+    // with those ranges and chooses the bus clock in its list.
     LinkOutcome ApplyLink(std::string_view link);
+
+    // The expert-limits tool, over the family and oscillator chosen here.
+    const LimitsTool& Limits() const { return limits_; }
+    LimitsTool& Limits() { return limits_; }
+    // "#K7RA/12/130/vco=32:140": the tool's choice and its ranges, to open
+    // it again. Without a choice in the tool or any range given, Link().
+    std::string LimitsLink() const;
 
     // The add rule's checks for a typed value against the stored values.
     AddCheck CheckAdd(std::string_view text) const;
@@ -112,6 +124,8 @@ public:
 
 private:
     void Reset();
+    LinkOutcome ApplyLimitsLink(const ExpertLimits& limits, const std::string& bus,
+                                const std::string& shown, LinkOutcome outcome);
 
     char sep_;
     CalcState state_;
@@ -120,6 +134,7 @@ private:
     std::vector<std::string> busTexts_;
     BusTextIndex busIndex_;
     std::optional<std::size_t> bus_;
+    LimitsTool limits_;
 };
 
 } // namespace k7

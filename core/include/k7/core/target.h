@@ -3,6 +3,7 @@
 // The nearest bus clock to a wanted one over a set of candidate oscillators.
 
 #include "k7/core/family.h"
+#include "k7/core/limits.h"
 #include "k7/core/oscillators.h"
 #include "k7/core/search.h"
 
@@ -79,6 +80,7 @@ struct TargetRow {
     std::string BusText;  // the bus-list text
     std::string FvcoText; // the window's VCO and reference texts
     std::string FrefText;
+    std::uint8_t Breaches; // the family limits the setting breaks (see Breach)
 };
 
 struct TargetResult {
@@ -97,10 +99,10 @@ struct TargetResult {
 // Errors are formed in double from the two single-precision clocks, so
 // equal errors are real ties. `tolerancePpm` drops rows whose absolute
 // error exceeds it; `limit` keeps at most that many rows. `sep` is the
-// decimal separator of the rows' texts.
+// decimal separator of the rows' texts. The search runs under `limits`.
 TargetResult FindTarget(McuFamily family, float wanted,
                         std::span<const CandidateOscillator> candidates,
                         std::optional<double> tolerancePpm, std::optional<std::size_t> limit,
-                        char sep);
+                        char sep, const ExpertLimits& limits = {});
 
 } // namespace k7

@@ -1,0 +1,61 @@
+// SPDX-License-Identifier: MIT
+#include "k7/core/limits_tool.h"
+
+#include "k7/core/c_export.h"
+
+namespace k7 {
+
+void LimitsTool::SetOscillator(McuFamily family, std::optional<float> osc) {
+    family_ = family;
+    osc_ = osc;
+    Search();
+}
+
+LimitsCheck LimitsTool::SetLimits(const ExpertLimits& limits) {
+    open_ = true;
+    limits_ = limits;
+    auto check = CheckLimits(family_, limits_, kLimitSubjects);
+    valid_ = !check.Bad.has_value();
+    Search();
+    return check;
+}
+
+void LimitsTool::Close() {
+    open_ = false;
+    Search();
+}
+
+void LimitsTool::Search() {
+    bus_.reset();
+    choices_.clear();
+    if (open_ && valid_ && osc_) {
+        SearchBusChoicesWithinLimits(family_, limits_, *osc_, choices_);
+    }
+    texts_ = BusChoiceTexts(choices_, sep_);
+    index_ = BusTextIndex(texts_);
+    breaches_.clear();
+    breaches_.reserve(choices_.size());
+    for (const auto& s : choices_) {
+        breaches_.push_back(SettingBreaches(family_, *osc_, s));
+    }
+}
+
+BusLookup LimitsTool::FindBus(std::string_view text) const {
+    return LookupBus(choices_, index_, text, sep_);
+}
+
+RegisterSettings LimitsTool::ChooseBus(std::size_t index) {
+    auto settings = EvaluateSetting(family_, *osc_, choices_.at(index), sep_);
+    bus_ = index;
+    return settings;
+}
+
+std::string LimitsTool::BusLink(std::size_t index) const {
+    return BusLinkText(choices_, texts_, index_, index);
+}
+
+std::string LimitsTool::CHeader(std::size_t index) const {
+    return CHeaderText(family_, *osc_, {choices_, texts_, index_}, index, limits_);
+}
+
+} // namespace k7

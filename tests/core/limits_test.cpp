@@ -1,0 +1,184 @@
+// SPDX-License-Identifier: MIT
+#include "k7/core/c_export.h"
+#include "k7/core/calculator.h"
+#include "k7/core/limits.h"
+#include "k7/core/registers.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+
+namespace k7 {
+namespace {
+
+ExpertLimits Read(std::string_view vco, std::string_view ref, std::string_view bus) {
+    ExpertLimits limits;
+    const std::string_view texts[] = {vco, ref, bus};
+    for (std::size_t i = 0; i < 3; ++i) {
+        if (!texts[i].empty()) {
+            auto read = ReadLimitRange(texts[i], "range", '.');
+            EXPECT_TRUE(read.Range) << read.Error;
+            RangeOf(limits, kLimitKinds[i]) = read.Range.value_or(LimitRange{});
+        }
+    }
+    return limits;
+}
+
+TEST(ExpertLimits, FamilyLimitsGiveTheWindowsList) {
+    for (const auto family : {kK7RA, kK7M}) {
+        for (const float osc : {1.0f, 2.0f, 4.0f, 12.0f, 16.0f, 50.0f}) {
+            const auto own = SearchSolutions(ProfileFor(family), osc);
+            const auto within = SearchWithinLimits(family, {}, osc);
+            EXPECT_EQ(within.Solutions, own.Solutions) << osc;
+            EXPECT_EQ(within.BusChoices, own.BusChoices) << osc;
+        }
+    }
+    // The family's own bounds given outright change nothing either.
+    EXPECT_FALSE(LimitsChanged(kK7RA, Read("32:120", "1:", ":50")));
+    EXPECT_EQ(LimitsLine(kK7RA, Read("32:120", "", "")), "");
+}
+
+// The bytes and breaches of one bus clock under the limits, worked by hand:
+// VCO = 2 x osc x (SYNR + 1) / (REFDV + 1), reference = osc / (REFDV + 1);
+// the range fields by their tables, 0x00 outside every band.
+TEST(ExpertLimits, ChosenSettings) {
+    struct Case {
+        McuFamily family;
+        float osc;
+        const char* vco;
+        const char* ref;
+        const char* bus;
+        const char* busText;
+        std::uint8_t synr, refdv, postdiv; // the bytes, range fields merged
+        const char* breaches;
+    };
+    const Case cases[] = {
+        // 12 x 11 / 2 x 2 = 132 MHz, above 120: no VCO band, field 0x00;
+        // reference 6 MHz (0x40).
+        {kK7RA, 12.0f, ":140", "", ":70", "66", 0x0A, 0x41, 0x00, "vco,bus,vco-field"},
+        // 31.5 MHz at 2 MHz needs VCO 63 = 2 x 2 x 63 / 4: SYNR 62 (field
+        // 0x40), REFDV 3, reference 0.5 MHz below every band.
+        {kK7RA, 2.0f, "", "0.5:", "", "31.5", 0x7E, 0x03, 0x00, "ref,ref-field"},
+        // The internal reference: VCO 2 x 1 x 40 = 80 (0x40), no reference
+        // limit to break, whatever the range.
+        {kK7M, 1.0f, ":100", "5:", ":40", "40", 0x67, 0x00, 0x00, "vco,bus"},
+        // Narrower limits break nothing.
+        {kK7RA, 12.0f, "40:80", "", "", "24", 0x01, 0x80, 0x00, ""},
+    };
+    for (const auto& c : cases) {
+        const auto limits = Read(c.vco, c.ref, c.bus);
+        const auto search = SearchWithinLimits(c.family, limits, c.osc);
+        const auto texts = BusChoiceTexts(search.BusChoices, '.');
+        const auto found = LookupBus(search.BusChoices, BusTextIndex(texts), c.busText, '.');
+        ASSERT_EQ(found.What, BusLookup::Kind::Found) << c.busText;
+        const auto& s = search.BusChoices[found.Index];
+        const auto r = EvaluateSetting(c.family, c.osc, s, '.');
+        EXPECT_EQ(r.SynrByte, c.synr) << c.busText;
+        EXPECT_EQ(r.RefdvByte, c.refdv) << c.busText;
+        EXPECT_EQ(r.PostdivByte, c.postdiv) << c.busText;
+        EXPECT_EQ(BreachText(SettingBreaches(c.family, c.osc, s)), c.breaches) << c.busText;
+    }
+}
+
+TEST(ExpertLimits, NoSettingNeedsMoreThanSixBitsOfDivider) {
+    // At 2 MHz with the reference down to 0.5 MHz, VCO 65 would need SYNR
+    // 64 at REFDV 3, and no other setting gives 32.5 MHz.
+    const auto search = SearchWithinLimits(kK7RA, Read("", "0.5:", ""), 2.0f);
+    const auto wide = SearchSolutions(LimitedProfile(kK7RA, Read("", "0.5:", "")), 2.0f);
+    ASSERT_TRUE(std::any_of(wide.Solutions.begin(), wide.Solutions.end(),
+                            [](const PllSolution& s) { return s.Synr > kDividerFieldMax; }));
+    EXPECT_TRUE(std::all_of(search.Solutions.begin(), search.Solutions.end(),
+                            [](const PllSolution& s) { return s.Synr <= kDividerFieldMax; }));
+    EXPECT_TRUE(std::none_of(search.BusChoices.begin(), search.BusChoices.end(),
+                             [](const PllSolution& s) { return s.Fbus == 32.5f; }));
+    EXPECT_TRUE(std::any_of(wide.BusChoices.begin(), wide.BusChoices.end(),
+                            [](const PllSolution& s) { return s.Fbus == 32.5f; }));
+}
+
+TEST(ExpertLimits, RangeTexts) {
+    struct Case {
+        const char* text;
+        const char* readsBack; // nullptr: refused
+    };
+    for (const auto& c :
+         {Case{"32:140", "32:140"}, Case{":140", ":140"}, Case{"0.50:", "0.5:"},
+          Case{"0:1e2", "0:100"}, Case{":", ""}, Case{"140", nullptr}, Case{"1:2:3", nullptr},
+          Case{"-1:", nullptr}, Case{"a:", nullptr}, Case{":1e99", nullptr}}) {
+        const auto read = ReadLimitRange(c.text, "--vco-range", '.');
+        if (c.readsBack == nullptr) {
+            EXPECT_FALSE(read.Range) << c.text;
+            EXPECT_EQ(read.Error.rfind("--vco-range", 0), 0u) << read.Error;
+        } else {
+            ASSERT_TRUE(read.Range) << c.text << ": " << read.Error;
+            EXPECT_EQ(LimitRangeText(*read.Range), c.readsBack);
+        }
+    }
+    const std::string_view subjects[] = {"--vco-range", "--ref-range", "--bus-range"};
+    const auto check = CheckLimits(kK7RA, Read("130:", "", ""), subjects);
+    EXPECT_EQ(check.Bad, LimitKind::Vco);
+    EXPECT_EQ(check.Error,
+              "--vco-range '130:' gives 130 to 120 MHz for K7RA: its MIN lies above its MAX");
+    EXPECT_FALSE(CheckLimits(kK7M, Read("", "", ":0.5"), subjects).Bad);
+}
+
+TEST(ExpertLimits, LinkSegments) {
+    struct Case {
+        const char* segment;
+        const char* readsBack; // nullptr: refused
+    };
+    for (const auto& c :
+         {Case{"vco=32:140,ref=0.5:", "vco=32:140,ref=0.5:"},
+          Case{"bus=:70,vco=:140", "vco=:140,bus=:70"}, Case{"vco=:", nullptr}, Case{"", nullptr},
+          Case{"vco=32:140,", nullptr}, Case{"vco=1:2,vco=3:4", nullptr}, Case{"pll=1:2", nullptr},
+          Case{"vco", nullptr}, Case{"vco=-1:", nullptr}}) {
+        const auto read = ReadLimitsLinkSegment(c.segment);
+        if (c.readsBack == nullptr) {
+            EXPECT_FALSE(read) << c.segment;
+        } else {
+            ASSERT_TRUE(read) << c.segment;
+            EXPECT_EQ(LimitsLinkSegment(*read), c.readsBack);
+        }
+    }
+}
+
+TEST(ExpertLimits, TextsNameEachChangedLimit) {
+    const auto limits = Read(":140", "", ":70");
+    EXPECT_EQ(LimitsLine(kK7RA, limits), "Limits: VCO 32 to 140 MHz (K7RA: 32 to 120 MHz); bus "
+                                         "0.5 to 70 MHz (K7RA: 0.5 to 50 MHz)");
+    EXPECT_EQ(LimitOptionsText(limits), " --vco-range :140 --bus-range :70");
+    const auto search = SearchWithinLimits(kK7RA, limits, 12.0f);
+    const auto texts = BusChoiceTexts(search.BusChoices, '.');
+    const BusTextIndex index(texts);
+    const auto k = LookupBus(search.BusChoices, index, "66", '.').Index;
+    const auto header = CHeaderText(kK7RA, 12.0f, {search.BusChoices, texts, index}, k, limits);
+    EXPECT_NE(header.find(" *   command     k7pll registers --family K7RA --osc 12.0000 --bus 66 "
+                          "--vco-range :140 --bus-range :70 --format c\n"),
+              std::string::npos)
+        << header;
+    EXPECT_NE(header.find(" *   breaches    vco,bus,vco-field\n"), std::string::npos) << header;
+}
+
+TEST(ExpertLimits, LinkOpensTheToolOnItsChoice) {
+    Calculator calc;
+    const auto outcome = calc.ApplyLink("K7RA/12/66/vco=:140,bus=:70");
+    ASSERT_FALSE(outcome.Problem) << *outcome.Problem;
+    ASSERT_TRUE(outcome.LimitsBus);
+    EXPECT_FALSE(outcome.Bus); // the calculator's own list keeps the family's limits
+    const auto& tool = calc.Limits();
+    EXPECT_TRUE(tool.Changed());
+    EXPECT_EQ(tool.Choices().at(*outcome.LimitsBus).Fbus, 66.0f);
+    EXPECT_EQ(tool.Breaches().at(*outcome.LimitsBus), kBreachVco | kBreachBus | kBreachVcoField);
+    EXPECT_EQ(calc.LimitsLink(), "#K7RA/12/66/vco=:140,bus=:70");
+
+    for (const char* bad : {"K7RA/12/66/vco=:140,x=1:2", "K7RA/12/66/vco=130:",
+                            "K7RA/12/66/vco=:140", "K7RA/12/66/vco=:140/x"}) {
+        const auto refused = calc.ApplyLink(bad);
+        EXPECT_TRUE(refused.Problem) << bad;
+        EXPECT_FALSE(calc.Limits().IsOpen()) << bad;
+    }
+}
+
+} // namespace
+} // namespace k7

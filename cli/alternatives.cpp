@@ -23,13 +23,16 @@ struct AlternativesOptions {
     std::optional<std::string> index;  // decimal digits
     std::optional<std::string> prefer; // low-vco, high-vco or high-ref
     Format format = Format::Text;
+    LimitOptions limits;
 };
 
 int RunAlternatives(const AlternativesOptions& options, std::ostream& out, std::ostream& err) {
     if ((options.bus ? 1 : 0) + (options.index ? 1 : 0) != 1) {
         throw UsageError("alternatives needs exactly one of --bus and --index");
     }
-    const auto searched = SearchOscillator(options.family, options.osc);
+    const auto limits = ReadLimitOptions(ParseFamily(options.family), options.limits);
+    const auto searched = SearchOscillator(options.family, options.osc, limits);
+    const bool changed = LimitsChanged(searched.family, limits);
     const auto& choices = searched.search.BusChoices;
     const auto texts = BusChoiceTexts(choices, kSep);
     const auto k = options.index ? SelectByIndex(choices.size(), *options.index)
@@ -42,6 +45,9 @@ int RunAlternatives(const AlternativesOptions& options, std::ostream& out, std::
     table.columns = {"bus",       "synr",      "refdv",      "postdiv",    "syn",
                      "ref",       "post",      "fvco",       "fref",       "lock",
                      "vco_range", "ref_range", "vco_margin", "ref_margin", "mark"};
+    if (changed) {
+        table.columns.emplace_back("breaches");
+    }
     for (auto& a :
          ListAlternatives(searched.family, searched.osc, searched.search, k, order, kSep)) {
         const auto& s = a.Setting;
@@ -58,9 +64,17 @@ int RunAlternatives(const AlternativesOptions& options, std::ostream& out, std::
              Fixed{a.VcoMarginPercent, 2},
              a.RefMarginPercent ? Cell{Fixed{*a.RefMarginPercent, 2}} : Cell{NotApplicable{}},
              std::move(mark)});
+        if (changed) {
+            table.rows.back().emplace_back(
+                BreachText(SettingBreaches(searched.family, searched.osc, s)));
+        }
         table.positions.push_back(a.WindowPosition + 1);
     }
     WriteNotices(searched, err);
+    WriteLimitsNote(searched.family, limits, err);
+    if (changed && options.format == Format::Text) {
+        out << LimitsLine(searched.family, limits) << '\n';
+    }
     WriteTable(table, options.format, out);
     return kExitDone;
 }
@@ -78,15 +92,19 @@ void RegisterAlternatives(CLI::App& app, Invocation& run) {
                     "Order by low-vco, high-vco or high-ref (a higher reference also locks "
                     "sooner) and mark the best")
         ->check(CLI::IsMember({"low-vco", "high-vco", "high-ref"}));
+    AddLimitOptions(*sub, options->limits);
     AddFormatOption(*sub, options->format);
     sub->footer(
-        "Rows come in the window's order (SYNR, then REFDV ascending); mark says kept for the "
-        "setting the window shows and best for the first by --prefer, whose ties keep the "
-        "window's order. vco_margin and ref_margin: the distance from the VCO (reference) "
-        "frequency to its nearer family limit, as a percentage of that frequency, i.e. how far "
-        "the oscillator may drift before the setting leaves its limits; two decimals in text "
-        "and tsv. The K7M internal reference (1 MHz) has no reference limit: n/a (null in "
-        "json).");
+        std::string(
+            "Rows come in the window's order (SYNR, then REFDV ascending); mark says kept for the "
+            "setting the window shows and best for the first by --prefer, whose ties keep the "
+            "window's order. vco_margin and ref_margin: the distance from the VCO (reference) "
+            "frequency to its nearer family limit, as a percentage of that frequency, i.e. how far "
+            "the oscillator may drift before the setting leaves its limits; two decimals in text "
+            "and tsv. The K7M internal reference (1 MHz) has no reference limit: n/a (null in "
+            "json). Under expert limits the margins stay those to the family's limits, negative "
+            "outside them.\n\n") +
+        std::string(kLimitsFooter));
     sub->callback([options, &run] { run.status = RunAlternatives(*options, run.out, run.err); });
 }
 

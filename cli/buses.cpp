@@ -7,6 +7,7 @@
 #include "k7/core/baud.h"
 #include "k7/core/decimal.h"
 #include "k7/core/family.h"
+#include "k7/core/limits.h"
 #include "k7/core/search.h"
 
 #include <CLI/CLI.hpp>
@@ -33,20 +34,27 @@ struct BusesOptions {
     Format format = Format::Text;
     std::optional<std::string> baud;      // rates that every bus clock listed must give
     std::optional<std::string> baudError; // within this error in percent
+    LimitOptions limits;
 };
 
-constexpr std::array<std::string_view, 5> kColumns{"bus", "synr", "refdv", "postdiv", "fbus"};
+constexpr std::array<std::string_view, 6> kColumns{"bus",     "synr", "refdv",
+                                                   "postdiv", "fbus", "breaches"};
 
 // The rows a filter kept, with the positions they had in the whole list.
 // Without a filter, the positions are counted as the rows go.
 struct Rows {
     const std::vector<PllSolution>& list;
     std::vector<std::size_t> positions; // empty: every row of the whole list
+    // Under changed limits, the family limits each row breaks; else empty,
+    // and the rows have no breaches column.
+    std::vector<std::uint8_t> breaches;
+
+    std::size_t Columns() const { return breaches.empty() ? 5 : 6; }
 };
 
-// Calls visit(position, setting) for each row. Settings of one bus clock
-// share the position of the choice that stands for them, the number
-// `registers --index` takes.
+// Calls visit(position, setting, breaches) for each row. Settings of one
+// bus clock share the position of the choice that stands for them, the
+// number `registers --index` takes.
 template <typename Visit> void ForEachRow(const Rows& rows, Visit visit) {
     const auto& list = rows.list;
     std::size_t position = 0;
@@ -54,7 +62,8 @@ template <typename Visit> void ForEachRow(const Rows& rows, Visit visit) {
         if (i == 0 || list[i].Fbus != list[i - 1].Fbus) {
             ++position;
         }
-        visit(rows.positions.empty() ? position : rows.positions[i], list[i]);
+        visit(rows.positions.empty() ? position : rows.positions[i], list[i],
+              rows.breaches.empty() ? std::uint8_t{0} : rows.breaches[i]);
     }
 }
 
@@ -69,12 +78,17 @@ std::string_view DigitsOf(std::size_t value, std::array<char, 20>& buf) {
 // tsv formats write them as they go instead of keeping them as table cells.
 class RowTexts {
 public:
-    std::span<const std::string_view, 6> Of(std::size_t position, const PllSolution& s) {
+    explicit RowTexts(std::size_t columns) : columns_(columns) {}
+
+    // The position's cell and `columns` more.
+    std::span<const std::string_view> Of(std::size_t position, const PllSolution& s,
+                                         std::uint8_t breaches) {
         bus_ = BusChoiceText(s.Fbus, kSep);
         fbus_ = ClockText(s.Fbus);
-        cells_ = {Digits(0, position),  bus_, Digits(1, s.Synr), Digits(2, s.Refdv),
-                  Digits(3, s.Postdiv), fbus_};
-        return cells_;
+        breaches_ = BreachText(breaches);
+        cells_ = {Digits(0, position),  bus_,  Digits(1, s.Synr), Digits(2, s.Refdv),
+                  Digits(3, s.Postdiv), fbus_, breaches_};
+        return std::span<const std::string_view>(cells_).first(columns_ + 1);
     }
 
 private:
@@ -82,10 +96,12 @@ private:
         return DigitsOf(value, digits_.at(slot));
     }
 
+    std::size_t columns_;
     std::string bus_;
     std::string fbus_;
+    std::string breaches_;
     std::array<std::array<char, 20>, 4> digits_{};
-    std::array<std::string_view, 6> cells_{};
+    std::array<std::string_view, 7> cells_{};
 };
 
 // Lines gather in `text` and go out in large writes. The room for twice a
@@ -108,7 +124,8 @@ void WriteOut(std::string& text, std::ostream& out, std::size_t atLeast = 0) {
 // - Clock texts: from 1 up to 1e8 none is wider than kClockTextWidthFrom1To1e8,
 //   so once the column is that wide and every row left lies there, the rest
 //   cannot widen it.
-TextColumns MeasureColumns(std::span<const std::string_view, 6> header, const Rows& listed) {
+// - Breaches: measured row by row, as only changed limits give them.
+TextColumns MeasureColumns(std::span<const std::string_view> header, const Rows& listed) {
     const auto& rows = listed.list;
     TextColumns columns;
     columns.Measure(header);
@@ -117,8 +134,12 @@ TextColumns MeasureColumns(std::span<const std::string_view, 6> header, const Ro
     }
     std::size_t positions = 0;
     PllSolution largest{0, 0, 0, 0.0f};
-    ForEachRow(listed, [&](std::size_t position, const PllSolution& s) {
+    ForEachRow(listed, [&](std::size_t position, const PllSolution& s, std::uint8_t breaches) {
         positions = position;
+        if (!listed.breaches.empty()) {
+            const auto text = BreachText(breaches);
+            columns.Measure(std::array<std::string_view, 7>{"", "", "", "", "", "", text});
+        }
         largest.Synr = std::max(largest.Synr, s.Synr);
         largest.Refdv = std::max(largest.Refdv, s.Refdv);
         largest.Postdiv = std::max(largest.Postdiv, s.Postdiv);
@@ -152,15 +173,16 @@ TextColumns MeasureColumns(std::span<const std::string_view, 6> header, const Ro
 }
 
 void WriteText(const Rows& rows, std::ostream& out) {
-    const std::array<std::string_view, 6> header{"#",         kColumns[0], kColumns[1],
-                                                 kColumns[2], kColumns[3], kColumns[4]};
+    const std::array<std::string_view, 7> allHeader{
+        "#", kColumns[0], kColumns[1], kColumns[2], kColumns[3], kColumns[4], kColumns[5]};
+    const auto header = std::span<const std::string_view>(allHeader).first(rows.Columns() + 1);
     const TextColumns columns = MeasureColumns(header, rows);
-    RowTexts row;
+    RowTexts row(rows.Columns());
     std::string text;
     text.reserve(2 * kWriteSize);
     columns.Append(header, text);
-    ForEachRow(rows, [&](std::size_t position, const PllSolution& s) {
-        columns.Append(row.Of(position, s), text);
+    ForEachRow(rows, [&](std::size_t position, const PllSolution& s, std::uint8_t breaches) {
+        columns.Append(row.Of(position, s, breaches), text);
         WriteOut(text, out, kWriteSize);
     });
     WriteOut(text, out);
@@ -179,23 +201,29 @@ void AppendTsvLine(std::span<const std::string_view> cells, std::string& text) {
 void WriteTsv(const Rows& rows, std::ostream& out) {
     std::string text;
     text.reserve(2 * kWriteSize);
-    AppendTsvLine(kColumns, text);
-    RowTexts row;
-    ForEachRow(rows, [&](std::size_t position, const PllSolution& s) {
-        AppendTsvLine(row.Of(position, s).subspan<1>(), text);
+    AppendTsvLine(std::span<const std::string_view>(kColumns).first(rows.Columns()), text);
+    RowTexts row(rows.Columns());
+    ForEachRow(rows, [&](std::size_t position, const PllSolution& s, std::uint8_t breaches) {
+        AppendTsvLine(row.Of(position, s, breaches).subspan(1), text);
         WriteOut(text, out, kWriteSize);
     });
     WriteOut(text, out);
 }
 
-void WriteJson(const std::vector<PllSolution>& rows, std::ostream& out) {
+void WriteJson(const Rows& listed, std::ostream& out) {
+    const auto& rows = listed.list;
     Table table;
-    table.columns.assign(kColumns.begin(), kColumns.end());
+    table.columns.assign(kColumns.begin(),
+                         kColumns.begin() + static_cast<std::ptrdiff_t>(listed.Columns()));
     table.rows.reserve(rows.size());
-    for (const auto& s : rows) {
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const auto& s = rows[i];
         table.rows.push_back({BusChoiceText(s.Fbus, kSep), static_cast<long long>(s.Synr),
                               static_cast<long long>(s.Refdv), static_cast<long long>(s.Postdiv),
                               s.Fbus});
+        if (!listed.breaches.empty()) {
+            table.rows.back().emplace_back(BreachText(listed.breaches[i]));
+        }
     }
     WriteTable(table, Format::Json, out);
 }
@@ -231,11 +259,13 @@ std::vector<PllSolution> KeepBaud(const std::vector<PllSolution>& rows, const st
 }
 
 int RunBuses(const BusesOptions& options, std::ostream& out, std::ostream& err) {
+    const auto limits = ReadLimitOptions(ParseFamily(options.family), options.limits);
     // The list of choices alone does without the table of every setting.
-    auto searched = options.allSettings ? SearchOscillator(options.family, options.osc)
+    auto searched = options.allSettings ? SearchOscillator(options.family, options.osc, limits)
                                         : ParseOscillator(options.family, options.osc);
     if (!options.allSettings) {
-        SearchBusChoicesInto(ProfileFor(searched.family), searched.osc, searched.search.BusChoices);
+        SearchBusChoicesWithinLimits(searched.family, limits, searched.osc,
+                                     searched.search.BusChoices);
     }
     if (options.baud.has_value() != options.baudError.has_value()) {
         throw UsageError("--baud and --baud-error go together: the rates, and the error in "
@@ -245,17 +275,28 @@ int RunBuses(const BusesOptions& options, std::ostream& out, std::ostream& err) 
     std::vector<std::size_t> positions;
     const auto kept = options.baud ? KeepBaud(all, *options.baud, *options.baudError, positions)
                                    : std::vector<PllSolution>{};
-    const Rows rows{options.baud ? kept : all, std::move(positions)};
+    Rows rows{options.baud ? kept : all, std::move(positions), {}};
+    const bool changed = LimitsChanged(searched.family, limits);
+    if (changed) {
+        rows.breaches.reserve(rows.list.size());
+        for (const auto& s : rows.list) {
+            rows.breaches.push_back(SettingBreaches(searched.family, searched.osc, s));
+        }
+    }
     WriteNotices(searched, err);
+    WriteLimitsNote(searched.family, limits, err);
     switch (options.format) {
     case Format::Text:
+        if (changed) {
+            out << LimitsLine(searched.family, limits) << '\n';
+        }
         WriteText(rows, out);
         break;
     case Format::Tsv:
         WriteTsv(rows, out);
         break;
     case Format::Json:
-        WriteJson(rows.list, out);
+        WriteJson(rows, out);
         break;
     }
     return kExitDone;
@@ -274,11 +315,14 @@ void RegisterBuses(CLI::App& app, Invocation& run) {
                     "Only bus clocks that give these rates (baud, separated by commas) ...");
     sub->add_option("--baud-error", options->baudError,
                     "... each within this error in percent, as baud shows it");
+    AddLimitOptions(*sub, options->limits);
     AddFormatOption(*sub, options->format);
-    sub->footer("--baud takes the rates as baud computes them with its defaults (oversampling "
-                "16, divisors up to 8191); a bus clock stays when every rate's error, as baud "
-                "shows it with two decimals, is at most --baud-error. The text format keeps "
-                "the positions of the whole list, the numbers registers --index takes.");
+    sub->footer(
+        std::string("--baud takes the rates as baud computes them with its defaults (oversampling "
+                    "16, divisors up to 8191); a bus clock stays when every rate's error, as baud "
+                    "shows it with two decimals, is at most --baud-error. The text format keeps "
+                    "the positions of the whole list, the numbers registers --index takes.\n\n") +
+        std::string(kLimitsFooter));
     sub->callback([options, &run] { run.status = RunBuses(*options, run.out, run.err); });
 }
 

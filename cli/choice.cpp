@@ -52,9 +52,10 @@ OscillatorSearch ParseOscillator(const std::string& familyName, const std::strin
     return searched;
 }
 
-OscillatorSearch SearchOscillator(const std::string& familyName, const std::string& oscText) {
+OscillatorSearch SearchOscillator(const std::string& familyName, const std::string& oscText,
+                                  const ExpertLimits& limits) {
     auto searched = ParseOscillator(familyName, oscText);
-    searched.search = SearchSolutions(ProfileFor(searched.family), searched.osc);
+    searched.search = SearchWithinLimits(searched.family, limits, searched.osc);
     return searched;
 }
 

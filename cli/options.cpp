@@ -2,6 +2,7 @@
 // The options that several subcommands take.
 
 #include "k7/cli/choice.h"
+#include "k7/cli/commands.h"
 #include "k7/cli/messages.h"
 #include "k7/cli/subcommand.h"
 #include "k7/store/custom_store.h"
@@ -73,6 +74,47 @@ void WarnCustomFileNotRead(const std::string& file, const LoadProblem& problem, 
     }
     err << "k7pll: " << OneLine("warning: " + Quote(file) + " was not read: " + problem.Reason)
         << '\n';
+}
+
+namespace {
+
+constexpr std::array<std::string_view, 3> kRangeOptions{"--vco-range", "--ref-range",
+                                                        "--bus-range"};
+
+} // namespace
+
+void AddLimitOptions(CLI::App& sub, LimitOptions& options) {
+    sub.add_option("--vco-range", options.Vco,
+                   "Expert limit MIN:MAX of the VCO in MHz; an empty side keeps the family's");
+    sub.add_option("--ref-range", options.Ref, "Expert limit MIN:MAX of the reference in MHz");
+    sub.add_option("--bus-range", options.Bus, "Expert limit MIN:MAX of the bus clock in MHz");
+}
+
+ExpertLimits ReadLimitOptions(McuFamily family, const LimitOptions& options) {
+    ExpertLimits limits;
+    const std::array<const std::optional<std::string>*, 3> given{&options.Vco, &options.Ref,
+                                                                 &options.Bus};
+    for (std::size_t i = 0; i < given.size(); ++i) {
+        if (!*given.at(i)) {
+            continue;
+        }
+        const auto read = ReadLimitRange(**given.at(i), kRangeOptions.at(i), kSep);
+        if (!read.Range) {
+            throw UsageError(read.Error);
+        }
+        RangeOf(limits, kLimitKinds[i]) = *read.Range;
+    }
+    const auto check = CheckLimits(family, limits, kRangeOptions);
+    if (check.Bad) {
+        throw UsageError(check.Error);
+    }
+    return limits;
+}
+
+void WriteLimitsNote(McuFamily family, const ExpertLimits& limits, std::ostream& err) {
+    if (LimitsChanged(family, limits)) {
+        err << "k7pll: " << LimitsNote(family) << '\n';
+    }
 }
 
 void AddFormatOption(CLI::App& sub, Format& format) {

@@ -27,6 +27,7 @@ struct RegistersOptions {
     std::optional<std::string> index; // decimal digits
     bool all = false;
     std::string format = "text"; // a table format, or c: one choice as C #defines
+    LimitOptions limits;
 };
 
 int RunRegisters(const RegistersOptions& options, std::ostream& out, std::ostream& err) {
@@ -40,7 +41,9 @@ int RunRegisters(const RegistersOptions& options, std::ostream& out, std::ostrea
         // move the choosing into the firmware.
         throw UsageError("--format c writes one bus choice: use --bus or --index, not --all");
     }
-    const auto searched = SearchOscillator(options.family, options.osc);
+    const auto limits = ReadLimitOptions(ParseFamily(options.family), options.limits);
+    const auto searched = SearchOscillator(options.family, options.osc, limits);
+    const bool changed = LimitsChanged(searched.family, limits);
     const auto& choices = searched.search.BusChoices;
     const auto texts = BusChoiceTexts(choices, kSep);
 
@@ -56,9 +59,10 @@ int RunRegisters(const RegistersOptions& options, std::ostream& out, std::ostrea
     }
     if (cHeader) {
         WriteNotices(searched, err);
+        WriteLimitsNote(searched.family, limits, err);
         const BusTextIndex index(texts);
-        out << CHeaderText(searched.family, searched.osc, {choices, texts, index},
-                           selected.front());
+        out << CHeaderText(searched.family, searched.osc, {choices, texts, index}, selected.front(),
+                           limits);
         return kExitDone;
     }
 
@@ -66,16 +70,28 @@ int RunRegisters(const RegistersOptions& options, std::ostream& out, std::ostrea
     table.columns = {"bus",  "syn",  "ref",  "post",   "fvco",
                      "fref", "lock", "fdiv", "colour", "notice"};
     table.noteColumn = 9;
+    if (changed) {
+        table.columns.insert(table.columns.begin() + 9, "breaches");
+        table.noteColumn = 10;
+    }
     for (const auto i : selected) {
         auto view = EvaluateSetting(searched.family, searched.osc, choices[i], kSep).View;
         table.rows.push_back(
             {texts[i], std::move(view.SynText), std::move(view.RefText), std::move(view.PostText),
              std::move(view.FvcoText), std::move(view.FrefText), std::move(view.LockTimeText),
-             std::move(view.FdivText), std::string(FdivColourName(view.FdivColour)),
-             std::move(view.Notice)});
+             std::move(view.FdivText), std::string(FdivColourName(view.FdivColour))});
+        if (changed) {
+            table.rows.back().emplace_back(
+                BreachText(SettingBreaches(searched.family, searched.osc, choices[i])));
+        }
+        table.rows.back().emplace_back(std::move(view.Notice));
         table.positions.push_back(i + 1);
     }
     WriteNotices(searched, err);
+    WriteLimitsNote(searched.family, limits, err);
+    if (changed && FormatFromName(options.format) == Format::Text) {
+        out << LimitsLine(searched.family, limits) << '\n';
+    }
     WriteTable(table, FormatFromName(options.format), out);
     return kExitDone;
 }
@@ -93,13 +109,16 @@ void RegisterRegisters(CLI::App& app, Invocation& run) {
                     "text (for people), tsv or json (for scripts), or c: #defines for firmware")
         ->check(CLI::IsMember({"text", "tsv", "json", "c"}))
         ->capture_default_str();
+    AddLimitOptions(*sub, options->limits);
     sub->footer(
-        "--format c writes K7_PLL_SYNR, K7_PLL_REFDV and K7_PLL_POSTDIV (the register bytes as "
-        "the window shows them, range fields merged) and K7_PLL_FDIV, after a comment with the "
-        "family, oscillator, bus clock, VCO, reference, lock time and any FDIV warning. Below a "
-        "bus clock of 1 MHz there is no FDIV: no K7_PLL_FDIV, and the comment carries the NVM "
-        "note. It takes one choice (--bus or --index); --all is refused, since one set of names "
-        "can hold only one setting.");
+        std::string(
+            "--format c writes K7_PLL_SYNR, K7_PLL_REFDV and K7_PLL_POSTDIV (the register bytes as "
+            "the window shows them, range fields merged) and K7_PLL_FDIV, after a comment with the "
+            "family, oscillator, bus clock, VCO, reference, lock time and any FDIV warning. Below a "
+            "bus clock of 1 MHz there is no FDIV: no K7_PLL_FDIV, and the comment carries the NVM "
+            "note. It takes one choice (--bus or --index); --all is refused, since one set of names "
+            "can hold only one setting.\n\n") +
+        std::string(kLimitsFooter));
     sub->callback([options, &run] { run.status = RunRegisters(*options, run.out, run.err); });
 }
 

@@ -31,6 +31,7 @@ struct TargetOptions {
     std::optional<std::string> limit; // decimal digits
     std::string customFile{kCustomFileName};
     Format format = Format::Text;
+    LimitOptions limits;
 };
 
 std::string Trimmed(std::string_view text) {
@@ -110,12 +111,15 @@ double ParseTolerance(const std::string& text) {
 
 int RunTarget(const TargetOptions& options, std::ostream& out, std::ostream& err) {
     const auto family = ParseFamily(options.family);
-    const auto profile = ProfileFor(family);
+    const auto limits = ReadLimitOptions(family, options.limits);
+    const bool changed = LimitsChanged(family, limits);
+    const auto profile = LimitedProfile(family, limits);
     const float wanted = ParseFrequency(options.bus, "--bus");
     if (!InBusRange(profile, wanted)) {
         throw UsageError("--bus " + Quote(options.bus) + " is outside the " +
                          std::string(FamilyName(family)) + " bus range " +
-                         RangeText(profile.BusMin, profile.BusMax));
+                         RangeText(profile.BusMin, profile.BusMax) +
+                         (changed ? " of the limits given" : ""));
     }
     const auto tolerance =
         options.tolerancePpm ? std::optional(ParseTolerance(*options.tolerancePpm)) : std::nullopt;
@@ -136,7 +140,7 @@ int RunTarget(const TargetOptions& options, std::ostream& out, std::ostream& err
         throw UsageError("no candidate oscillators for " + std::string(FamilyName(family)));
     }
 
-    auto result = FindTarget(family, wanted, candidates, tolerance, limit, kSep);
+    auto result = FindTarget(family, wanted, candidates, tolerance, limit, kSep, limits);
     if (!result.Nearest) {
         throw UsageError("none of the " + std::to_string(candidates.size()) +
                          " candidate oscillators has a valid " + std::string(FamilyName(family)) +
@@ -155,6 +159,9 @@ int RunTarget(const TargetOptions& options, std::ostream& out, std::ostream& err
     Table table;
     table.columns = {"osc",     "source", "bus",      "index",     "synr", "refdv",
                      "postdiv", "fbus",   "error_hz", "error_ppm", "fvco", "fref"};
+    if (changed) {
+        table.columns.emplace_back("breaches");
+    }
     for (std::size_t r = 0; r < result.Rows.size(); ++r) {
         auto& h = result.Rows[r];
         table.rows.push_back(
@@ -163,7 +170,14 @@ int RunTarget(const TargetOptions& options, std::ostream& out, std::ostream& err
              static_cast<long long>(h.Setting.Synr), static_cast<long long>(h.Setting.Refdv),
              static_cast<long long>(h.Setting.Postdiv), h.Setting.Fbus, Fixed{h.ErrorMhz * 1e6, 3},
              Fixed{h.ErrorPpm, 3}, std::move(h.FvcoText), std::move(h.FrefText)});
+        if (changed) {
+            table.rows.back().emplace_back(BreachText(h.Breaches));
+        }
         table.positions.push_back(r + 1);
+    }
+    WriteLimitsNote(family, limits, err);
+    if (changed && options.format == Format::Text) {
+        out << LimitsLine(family, limits) << '\n';
     }
     WriteTable(table, options.format, out);
     if (result.Rows.empty()) {
@@ -195,25 +209,28 @@ void RegisterTarget(CLI::App& app, Invocation& run) {
     sub->add_option("--limit", options->limit, "At most this many rows, the best")
         ->check(DecimalDigits());
     AddCustomFileOption(*sub, options->customFile);
+    AddLimitOptions(*sub, options->limits);
     AddFormatOption(*sub, options->format);
     sub->footer(
-        "Candidates lie inside the family's oscillator range (K7M's 1 MHz internal reference "
-        "included): the lists keep to it, and a list item outside it is refused. Each is "
-        "searched at its oscillator-list text, as the window searches it; list items at the "
-        "single-precision value nearest to the text. Candidates without any setting are "
-        "skipped (list items so skipped are named on stderr); a frequency met twice is listed "
-        "once, under its first text. The order of all: the table "
-        "(K7M's internal reference, 1 MHz, first), the "
-        "custom file, whole megahertz.\n"
-        "For each candidate the bus choice whose single-precision clock is nearest to the "
-        "single-precision value of --bus is taken; of two at the same distance the lower. "
-        "error = achieved - wanted, in double from the two single-precision clocks; error_hz "
-        "is that difference in Hz, error_ppm the difference divided by the wanted clock, times "
-        "1e6 (text and tsv show three decimals, json the unrounded value). Rows go by absolute "
-        "error, exact hits first, equal errors in candidate order. index is the position in "
-        "the bus list (registers --index); fvco and fref are the window's texts.\n"
-        "Exit status 1 when no candidate lies within --tolerance-ppm (the nearest is named on "
-        "stderr), 2 for bad input or no candidates.");
+        std::string(
+            "Candidates lie inside the family's oscillator range (K7M's 1 MHz internal reference "
+            "included): the lists keep to it, and a list item outside it is refused. Each is "
+            "searched at its oscillator-list text, as the window searches it; list items at the "
+            "single-precision value nearest to the text. Candidates without any setting are "
+            "skipped (list items so skipped are named on stderr); a frequency met twice is listed "
+            "once, under its first text. The order of all: the table "
+            "(K7M's internal reference, 1 MHz, first), the "
+            "custom file, whole megahertz.\n"
+            "For each candidate the bus choice whose single-precision clock is nearest to the "
+            "single-precision value of --bus is taken; of two at the same distance the lower. "
+            "error = achieved - wanted, in double from the two single-precision clocks; error_hz "
+            "is that difference in Hz, error_ppm the difference divided by the wanted clock, times "
+            "1e6 (text and tsv show three decimals, json the unrounded value). Rows go by absolute "
+            "error, exact hits first, equal errors in candidate order. index is the position in "
+            "the bus list (registers --index); fvco and fref are the window's texts.\n"
+            "Exit status 1 when no candidate lies within --tolerance-ppm (the nearest is named on "
+            "stderr), 2 for bad input or no candidates.\n\n") +
+        std::string(kLimitsFooter));
     sub->callback([options, &run] { run.status = RunTarget(*options, run.out, run.err); });
 }
 

@@ -83,7 +83,18 @@ INSTANTIATE_TEST_SUITE_P(
         std::vector<std::string>{"buses", "--family", "K7RA", "--osc", "4", "--baud", "0",
                                  "--baud-error", "1"},
         std::vector<std::string>{"buses", "--family", "K7RA", "--osc", "4", "--baud", "9600",
-                                 "--baud-error", "-1"}));
+                                 "--baud-error", "-1"},
+        // Expert limits: MIN above MAX, also once the family's fills an empty
+        // side; a negative, non-numeric or infinite bound; no colon.
+        std::vector<std::string>{"buses", "--family", "K7RA", "--osc", "4", "--vco-range", "5:4"},
+        std::vector<std::string>{"registers", "--family", "K7RA", "--osc", "4", "--index", "1",
+                                 "--vco-range", "130:"},
+        std::vector<std::string>{"alternatives", "--family", "K7M", "--osc", "8", "--index", "1",
+                                 "--bus-range", ":0.4"},
+        std::vector<std::string>{"target", "--family", "K7RA", "--bus", "8", "--ref-range", "-1:"},
+        std::vector<std::string>{"buses", "--family", "K7RA", "--osc", "4", "--ref-range", "a:2"},
+        std::vector<std::string>{"buses", "--family", "K7RA", "--osc", "4", "--bus-range", ":1e99"},
+        std::vector<std::string>{"buses", "--family", "K7RA", "--osc", "4", "--vco-range", "140"}));
 
 // Each message names what is really wrong, not what the parser made of it.
 TEST(CliUsage, MessagesNameTheRealProblem) {

@@ -4,6 +4,7 @@
 // search of an oscillator with its notices, and picking one of its bus choices.
 
 #include "k7/core/family.h"
+#include "k7/core/limits.h"
 #include "k7/core/search.h"
 
 #include <cstddef>
@@ -42,8 +43,9 @@ struct OscillatorSearch {
 // The family and the oscillator text, the search not yet made.
 OscillatorSearch ParseOscillator(const std::string& familyName, const std::string& oscText);
 
-// The family, the oscillator text and the search for it.
-OscillatorSearch SearchOscillator(const std::string& familyName, const std::string& oscText);
+// The family, the oscillator text and the search for it under `limits`.
+OscillatorSearch SearchOscillator(const std::string& familyName, const std::string& oscText,
+                                  const ExpertLimits& limits = {});
 
 // The notices of the oscillator, each on its own line(s).
 void WriteNotices(const OscillatorSearch& searched, std::ostream& err);

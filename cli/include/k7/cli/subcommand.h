@@ -7,6 +7,7 @@
 
 #include "k7/cli/exit_status.h"
 #include "k7/cli/table.h"
+#include "k7/core/limits.h"
 
 #include <iosfwd>
 #include <optional>
@@ -47,6 +48,26 @@ void AddCustomFileOption(CLI::App& sub, std::string& file);
 // Says on `err` why --custom-file was not read, when the load rule read
 // nothing from it; a missing myosc.cfg, the usual case, goes unsaid.
 void WarnCustomFileNotRead(const std::string& file, const LoadProblem& problem, std::ostream& err);
+// --vco-range, --ref-range and --bus-range: expert limits, as given.
+struct LimitOptions {
+    std::optional<std::string> Vco;
+    std::optional<std::string> Ref;
+    std::optional<std::string> Bus;
+};
+void AddLimitOptions(CLI::App& sub, LimitOptions& options);
+// What the help says of them, after the subcommand's own footer.
+inline constexpr std::string_view kLimitsFooter =
+    "Expert limits: --vco-range, --ref-range and --bus-range (MIN:MAX in MHz, an empty side "
+    "keeps the family's) replace the family's limits in the search; SYNR keeps its divider "
+    "within 63 and REFDV and POSTDIV the family's maxima. Under limits that differ from the "
+    "family's, the text starts with a Limits line, every row names in breaches the family "
+    "limits its setting breaks (vco, ref, bus; vco-field or ref-field where the range field "
+    "is written 0x00 outside its bands), and standard error carries a note.";
+// The ranges read and checked for the family; bad usage throws UsageError.
+ExpertLimits ReadLimitOptions(McuFamily family, const LimitOptions& options);
+// Under limits that differ from the family's, the one note on `err`.
+void WriteLimitsNote(McuFamily family, const ExpertLimits& limits, std::ostream& err);
+
 // --format text, tsv or json, defaulting to text.
 void AddFormatOption(CLI::App& sub, Format& format);
 

@@ -20,25 +20,32 @@ tool=$prefix/bin/k7pll
 
 # Builds with the bus clock given and compares the program's lines with the
 # tool's own #defines.
+# An optional VCO and bus range follow the bus clock.
 check() {
-    local bus=$1
+    local bus=$1 vco=${2:-} busRange=${3:-}
+    local ranges=()
+    [[ -n $vco ]] && ranges+=(--vco-range "$vco")
+    [[ -n $busRange ]] && ranges+=(--bus-range "$busRange")
     cmake -S "$project" -B "$binary" -DCMAKE_PREFIX_PATH="$prefix" -DK7_BUS="$bus" \
+        -DK7_VCO_RANGE="$vco" -DK7_BUS_RANGE="$busRange" \
         >"$work/configure.log" 2>&1 || { cat "$work/configure.log"; fail "configure, bus $bus"; return; }
     cmake --build "$binary" >"$work/build.log" 2>&1 || { cat "$work/build.log"; fail "build, bus $bus"; return; }
     local printed expected
     printed=$("$binary/print_defines")
-    expected=$("$tool" registers --family K7RA --osc 4 --bus "$bus" --format c | grep '^#define')
+    expected=$("$tool" registers --family K7RA --osc 4 --bus "$bus" "${ranges[@]}" --format c 2>/dev/null | grep '^#define')
     if [[ "$printed" != "$expected" ]]; then
         fail "bus $bus: the program printed"$'\n'"$printed"$'\n'"registers --format c has"$'\n'"$expected"
     fi
-    if ! cmp -s "$binary/generated/pll.h" <("$tool" registers --family K7RA --osc 4 --bus "$bus" --format c); then
-        fail "bus $bus: the header is not the tool's"
+    if ! cmp -s "$binary/generated/pll.h" <("$tool" registers --family K7RA --osc 4 --bus "$bus" "${ranges[@]}" --format c 2>/dev/null); then
+        fail "bus $bus ${ranges[*]}: the header is not the tool's"
     fi
 }
 
 check 48
 check 24 # a changed bus clock is a changed header on the next build
 check 0.5 # below 1 MHz: no FDIV
+check 66 :140 :70 # expert limits: a VCO of 132 MHz
+check 48 # and back to the family's limits
 
 cmake -S "$project" -B "$binary" -DK7_BUS=0.53333 >"$work/configure.log" 2>&1 ||
     fail "configure, ambiguous bus"

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <cstddef>
@@ -27,7 +28,7 @@ namespace {
 
 // The main window's output fields, by the names that give them their labels
 // and meanings there.
-constexpr const char* kOutputNames[] = {"synrField",  "refdvField",    "postdivField", "vcoField",
+constexpr const char* kOutputNames[] = {"synrField",   "refdvField",    "postdivField", "vcoField",
                                         "refclkField", "lockTimeField", "fdivField"};
 
 std::size_t Slot(k7::LimitKind kind) {
@@ -108,9 +109,12 @@ LimitsWindow::LimitsWindow(k7::Calculator& calc, QWidget* parent)
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     list_->setAccessibleName(tr("Bus clocks within the limits (MHz)"));
     list_->setAccessibleDescription(tr("Each entry names the family limits its setting breaks"));
+    // Wide enough for an entry that breaks a few limits; one that breaks
+    // them all scrolls sideways, so the setting beside keeps its room.
     list_->setMinimumWidth(list_->fontMetrics().horizontalAdvance(
-                               QStringLiteral("000.00000  breaks vco,ref,bus,vco-field")) +
-                           list_->frameWidth() * 2 + 24);
+                               QStringLiteral("000.00000  breaks vco,bus,vco-field")) +
+                           list_->verticalScrollBar()->sizeHint().width() +
+                           list_->frameWidth() * 2 + 8);
     connect(list_, &QListWidget::currentRowChanged, this, &LimitsWindow::ShowChosen);
     auto* listColumn = new QVBoxLayout;
     listColumn->addWidget(listLabel);
@@ -139,6 +143,16 @@ LimitsWindow::LimitsWindow(k7::Calculator& calc, QWidget* parent)
     }
     breachesField_->setReadOnly(true);
     breachesField_->setFocusPolicy(Qt::ClickFocus);
+    // The fields never cut their answers short, however narrow the screen:
+    // a long lock time at a low reference, every breach at once.
+    const auto fits = [](QLineEdit& field, const QString& text) {
+        field.setMinimumWidth(field.fontMetrics().horizontalAdvance(text) + 16);
+    };
+    for (QLineEdit* field : outputs_) {
+        fits(*field, QStringLiteral("00000.00"));
+    }
+    fits(*breachesField_, Latin1(k7::BreachText(k7::kBreachVco | k7::kBreachRef | k7::kBreachBus |
+                                                k7::kBreachVcoField | k7::kBreachRefField)));
     auto* settingColumn = new QVBoxLayout;
     settingColumn->addLayout(setting);
     settingColumn->addWidget(notice_);
@@ -161,7 +175,8 @@ LimitsWindow::LimitsWindow(k7::Calculator& calc, QWidget* parent)
 
     QWidget* previous = minFields_[0];
     for (std::size_t i = 0; i < minFields_.size(); ++i) {
-        for (QWidget* next : {static_cast<QWidget*>(minFields_[i]), static_cast<QWidget*>(maxFields_[i])}) {
+        for (QWidget* next :
+             {static_cast<QWidget*>(minFields_[i]), static_cast<QWidget*>(maxFields_[i])}) {
             if (next != previous) {
                 setTabOrder(previous, next);
                 previous = next;
@@ -223,8 +238,9 @@ void LimitsWindow::ApplyRanges() {
     auto& tool = calc_.Limits();
     const auto check = tool.SetLimits(limits);
     SetStatusLine(*status_, check.Error.empty() ? QString() : Latin1(check.Error + "."));
-    limitsLine_->setText(Latin1(tool.Line()));
-    limitsLine_->setVisible(tool.Changed());
+    // Ranges that run backwards are no limits to set beside the family's.
+    limitsLine_->setText(check.Bad ? QString() : Latin1(tool.Line()));
+    limitsLine_->setVisible(!check.Bad && tool.Changed());
     FillList();
 }
 
@@ -252,10 +268,13 @@ void LimitsWindow::ShowChosen(int row) {
         ClearChosen();
         return;
     }
+    // The entry shown is the one marked, also where the focus arriving in
+    // the list made it current without selecting it.
+    list_->item(row)->setSelected(true);
     const auto index = static_cast<std::size_t>(row);
     const auto view = tool.ChooseBus(index).View;
-    const std::string* texts[] = {&view.SynText,  &view.RefText,      &view.PostText,
-                                  &view.FvcoText, &view.FrefText,     &view.LockTimeText,
+    const std::string* texts[] = {&view.SynText,  &view.RefText,  &view.PostText,
+                                  &view.FvcoText, &view.FrefText, &view.LockTimeText,
                                   &view.FdivText};
     for (std::size_t i = 0; i < outputs_.size(); ++i) {
         outputs_[i]->setText(Latin1(*texts[i]));

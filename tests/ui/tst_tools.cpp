@@ -168,8 +168,8 @@ void ToolsTest::contextMenu() {
     auto enabled = [&] {
         return QList<bool>{
             w.form.AlternativesAction()->isEnabled(), w.form.CopyRegistersAction()->isEnabled(),
-            w.form.BaudAction()->isEnabled(), w.form.FindOscillatorAction()->isEnabled(),
-            w.form.DecodeAction()->isEnabled(), w.form.LimitsAction()->isEnabled()};
+            w.form.BaudAction()->isEnabled(),         w.form.FindOscillatorAction()->isEnabled(),
+            w.form.DecodeAction()->isEnabled(),       w.form.LimitsAction()->isEnabled()};
     };
     QCOMPARE(enabled(), (QList<bool>{false, false, false, true, true, true}));
     w.form.SelectOscillator(w.Oscillators()->findText(QStringLiteral("12.0000")));
@@ -930,12 +930,13 @@ void ToolsTest::expertLimits() {
     list->scrollToItem(item);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
     QStringList setting;
-    for (const char* name : {"synrField", "refdvField", "postdivField", "vcoField", "refclkField"}) {
+    for (const char* name :
+         {"synrField", "refdvField", "postdivField", "vcoField", "refclkField"}) {
         setting << tool->findChild<QLineEdit*>(QLatin1String(name))->text();
     }
-    QCOMPARE(setting, (QStringList{QStringLiteral("0x0A"), QStringLiteral("0x41"),
-                                   QStringLiteral("0x00"), QStringLiteral("132.00"),
-                                   QStringLiteral("6.00")}));
+    QCOMPARE(setting,
+             (QStringList{QStringLiteral("0x0A"), QStringLiteral("0x41"), QStringLiteral("0x00"),
+                          QStringLiteral("132.00"), QStringLiteral("6.00")}));
 
     // MIN above the family's MAX: the core's message beside the fields, no list.
     QTest::keyClick(tool->MaxField(k7::LimitKind::Vco), Qt::Key_A, Qt::ControlModifier);

@@ -58,6 +58,9 @@ void Calculator::SetFamily(McuFamily family) {
 
 void Calculator::SetIntegerOnly(bool integerOnly) {
     state_.IntegerOnly = integerOnly;
+    // The oscillator list is filled afresh with nothing chosen; so is the
+    // tool's.
+    limits_.SetOscillator(Family(), std::nullopt);
 }
 
 void Calculator::SetCustomOscillators(const CustomOscillatorTable& table) {

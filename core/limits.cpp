@@ -122,16 +122,31 @@ LimitRangeReading ReadLimitRange(std::string_view text, std::string_view subject
                                   " is not MIN:MAX in MHz (an empty side keeps the family's, "
                                   "as in :140)"};
     }
+    return ReadLimitSides(text.substr(0, colon), text.substr(colon + 1), subject, sep);
+}
+
+LimitRangeReading ReadLimitSides(std::string_view min, std::string_view max,
+                                 std::string_view subject, char sep) {
     const std::string name(subject);
-    const auto min = ReadBound(text.substr(0, colon), name + " MIN", sep);
-    if (!min.Error.empty()) {
-        return {std::nullopt, min.Error};
+    const auto low = ReadBound(min, name + " MIN", sep);
+    if (!low.Error.empty()) {
+        return {std::nullopt, low.Error};
     }
-    const auto max = ReadBound(text.substr(colon + 1), name + " MAX", sep);
-    if (!max.Error.empty()) {
-        return {std::nullopt, max.Error};
+    const auto high = ReadBound(max, name + " MAX", sep);
+    if (!high.Error.empty()) {
+        return {std::nullopt, high.Error};
     }
-    return {LimitRange{min.Value, max.Value}, {}};
+    return {LimitRange{low.Value, high.Value}, {}};
+}
+
+LimitBoundTexts FamilyBoundTexts(McuFamily family, LimitKind kind, char sep) {
+    const auto own = FamilyBounds(ProfileFor(family), kind);
+    auto typed = [sep](float bound) {
+        auto text = BoundText(bound);
+        std::replace(text.begin(), text.end(), '.', sep);
+        return text;
+    };
+    return {typed(own.Min), typed(own.Max)};
 }
 
 std::string LimitRangeText(const LimitRange& range) {

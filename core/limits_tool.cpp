@@ -2,6 +2,7 @@
 #include "k7/core/limits_tool.h"
 
 #include "k7/core/c_export.h"
+#include "k7/core/oscillators.h"
 
 namespace k7 {
 
@@ -38,6 +39,19 @@ void LimitsTool::Search() {
     for (const auto& s : choices_) {
         breaches_.push_back(SettingBreaches(family_, *osc_, s));
     }
+}
+
+std::string LimitsTool::EntryText(std::size_t index) const {
+    const auto breaches = BreachText(breaches_.at(index));
+    return breaches.empty() ? texts_.at(index) : texts_.at(index) + "  breaks " + breaches;
+}
+
+std::string LimitsTool::Heading() const {
+    if (!osc_) {
+        return std::string(kLimitsNoOscillator);
+    }
+    return std::string(FamilyName(family_)) + ", oscillator " + OscillatorText(*osc_, sep_) +
+           " MHz";
 }
 
 BusLookup LimitsTool::FindBus(std::string_view text) const {

@@ -6,6 +6,7 @@
 #include "k7/ui/baud_dialog.h"
 #include "k7/ui/decode_dialog.h"
 #include "k7/ui/find_oscillator_dialog.h"
+#include "k7/ui/limits_window.h"
 #include "k7/ui/list_views.h"
 #include "k7/ui/message_presenter.h"
 #include "k7/ui/window_look.h"
@@ -118,6 +119,15 @@ QString OutputMeaning(const QString& fieldName) {
     return QString();
 }
 
+QString OutputLabel(const QString& fieldName) {
+    for (const auto& field : kOutputFields) {
+        if (fieldName == QLatin1String(field.Name)) {
+            return QLatin1String(field.Label);
+        }
+    }
+    return QString();
+}
+
 QString FdivWarningText(const QString& why) {
     return QStringLiteral("Red: no FDIV keeps the flash clock within 0.8 to 1.05 MHz at this "
                           "oscillator (%1), so flash erase and write are not to be trusted; "
@@ -220,6 +230,8 @@ MainWindow::MainWindow(MessagePresenter& presenter, QWidget* parent)
                          QKeySequence(Qt::CTRL | Qt::Key_D), &MainWindow::DecodeRegisterBytes);
     baudAction_ = tool(QStringLiteral("Baud rates\u2026"), QKeySequence(Qt::CTRL | Qt::Key_B),
                        &MainWindow::ShowBaudRates);
+    limitsAction_ = tool(QStringLiteral("Expert limits\u2026"), QKeySequence(Qt::CTRL | Qt::Key_E),
+                         &MainWindow::ShowLimits);
     busMenu_ = new QMenu(this);
     busMenu_->addAction(alternativesAction_);
     busMenu_->addAction(copyRegistersAction_);
@@ -227,6 +239,7 @@ MainWindow::MainWindow(MessagePresenter& presenter, QWidget* parent)
     busMenu_->addSeparator();
     busMenu_->addAction(findOscillatorAction_);
     busMenu_->addAction(decodeAction_);
+    busMenu_->addAction(limitsAction_);
     ui->busList->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(ui->busList, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { busMenu_->popup(ui->busList->mapToGlobal(at)); });
@@ -299,6 +312,9 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     // The tool window goes with the window it belongs to.
     if (alternatives_ != nullptr) {
         alternatives_->close();
+    }
+    if (limits_ != nullptr) {
+        limits_->close();
     }
     QWidget::closeEvent(event);
 }
@@ -391,6 +407,7 @@ void MainWindow::ShowBusClocksOfOscillator(int index) {
     // Nothing is chosen in the new list, so it drops down from its top, not
     // where the old one was scrolled to.
     ui->busList->view()->scrollToTop();
+    ShowOscillatorInLimits();
 }
 
 void MainWindow::ShowRegisterSettings(int index) {
@@ -433,6 +450,7 @@ void MainWindow::SwitchFamily(k7::McuFamily family) {
     calc_.SetFamily(family);
     ClearOutputs();
     FillOscillatorList();
+    ShowOscillatorInLimits();
 }
 
 void MainWindow::SwitchToK7ra(bool checked) {
@@ -451,6 +469,7 @@ void MainWindow::SetIntegerOnly(bool checked) {
     ClearOutputs();
     calc_.SetIntegerOnly(checked);
     FillOscillatorList();
+    ShowOscillatorInLimits();
 }
 
 void MainWindow::OpenAddOscillatorDialog() {
@@ -487,7 +506,7 @@ void MainWindow::ShowAlternatives() {
         alternatives_ = new AlternativesWindow(sep_, this);
         // The tools act on this window's choice from there too.
         alternatives_->addActions({alternativesAction_, copyRegistersAction_, baudAction_,
-                                   findOscillatorAction_, decodeAction_});
+                                   findOscillatorAction_, decodeAction_, limitsAction_});
     }
     ShowChoiceInAlternatives();
     if (opening) {
@@ -546,6 +565,20 @@ void MainWindow::ShowBaudRates() {
     BaudDialog dialog(calc_, static_cast<std::size_t>(chosenBus_), ui->busList->currentText(), sep_,
                       this);
     dialog.exec();
+}
+
+void MainWindow::ShowLimits() {
+    if (limits_ == nullptr) {
+        limits_ = new LimitsWindow(calc_, this);
+    }
+    limits_->Open(*this);
+}
+
+void MainWindow::ShowOscillatorInLimits() {
+    // The calculator has given the tool the new family and oscillator.
+    if (limits_ != nullptr && limits_->isVisible()) {
+        limits_->Refresh();
+    }
 }
 
 void MainWindow::ShowAbout() {

@@ -123,6 +123,30 @@ TEST(ExpertLimits, RangeTexts) {
     EXPECT_FALSE(CheckLimits(kK7M, Read("", "", ":0.5"), subjects).Bad);
 }
 
+TEST(ExpertLimits, SidesTypedApart) {
+    struct Case {
+        const char* min;
+        const char* max;
+        const char* readsBack; // nullptr: refused
+        const char* error;     // how the message starts
+    };
+    for (const auto& c : {Case{"", "140", ":140", ""}, Case{"0,5", "", "0.5:", ""},
+                          Case{"", "", "", ""}, Case{"1:2", "", nullptr, "VCO range MIN "},
+                          Case{"32", "-1", nullptr, "VCO range MAX "}}) {
+        const auto read = ReadLimitSides(c.min, c.max, "VCO range", ',');
+        if (c.readsBack == nullptr) {
+            EXPECT_FALSE(read.Range) << c.min << ' ' << c.max;
+            EXPECT_EQ(read.Error.rfind(c.error, 0), 0u) << read.Error;
+        } else {
+            ASSERT_TRUE(read.Range) << read.Error;
+            EXPECT_EQ(LimitRangeText(*read.Range), c.readsBack);
+        }
+    }
+    const auto bus = FamilyBoundTexts(kK7RA, LimitKind::Bus, ',');
+    EXPECT_EQ(bus.Min, "0,5");
+    EXPECT_EQ(bus.Max, "50");
+}
+
 TEST(ExpertLimits, LinkSegments) {
     struct Case {
         const char* segment;
@@ -177,6 +201,36 @@ TEST(ExpertLimits, LinkOpensTheToolOnItsChoice) {
         const auto refused = calc.ApplyLink(bad);
         EXPECT_TRUE(refused.Problem) << bad;
         EXPECT_FALSE(calc.Limits().IsOpen()) << bad;
+    }
+}
+
+TEST(ExpertLimits, ToolEntriesNameTheirBreachesAndFollowTheLists) {
+    Calculator calc;
+    auto& tool = calc.Limits();
+    EXPECT_EQ(tool.Heading(), kLimitsNoOscillator);
+    ASSERT_FALSE(calc.ChooseOscillator("12").Error);
+    ASSERT_FALSE(tool.SetLimits(Read(":140", "", ":70")).Bad);
+    EXPECT_EQ(tool.Heading(), "K7RA, oscillator 12.0000 MHz");
+    struct Entry {
+        const char* bus;
+        const char* text;
+    };
+    for (const auto& e :
+         {Entry{"66", "66.00000  breaks vco,bus,vco-field"}, Entry{"24", "24.00000"}}) {
+        const auto found = tool.FindBus(e.bus);
+        ASSERT_EQ(found.What, BusLookup::Kind::Found) << e.bus;
+        EXPECT_EQ(tool.EntryText(found.Index), e.text);
+    }
+    // A new family or mode fills the oscillator list afresh with nothing
+    // chosen: the tool's list goes empty with it.
+    for (const auto change : {+[](Calculator& c) { c.SetIntegerOnly(false); },
+                              +[](Calculator& c) { c.SetFamily(kK7M); }}) {
+        ASSERT_FALSE(calc.ChooseOscillator("12").Error);
+        ASSERT_FALSE(tool.Choices().empty());
+        change(calc);
+        EXPECT_FALSE(tool.Oscillator());
+        EXPECT_TRUE(tool.Choices().empty());
+        EXPECT_EQ(tool.Heading(), kLimitsNoOscillator);
     }
 }
 

@@ -7,10 +7,13 @@
 #include "k7/ui/calculator_windows.h"
 #include "k7/ui/decode_dialog.h"
 #include "k7/ui/find_oscillator_dialog.h"
+#include "k7/ui/limits_window.h"
 #include "k7/ui/main_window.h"
 #include "k7/ui/window_look.h"
 #include "k7/ui_support/recording_presenter.h"
 #include "ui_test_support.h"
+
+#include "k7/core/limits_tool.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -20,6 +23,7 @@
 #include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QProcess>
 #include <QPushButton>
@@ -122,6 +126,7 @@ private slots:
     void baudRates();
     void tabLeavesTheLists();
     void toolWindowsTakeTheShortcuts();
+    void expertLimits();
 
 private:
     std::unique_ptr<k7test::ScratchDir> dir_;
@@ -147,7 +152,8 @@ void ToolsTest::contextMenu() {
              (QStringList{QStringLiteral("Alternatives\u2026"),
                           QStringLiteral("Copy registers as C"), QStringLiteral("Baud rates\u2026"),
                           QString(), QStringLiteral("Find oscillator for a bus clock\u2026"),
-                          QStringLiteral("Decode register bytes\u2026")}));
+                          QStringLiteral("Decode register bytes\u2026"),
+                          QStringLiteral("Expert limits\u2026")}));
     menu->close();
 
     // Shift+F10, the menu key of keyboards without one; F10 alone is not.
@@ -162,20 +168,20 @@ void ToolsTest::contextMenu() {
     auto enabled = [&] {
         return QList<bool>{
             w.form.AlternativesAction()->isEnabled(), w.form.CopyRegistersAction()->isEnabled(),
-            w.form.BaudAction()->isEnabled(), w.form.FindOscillatorAction()->isEnabled(),
-            w.form.DecodeAction()->isEnabled()};
+            w.form.BaudAction()->isEnabled(),         w.form.FindOscillatorAction()->isEnabled(),
+            w.form.DecodeAction()->isEnabled(),       w.form.LimitsAction()->isEnabled()};
     };
-    QCOMPARE(enabled(), (QList<bool>{false, false, false, true, true}));
+    QCOMPARE(enabled(), (QList<bool>{false, false, false, true, true, true}));
     w.form.SelectOscillator(w.Oscillators()->findText(QStringLiteral("12.0000")));
-    QCOMPARE(enabled(), (QList<bool>{false, false, false, true, true}));
+    QCOMPARE(enabled(), (QList<bool>{false, false, false, true, true, true}));
     w.form.SelectBus(w.Bus()->findText(QStringLiteral("48.00000")));
-    QCOMPARE(enabled(), (QList<bool>{true, true, true, true, true}));
+    QCOMPARE(enabled(), (QList<bool>{true, true, true, true, true, true}));
     w.form.SelectOscillator(w.Oscillators()->findText(QStringLiteral("16.0000")));
-    QCOMPARE(enabled(), (QList<bool>{false, false, false, true, true}));
+    QCOMPARE(enabled(), (QList<bool>{false, false, false, true, true, true}));
     w.form.SelectBus(0);
-    QCOMPARE(enabled(), (QList<bool>{true, true, true, true, true}));
+    QCOMPARE(enabled(), (QList<bool>{true, true, true, true, true, true}));
     w.Untick(); // clears everything
-    QCOMPARE(enabled(), (QList<bool>{false, false, false, true, true}));
+    QCOMPARE(enabled(), (QList<bool>{false, false, false, true, true, true}));
 }
 
 void ToolsTest::copyRegistersAsC_data() {
@@ -899,6 +905,51 @@ void ToolsTest::toolWindowsTakeTheShortcuts() {
     QCOMPARE(ring(window), nullptr);
     QVERIFY(ring(&w.form) != nullptr);
     window->close();
+}
+
+void ToolsTest::expertLimits() {
+    Window w;
+    w.ShowActive();
+    w.form.SelectOscillator(w.Oscillators()->findText(QStringLiteral("12.0000")));
+    QTest::keyClick(&w.form, Qt::Key_E, Qt::ControlModifier);
+    k7ui::LimitsWindow* tool = w.form.Limits();
+    QVERIFY(tool != nullptr && tool->isVisible());
+    QTest::keyClicks(tool->MaxField(k7::LimitKind::Vco), QStringLiteral("140"));
+    QTest::keyClicks(tool->MaxField(k7::LimitKind::Bus), QStringLiteral("70"));
+
+    QListWidget* list = tool->List();
+    const auto found = list->findItems(QStringLiteral("66.00000"), Qt::MatchStartsWith);
+    QCOMPARE(found.size(), 1);
+    QListWidgetItem* item = found.front();
+    const QString marked = QStringLiteral("66.00000  breaks vco,bus,vco-field");
+    QCOMPARE(item->text(), marked);
+    QAccessibleInterface* shown = QAccessible::queryAccessibleInterface(list);
+    QVERIFY(shown != nullptr && shown->tableInterface() != nullptr);
+    QCOMPARE(shown->tableInterface()->cellAt(list->row(item), 0)->text(QAccessible::Name), marked);
+
+    list->scrollToItem(item);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+    QStringList setting;
+    for (const char* name :
+         {"synrField", "refdvField", "postdivField", "vcoField", "refclkField"}) {
+        setting << tool->findChild<QLineEdit*>(QLatin1String(name))->text();
+    }
+    QCOMPARE(setting,
+             (QStringList{QStringLiteral("0x0A"), QStringLiteral("0x41"), QStringLiteral("0x00"),
+                          QStringLiteral("132.00"), QStringLiteral("6.00")}));
+
+    // MIN above the family's MAX: the core's message beside the fields, no list.
+    QTest::keyClick(tool->MaxField(k7::LimitKind::Vco), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(tool->MaxField(k7::LimitKind::Vco), Qt::Key_Backspace);
+    QTest::keyClicks(tool->MinField(k7::LimitKind::Vco), QStringLiteral("130"));
+    k7::ExpertLimits bad;
+    bad.Vco.Min = 130.0f;
+    bad.Bus.Max = 70.0f;
+    const auto check = k7::CheckLimits(k7::kK7RA, bad, k7::kLimitSubjects);
+    QVERIFY(check.Bad);
+    QCOMPARE(tool->findChild<QLabel*>(QStringLiteral("statusLine"))->text(),
+             QString::fromStdString(check.Error + "."));
+    QCOMPARE(list->count(), 0);
 }
 
 K7_UI_TEST_MAIN(ToolsTest)

@@ -55,6 +55,17 @@ struct LimitRangeReading {
     std::string Error;
 };
 LimitRangeReading ReadLimitRange(std::string_view text, std::string_view subject, char sep);
+// The same for the two sides typed apart, either empty: the messages name
+// them "<subject> MIN" and "<subject> MAX".
+LimitRangeReading ReadLimitSides(std::string_view min, std::string_view max,
+                                 std::string_view subject, char sep);
+
+// The family's own bounds of a range as they would be typed: {"32", "120"}.
+struct LimitBoundTexts {
+    std::string Min;
+    std::string Max;
+};
+LimitBoundTexts FamilyBoundTexts(McuFamily family, LimitKind kind, char sep);
 
 // The range as it reads back: "32:140", ":140", "0.5:", "" when not given.
 std::string LimitRangeText(const LimitRange& range);
@@ -101,6 +112,8 @@ std::uint8_t SettingBreaches(McuFamily family, float oscFreq, const PllSolution&
 
 // "vco,vco-field", "" for none: the breaches' names, in the order of the bits.
 std::string BreachText(std::uint8_t breaches);
+// What a window shows for a setting that breaks nothing.
+inline constexpr std::string_view kNoBreaches = "none";
 
 // The line that opens the text form under changed limits, each changed limit
 // beside the family's own: "Limits: VCO 32 to 140 MHz (K7RA: 32 to 120 MHz);

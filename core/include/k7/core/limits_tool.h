@@ -20,6 +20,9 @@ namespace k7 {
 
 // The names of the three ranges in the messages of the window and the page.
 inline constexpr std::string_view kLimitSubjects[] = {"VCO range", "Reference range", "Bus range"};
+// The tool's heading while the calculator has no oscillator.
+inline constexpr std::string_view kLimitsNoOscillator =
+    "No oscillator chosen: choose one in the main window.";
 
 class LimitsTool {
 public:
@@ -45,6 +48,13 @@ public:
 
     const std::vector<PllSolution>& Choices() const { return choices_; }
     const std::vector<std::string>& Texts() const { return texts_; }
+    // Entry `index` as the tool's list shows it, the bus clock and what its
+    // setting breaks: "66.00000  breaks vco,bus,vco-field"; the bus clock
+    // alone when it breaks nothing.
+    std::string EntryText(std::size_t index) const;
+    // What the list is made for, "K7RA, oscillator 12.0000 MHz", or
+    // kLimitsNoOscillator.
+    std::string Heading() const;
     // Per entry, the family limits its setting breaks (see Breach).
     const std::vector<std::uint8_t>& Breaches() const { return breaches_; }
 

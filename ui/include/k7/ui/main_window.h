@@ -24,6 +24,7 @@ namespace k7ui {
 class MessagePresenter;
 class AddOscillatorDialog;
 class AlternativesWindow;
+class LimitsWindow;
 
 class MainWindow : public QWidget {
     Q_OBJECT
@@ -56,10 +57,14 @@ public:
     QAction* FindOscillatorAction() const { return findOscillatorAction_; }
     QAction* DecodeAction() const { return decodeAction_; }
     QAction* BaudAction() const { return baudAction_; }
+    QAction* LimitsAction() const { return limitsAction_; }
     QMenu* BusMenu() const { return busMenu_; }
     // The alternatives window once it has been opened; it stays open beside
     // this one and follows its choice.
     AlternativesWindow* Alternatives() const { return alternatives_; }
+    // The expert-limits tool once it has been opened; it follows this
+    // window's family and oscillator while it is open.
+    LimitsWindow* Limits() const { return limits_; }
 
 protected:
     bool event(QEvent* event) override;
@@ -80,6 +85,8 @@ private:
     void FindOscillatorForBusClock();
     void DecodeRegisterBytes();
     void ShowBaudRates();
+    void ShowLimits();
+    void ShowOscillatorInLimits();
     void UpdateToolActions();
     void ShowChoiceInAlternatives();
     void ShowPictures();
@@ -109,8 +116,10 @@ private:
     QAction* findOscillatorAction_;
     QAction* decodeAction_;
     QAction* baudAction_;
+    QAction* limitsAction_;
     QMenu* busMenu_;
     AlternativesWindow* alternatives_ = nullptr; // a child, made at the first opening
+    LimitsWindow* limits_ = nullptr;             // the same
     qreal picturesRatio_ = 0; // the device pixel ratio the pictures were made for
 };
 
@@ -118,6 +127,8 @@ private:
 // description. `fdivField` also has the red form, FdivWarningText(), and
 // the form for N/A on the red left from the last warning.
 QString OutputMeaning(const QString& fieldName);
+// The name its label gives the field, unit included: "SYNR (hex)".
+QString OutputLabel(const QString& fieldName);
 QString FdivWarningText(const QString& why);
 QString FdivNotApplicableText();
 

@@ -122,16 +122,30 @@ LimitRangeReading ReadLimitRange(std::string_view text, std::string_view subject
                                   " is not MIN:MAX in MHz (an empty side keeps the family's, "
                                   "as in :140)"};
     }
+    return ReadLimitSides(text.substr(0, colon), text.substr(colon + 1), subject, sep);
+}
+
+LimitRangeReading ReadLimitSides(std::string_view minText, std::string_view maxText,
+                                 std::string_view subject, char sep) {
     const std::string name(subject);
-    const auto min = ReadBound(text.substr(0, colon), name + " MIN", sep);
+    const auto min = ReadBound(minText, name + " MIN", sep);
     if (!min.Error.empty()) {
         return {std::nullopt, min.Error};
     }
-    const auto max = ReadBound(text.substr(colon + 1), name + " MAX", sep);
+    const auto max = ReadBound(maxText, name + " MAX", sep);
     if (!max.Error.empty()) {
         return {std::nullopt, max.Error};
     }
     return {LimitRange{min.Value, max.Value}, {}};
+}
+
+std::string LimitSideText(std::optional<float> side) {
+    return side ? BoundText(*side) : std::string();
+}
+
+LimitRange FamilyLimitRange(McuFamily family, LimitKind kind) {
+    const auto own = FamilyBounds(ProfileFor(family), kind);
+    return {own.Min, own.Max};
 }
 
 std::string LimitRangeText(const LimitRange& range) {

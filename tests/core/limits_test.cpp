@@ -123,6 +123,34 @@ TEST(ExpertLimits, RangeTexts) {
     EXPECT_FALSE(CheckLimits(kK7M, Read("", "", ":0.5"), subjects).Bad);
 }
 
+// Fields give the sides apart: a refusal names the side, and what is read
+// shows in the field again as it reads back.
+TEST(ExpertLimits, SidesReadApart) {
+    struct Case {
+        const char* min;
+        const char* max;
+        const char* error; // nullptr: read; else how the message begins
+    };
+    for (const auto& c :
+         {Case{"0.50", "", nullptr}, Case{"", "1e2", nullptr}, Case{"", "", nullptr},
+          Case{"a", "140", "VCO range MIN 'a'"}, Case{"32", "-1", "VCO range MAX '-1'"},
+          Case{"32:", "", "VCO range MIN '32:'"}}) {
+        const auto read = ReadLimitSides(c.min, c.max, "VCO range", '.');
+        if (c.error != nullptr) {
+            EXPECT_FALSE(read.Range) << c.min << " " << c.max;
+            EXPECT_EQ(read.Error.rfind(c.error, 0), 0u) << read.Error;
+            continue;
+        }
+        ASSERT_TRUE(read.Range) << read.Error;
+        const auto again = ReadLimitSides(LimitSideText(read.Range->Min),
+                                          LimitSideText(read.Range->Max), "VCO range", '.');
+        EXPECT_EQ(again.Range, read.Range) << c.min << " " << c.max;
+    }
+    EXPECT_EQ(LimitSideText(0.5f), "0.5");
+    EXPECT_EQ(FamilyLimitRange(kK7RA, LimitKind::Vco), (LimitRange{32.0f, 120.0f}));
+    EXPECT_EQ(FamilyLimitRange(kK7M, LimitKind::Vco), (LimitRange{32.0f, 64.0f}));
+}
+
 TEST(ExpertLimits, LinkSegments) {
     struct Case {
         const char* segment;

@@ -55,6 +55,15 @@ struct LimitRangeReading {
     std::string Error;
 };
 LimitRangeReading ReadLimitRange(std::string_view text, std::string_view subject, char sep);
+// The same from the two sides apart, as fields give them ("32", "140"; ""
+// for a side left to the family).
+LimitRangeReading ReadLimitSides(std::string_view minText, std::string_view maxText,
+                                 std::string_view subject, char sep);
+
+// One side as a field shows it again: "140", "0.5", "" when not given.
+std::string LimitSideText(std::optional<float> side);
+// The family's own range, both sides given: what an empty side keeps.
+LimitRange FamilyLimitRange(McuFamily family, LimitKind kind);
 
 // The range as it reads back: "32:140", ":140", "0.5:", "" when not given.
 std::string LimitRangeText(const LimitRange& range);

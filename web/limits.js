@@ -19,9 +19,15 @@
 
   const list = new LongList($('limitsBusList'), $('limitsBusPopup'), (index, stepped) => ns.serial(() => {
     showChoice(index);
-    ns.record(stepped, ns.calc.limitsLink());
+    record(stepped);
   }));
   $('limitsBusLabel').addEventListener('click', () => $('limitsBusList').focus());
+
+  // The tool's link names the oscillator the core chose last, which the
+  // list above may no longer show (another family, the integer tick).
+  function record(replace) {
+    ns.record(replace, el.oscList.selectedIndex >= 0 ? ns.calc.limitsLink() : undefined);
+  }
 
   function fields() {
     const ranges = {};
@@ -131,21 +137,21 @@
     } else {
       return;
     }
-    ns.record(false, ns.calc.limitsLink());
+    record(false);
   }));
 
   $('limitsForm').addEventListener('submit', (e) => {
     e.preventDefault();
     ns.serial(() => {
       apply();
-      ns.record(false, ns.calc.limitsLink());
+      record(false);
     });
   });
   for (const key of KEYS) {
     for (const side of SIDES) {
       field(key, side).addEventListener('change', () => ns.serial(() => {
         apply();
-        ns.record(false, ns.calc.limitsLink());
+        record(false);
       }));
     }
   }

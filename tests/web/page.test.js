@@ -373,6 +373,15 @@ describe('expert limits', () => {
       ['limitsVcoMin']);
     assert.deepEqual(await shown(page), { entry: '', syn: '', ref: '', post: '', breaches: '', line: '' });
     assert.equal(await hash(page), '#K7RA/12');
+
+    // Another family above: the section follows it, and the address names
+    // no oscillator the list above no longer shows.
+    await page.$eval('#limitsVcoMin', (e) => { e.value = ''; });
+    await page.click('#familyK7M');
+    await page.click('#limitsRun');
+    await page.waitForFunction(() => document.getElementById('limitsLine').textContent !== '');
+    assert.equal(await page.$eval('#limitsVcoMax', (e) => e.placeholder), '64');
+    assert.equal(await hash(page), '#K7M');
     await done();
   });
 });

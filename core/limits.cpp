@@ -149,6 +149,15 @@ LimitBoundTexts FamilyBoundTexts(McuFamily family, LimitKind kind, char sep) {
     return {typed(own.Min), typed(own.Max)};
 }
 
+std::string LimitSideText(std::optional<float> side) {
+    return side ? BoundText(*side) : std::string();
+}
+
+LimitRange FamilyLimitRange(McuFamily family, LimitKind kind) {
+    const auto own = FamilyBounds(ProfileFor(family), kind);
+    return {own.Min, own.Max};
+}
+
 std::string LimitRangeText(const LimitRange& range) {
     if (!range.Given()) {
         return {};

@@ -5,7 +5,8 @@
 // (whole megahertz and the full list with a user file), every bus choice of
 // each; per oscillator one bus choice's alternatives, C header and decode;
 // and the target search for a set of wanted clocks; the link of every bus
-// choice read back, and the table of choice texts. Prints the count of
+// choice read back, and the table of choice texts; the expert limits' list,
+// breaches, header and link for a few sets of ranges. Prints the count of
 // outputs compared and exits 1 on any difference.
 //
 //   node scripts/compare-web.js K7PLL MODULE.js
@@ -237,6 +238,49 @@ async function compareTarget(k7, family, bus, stored, customFile) {
   });
 }
 
+// The expert limits' own list, with each entry's breaches, against k7pll's
+// under the same ranges; one entry's C header, and its link read back.
+async function compareLimits(k7) {
+  const rows = [
+    ['K7RA', '12.0000', { vco: ['', '140'], ref: ['', ''], bus: ['', '70'] }],
+    ['K7RA', '4.0000', { vco: ['20', '150'], ref: ['0.5', ''], bus: ['', ''] }],
+    ['K7M', '8.0000', { vco: ['', '100'], ref: ['', ''], bus: ['0.25', '40'] }],
+    ['K7M', '1.0000', { vco: ['16', ''], ref: ['', ''], bus: ['', ''] }],
+  ];
+  for (const [family, osc, ranges] of rows) {
+    const options = [];
+    for (const key of ['vco', 'ref', 'bus']) {
+      const [min, max] = ranges[key];
+      if (min !== '' || max !== '') {
+        options.push(`--${key}-range`, `${min}:${max}`);
+      }
+    }
+    const base = ['--family', family, '--osc', osc, ...options];
+    const where = `limits ${base.join(' ')}`;
+    const calc = new k7.Calculator();
+    calc.setFamily(family);
+    calc.selectOscillator(osc);
+    const got = calc.setLimits(ranges);
+    const index = got.buses.length >> 1;
+    const header = calc.limitsCHeader(index);
+    calc.chooseLimitsBus(index);
+    const link = calc.limitsLink();
+    calc.delete();
+    const [list, cHeader] = await Promise.all([
+      run(['buses', ...base, '--format', 'tsv']),
+      run(['registers', ...base, '--index', String(index + 1), '--format', 'c']),
+    ]);
+    const want = tsv(list.stdout);
+    same(`${where} error`, got.error, null);
+    sameList(`${where} buses`, got.buses, want.map((w) => w.bus));
+    sameList(`${where} breaches`, got.breaches, want.map((w) => w.breaches));
+    same(`${where} C header`, header, cHeader.stdout);
+    const back = new k7.Calculator();
+    same(`${where} link ${link}`, back.applyLink(link.slice(1)).limitsBus, index);
+    back.delete();
+  }
+}
+
 function floatFile(values, fragment) {
   const bytes = new Uint8Array(values.length * 4 + fragment.length);
   bytes.set(new Uint8Array(new Float32Array(values).buffer));
@@ -341,6 +385,7 @@ async function main() {
   const stored = k7.loadRule(fileBytes, fileBytes.length).kept;
   await compareStore(k7, files);
   compareChoiceTexts(k7);
+  await compareLimits(k7);
 
   const queries = [];
   const seen = new Set();

@@ -17,7 +17,7 @@ mkdir -p "$page"
 # The page's own files, in the order index.html loads its scripts; the
 # Debian package installs this folder as it is.
 files=(index.html page.css longlist.js page.js notices.js store.js link.js form.js
-       alternatives.js copy.js find.js decode.js baud.js transfer.js offline.js start.js manifest.webmanifest)
+       alternatives.js copy.js find.js decode.js baud.js limits.js transfer.js offline.js start.js manifest.webmanifest)
 # The icons come from the window's art generator (ui/art/make_art.cpp).
 icons=(k7calc.svg k7calc192.png k7calc512.png k7calc-maskable512.png)
 cp "${files[@]/#/web/}" "${icons[@]/#/ui/art/}" build-web/web/k7pll.js "$page"/

@@ -14,6 +14,8 @@
 #include "k7/core/decimal_conversion.h"
 #include "k7/core/decode.h"
 #include "k7/core/family.h"
+#include "k7/core/limits.h"
+#include "k7/core/limits_tool.h"
 #include "k7/core/margins.h"
 #include "k7/core/oscillators.h"
 #include "k7/core/quote.h"
@@ -352,9 +354,53 @@ struct OscillatorRecord {
 struct RegistersRecord {
     val error = val::null();
     std::string bus, syn, ref, post, fvco, fref, lock, fdiv, colour, notice;
+    std::string breaches; // the family limits the setting breaks, "vco,bus"
     double fbus = 0;
     int synr = 0, refdv = 0, postdiv = 0;
 };
+
+RegistersRecord Registers(k7::McuFamily family, float osc, const k7::PllSolution& setting,
+                          const k7::RegisterSettings& r, const std::string& text) {
+    RegistersRecord record;
+    const auto& v = r.View;
+    record.bus = text;
+    record.fbus = setting.Fbus;
+    record.synr = setting.Synr;
+    record.refdv = setting.Refdv;
+    record.postdiv = setting.Postdiv;
+    record.syn = v.SynText;
+    record.ref = v.RefText;
+    record.post = v.PostText;
+    record.fvco = v.FvcoText;
+    record.fref = v.FrefText;
+    record.lock = v.LockTimeText;
+    record.fdiv = v.FdivText;
+    record.colour = std::string(k7::FdivColourName(v.FdivColour));
+    record.notice = v.Notice;
+    record.breaches = k7::BreachText(k7::SettingBreaches(family, osc, setting));
+    return record;
+}
+
+// The expert-limits tool as the page shows it.
+struct LimitsRecord {
+    val error = val::null(); // why the fields give no list, in the core's words
+    val bad = val::null();   // the range the error names: "vco", "ref" or "bus"
+    val side = val::null();  // "min" or "max" when that side does not read
+    bool open = false;
+    std::string line;                 // the Limits line, "" under the family's own
+    val fields = val::object();       // {vco: [MIN, MAX], ...} as the tool holds them
+    val placeholders = val::object(); // the same, the family's own
+    val buses = val::array();
+    val breaches = val::array(); // per entry, "vco,bus,vco-field" or ""
+    val chosen = val::null();    // the position chosen in the tool's list
+};
+
+val Sides(std::optional<float> min, std::optional<float> max) {
+    val pair = val::array();
+    pair.set(0, k7::LimitSideText(min));
+    pair.set(1, k7::LimitSideText(max));
+    return pair;
+}
 
 struct BusRecord {
     std::string kind; // "found", "ambiguous", "no-match", "not-a-number", "empty"
@@ -372,6 +418,7 @@ struct LinkRecord {
     val oscillator = val::null();
     val choice = val::null(); // an OscillatorRecord when the link names an oscillator
     val bus = val::null();
+    val limitsBus = val::null(); // the position in the expert-limits tool's list
 };
 
 struct AddRecord {
@@ -541,24 +588,9 @@ public:
             return record;
         }
         const auto i = static_cast<std::size_t>(index);
-        const auto& setting = calc_.BusChoices()[i];
         const auto r = calc_.ChooseBus(i);
-        const auto& v = r.View;
-        record.bus = calc_.BusTexts()[i];
-        record.fbus = setting.Fbus;
-        record.synr = setting.Synr;
-        record.refdv = setting.Refdv;
-        record.postdiv = setting.Postdiv;
-        record.syn = v.SynText;
-        record.ref = v.RefText;
-        record.post = v.PostText;
-        record.fvco = v.FvcoText;
-        record.fref = v.FrefText;
-        record.lock = v.LockTimeText;
-        record.fdiv = v.FdivText;
-        record.colour = std::string(k7::FdivColourName(v.FdivColour));
-        record.notice = v.Notice;
-        return record;
+        return Registers(calc_.Family(), calc_.State().OscFreq, calc_.BusChoices()[i], r,
+                         calc_.BusTexts()[i]);
     }
 
     AlternativesRecord alternatives(int index, const std::string& preferName) const {
@@ -652,6 +684,87 @@ public:
 
     std::string link() const { return calc_.Link(); }
 
+    // The expert-limits tool: opened with the fields' ranges ({vco: [MIN,
+    // MAX], ref: ..., bus: ...}, a side "" for the family's), its list made
+    // for the oscillator chosen. Fields that do not read close it.
+    LimitsRecord setLimits(const val& fields) {
+        k7::ExpertLimits ranges;
+        for (std::size_t k = 0; k < std::size(k7::kLimitKinds); ++k) {
+            const auto kind = k7::kLimitKinds[k];
+            const val sides = fields[std::string(k7::LimitKey(kind))];
+            const auto min = sides[0].as<std::string>();
+            const auto max = sides[1].as<std::string>();
+            const auto read = k7::ReadLimitSides(min, max, k7::kLimitSubjects[k], kSep);
+            if (!read.Range) {
+                calc_.Limits().Close();
+                auto record = limits();
+                record.error = Text(read.Error + ".");
+                record.bad = Text(k7::LimitKey(kind));
+                const bool minReads =
+                    k7::ReadLimitSides(min, "", k7::kLimitSubjects[k], kSep).Range.has_value();
+                record.side = Text(minReads ? "max" : "min");
+                return record;
+            }
+            k7::RangeOf(ranges, kind) = *read.Range;
+        }
+        const auto check = calc_.Limits().SetLimits(ranges);
+        auto record = limits();
+        if (check.Bad) {
+            record.error = Text(check.Error + ".");
+            record.bad = Text(k7::LimitKey(*check.Bad));
+            record.line.clear();
+        }
+        return record;
+    }
+
+    void closeLimits() { calc_.Limits().Close(); }
+
+    LimitsRecord limits() const {
+        const auto& tool = calc_.Limits();
+        LimitsRecord record;
+        record.open = tool.IsOpen();
+        // The line names the limits of a list shown, none for a closed tool.
+        record.line = tool.IsOpen() ? tool.Line() : "";
+        for (const auto kind : k7::kLimitKinds) {
+            const auto key = std::string(k7::LimitKey(kind));
+            const auto& given = k7::RangeOf(tool.Limits(), kind);
+            const auto own = k7::FamilyLimitRange(calc_.Family(), kind);
+            record.fields.set(key, Sides(given.Min, given.Max));
+            record.placeholders.set(key, Sides(own.Min, own.Max));
+        }
+        record.buses = Array(tool.Texts());
+        std::vector<std::string> breaches(tool.Breaches().size());
+        std::transform(tool.Breaches().begin(), tool.Breaches().end(), breaches.begin(),
+                       [](std::uint8_t b) { return k7::BreachText(b); });
+        record.breaches = Array(breaches);
+        if (const auto bus = tool.ChosenBus()) {
+            record.chosen = Number(static_cast<double>(*bus));
+        }
+        return record;
+    }
+
+    RegistersRecord chooseLimitsBus(int index) {
+        if (const auto error = NoLimitsChoice(index)) {
+            RegistersRecord record;
+            record.error = Text(*error);
+            return record;
+        }
+        auto& tool = calc_.Limits();
+        const auto i = static_cast<std::size_t>(index);
+        const auto r = tool.ChooseBus(i);
+        return Registers(tool.Family(), *tool.Oscillator(), tool.Choices()[i], r, tool.Texts()[i]);
+    }
+
+    val limitsCHeader(int index) const {
+        if (const auto error = NoLimitsChoice(index)) {
+            return Error(*error);
+        }
+        return Text(calc_.Limits().CHeader(static_cast<std::size_t>(index)));
+    }
+
+    // The tool's choice and ranges when it has one, else link().
+    std::string limitsLink() const { return calc_.LimitsLink(); }
+
     LinkRecord applyLink(const std::string& text) {
         const auto outcome = calc_.ApplyLink(text);
         LinkRecord record;
@@ -670,6 +783,9 @@ public:
         }
         if (outcome.Bus) {
             record.bus = Number(static_cast<double>(*outcome.Bus));
+        }
+        if (outcome.LimitsBus) {
+            record.limitsBus = Number(static_cast<double>(*outcome.LimitsBus));
         }
         return record;
     }
@@ -747,6 +863,16 @@ private:
         return std::nullopt;
     }
 
+    std::optional<std::string> NoLimitsChoice(int index) const {
+        const auto count = calc_.Limits().Choices().size();
+        if (index < 0 || static_cast<std::size_t>(index) >= count) {
+            return count == 0 ? std::string("the expert limits give no bus choices")
+                              : "no bus choice " + std::to_string(index) +
+                                    ": the list has positions 0 to " + std::to_string(count - 1);
+        }
+        return std::nullopt;
+    }
+
     k7::Calculator calc_{kSep};
 };
 
@@ -787,7 +913,19 @@ EMSCRIPTEN_BINDINGS(k7pll) {
         .field("lock", &RegistersRecord::lock)
         .field("fdiv", &RegistersRecord::fdiv)
         .field("colour", &RegistersRecord::colour)
-        .field("notice", &RegistersRecord::notice);
+        .field("notice", &RegistersRecord::notice)
+        .field("breaches", &RegistersRecord::breaches);
+    value_object<LimitsRecord>("LimitsRecord")
+        .field("error", &LimitsRecord::error)
+        .field("bad", &LimitsRecord::bad)
+        .field("side", &LimitsRecord::side)
+        .field("open", &LimitsRecord::open)
+        .field("line", &LimitsRecord::line)
+        .field("fields", &LimitsRecord::fields)
+        .field("placeholders", &LimitsRecord::placeholders)
+        .field("buses", &LimitsRecord::buses)
+        .field("breaches", &LimitsRecord::breaches)
+        .field("chosen", &LimitsRecord::chosen);
     value_object<BusRecord>("BusRecord")
         .field("kind", &BusRecord::kind)
         .field("index", &BusRecord::index)
@@ -801,7 +939,8 @@ EMSCRIPTEN_BINDINGS(k7pll) {
         .field("oscillators", &LinkRecord::oscillators)
         .field("oscillator", &LinkRecord::oscillator)
         .field("choice", &LinkRecord::choice)
-        .field("bus", &LinkRecord::bus);
+        .field("bus", &LinkRecord::bus)
+        .field("limitsBus", &LinkRecord::limitsBus);
     value_object<AddRecord>("AddRecord")
         .field("outcome", &AddRecord::outcome)
         .field("message", &AddRecord::message)
@@ -879,6 +1018,12 @@ EMSCRIPTEN_BINDINGS(k7pll) {
         .function("cHeader", &PageCalculator::cHeader)
         .function("link", &PageCalculator::link)
         .function("applyLink", &PageCalculator::applyLink)
+        .function("setLimits", &PageCalculator::setLimits)
+        .function("closeLimits", &PageCalculator::closeLimits)
+        .function("limits", &PageCalculator::limits)
+        .function("chooseLimitsBus", &PageCalculator::chooseLimitsBus)
+        .function("limitsCHeader", &PageCalculator::limitsCHeader)
+        .function("limitsLink", &PageCalculator::limitsLink)
         .function("checkAdd", &PageCalculator::checkAdd)
         .function("checkImport", &PageCalculator::checkImport);
 

@@ -7,11 +7,7 @@
   const { $, state } = ns;
   ns.closeButtons($('copyDialog'));
 
-  async function copyAsC() {
-    if (state.busIndex < 0) {
-      return;
-    }
-    const text = ns.calc.cHeader(state.busIndex);
+  ns.copyText = async function copyText(text) {
     if (navigator.clipboard && window.isSecureContext) {
       try {
         await navigator.clipboard.writeText(text);
@@ -25,6 +21,10 @@
     $('copyDialog').showModal();
     box.focus();
     box.select();
-  }
-  $('copyCButton').addEventListener('click', () => ns.serial(copyAsC));
+  };
+  $('copyCButton').addEventListener('click', () => ns.serial(async () => {
+    if (state.busIndex >= 0) {
+      await ns.copyText(ns.calc.cHeader(state.busIndex));
+    }
+  }));
 })(window.K7Page);

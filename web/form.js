@@ -65,6 +65,7 @@
     state.busTexts = [];
     fillOptions(el.oscList, []);
     clearFields();
+    ns.limits.follow();
   }
 
   // `texts`: the list as the module gave it for this family and tick, when
@@ -83,6 +84,8 @@
 
   function switchFamily(family) {
     ns.showFamily(family);
+    // The expert limits' placeholders are the new family's at once.
+    ns.calc.setFamily(family);
     clearOutputs();
     fillOscillatorList();
     // How many stored values the list can offer depends on the family.
@@ -116,6 +119,7 @@
     }
     state.busTexts = result.buses;
     bus.setItems(result.buses);
+    ns.limits.follow();
     performance.mark('k7:bus-list-filled');
   };
 

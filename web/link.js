@@ -14,8 +14,8 @@
     return el.oscList.selectedIndex >= 0 ? ns.calc.link() : '#' + state.family;
   }
 
-  ns.record = function record(replace) {
-    const link = currentLink();
+  // `link`: another than the choice above's (the expert limits' own).
+  ns.record = function record(replace, link = currentLink()) {
     if (replace) {
       history.replaceState(null, '', link);
     } else if (link !== location.hash) {
@@ -70,6 +70,14 @@
     }
     el.oscList.selectedIndex = link.oscillator;
     await ns.oscillatorChosen(link.choice);
+    if (link.limitsBus !== null) {
+      if (link.notice !== null) {
+        await ns.notice(link.notice);
+      }
+      ns.limits.showLink();
+      ns.record(true, ns.calc.limitsLink());
+      return;
+    }
     if (link.bus !== null) {
       ns.bus.select(link.bus);
       if (link.notice !== null) {

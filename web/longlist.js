@@ -18,7 +18,8 @@ function LongList(box, popup, onChoose) {
   spacer.className = 'spacer';
   popup.appendChild(spacer);
 
-  const list = { items: [], selected: -1 };
+  // `notes`: words after an entry's text (the limits its setting breaks).
+  const list = { items: [], notes: [], selected: -1 };
   let active = -1;
   let prefix = '';
   let prefixTime = -Infinity;
@@ -29,6 +30,17 @@ function LongList(box, popup, onChoose) {
 
   function isOpen() {
     return !popup.hidden;
+  }
+
+  function fill(element, i) {
+    element.textContent = list.items[i];
+    if (list.notes[i]) {
+      const note = document.createElement('span');
+      note.className = 'note';
+      note.textContent = list.notes[i];
+      // The space keeps the two apart in the entry's accessible name.
+      element.append(' ', note);
+    }
   }
 
   let drawn = '';
@@ -57,7 +69,7 @@ function LongList(box, popup, onChoose) {
         row.className = 'active';
       }
       row.style.top = i * ROW + 'px';
-      row.textContent = list.items[i];
+      fill(row, i);
       rows.appendChild(row);
     }
     spacer.replaceChildren(rows);
@@ -69,7 +81,11 @@ function LongList(box, popup, onChoose) {
   }
 
   function showSelected() {
-    box.textContent = list.selected >= 0 ? list.items[list.selected] : '';
+    if (list.selected >= 0) {
+      fill(box, list.selected);
+    } else {
+      box.textContent = '';
+    }
   }
 
   function scrollTo(i) {
@@ -203,9 +219,10 @@ function LongList(box, popup, onChoose) {
   });
   box.addEventListener('blur', close);
 
-  list.setItems = (items) => {
+  list.setItems = (items, notes = []) => {
     close();
     list.items = items;
+    list.notes = notes;
     list.selected = -1;
     // No scrollTop here: the list is closed, and open() places it. Setting
     // it would lay the page out at once, three times over while the page

@@ -123,6 +123,8 @@ TEST(ExpertLimits, RangeTexts) {
     EXPECT_FALSE(CheckLimits(kK7M, Read("", "", ":0.5"), subjects).Bad);
 }
 
+// Fields give the sides apart, in the window's separator: a refusal names
+// the side, and what is read shows in the field again as it reads back.
 TEST(ExpertLimits, SidesTypedApart) {
     struct Case {
         const char* min;
@@ -130,21 +132,27 @@ TEST(ExpertLimits, SidesTypedApart) {
         const char* readsBack; // nullptr: refused
         const char* error;     // how the message starts
     };
-    for (const auto& c : {Case{"", "140", ":140", ""}, Case{"0,5", "", "0.5:", ""},
-                          Case{"", "", "", ""}, Case{"1:2", "", nullptr, "VCO range MIN "},
-                          Case{"32", "-1", nullptr, "VCO range MAX "}}) {
+    for (const auto& c :
+         {Case{"", "140", ":140", ""}, Case{"0,50", "", "0.5:", ""}, Case{"", "1e2", ":100", ""},
+          Case{"", "", "", ""}, Case{"1:2", "", nullptr, "VCO range MIN '1:2'"},
+          Case{"a", "140", nullptr, "VCO range MIN 'a'"},
+          Case{"32", "-1", nullptr, "VCO range MAX '-1'"}}) {
         const auto read = ReadLimitSides(c.min, c.max, "VCO range", ',');
         if (c.readsBack == nullptr) {
             EXPECT_FALSE(read.Range) << c.min << ' ' << c.max;
             EXPECT_EQ(read.Error.rfind(c.error, 0), 0u) << read.Error;
-        } else {
-            ASSERT_TRUE(read.Range) << read.Error;
-            EXPECT_EQ(LimitRangeText(*read.Range), c.readsBack);
+            continue;
         }
+        ASSERT_TRUE(read.Range) << read.Error;
+        EXPECT_EQ(LimitRangeText(*read.Range), c.readsBack);
+        const auto again = ReadLimitSides(LimitSideText(read.Range->Min),
+                                          LimitSideText(read.Range->Max), "VCO range", '.');
+        EXPECT_EQ(again.Range, read.Range) << c.min << " " << c.max;
     }
     const auto bus = FamilyBoundTexts(kK7RA, LimitKind::Bus, ',');
     EXPECT_EQ(bus.Min, "0,5");
     EXPECT_EQ(bus.Max, "50");
+    EXPECT_EQ(FamilyLimitRange(kK7M, LimitKind::Vco), (LimitRange{32.0f, 64.0f}));
 }
 
 TEST(ExpertLimits, LinkSegments) {

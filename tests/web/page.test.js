@@ -300,11 +300,11 @@ describe('links', () => {
     const huge = '9'.repeat(100000);
     for (const bad of ['#K7X/12/48', '#K7RA/abc', '#K7RA/-12', '#K7RA/99999999999999999999/48', '#K7RA/12/47.123',
       '#K7RA/12/48/1', '#K7M/3', '#%E0%A4%A', '#K7RA/%', '#K7RA/12/%ZZ', `#K7RA/${huge}`, `#K7RA/1${huge}`,
-      `#K7RA/12/${huge}x`]) {
+      `#K7RA/12/${huge}x`, '#K7RA/12/66/vco=150:140', '#K7RA/12/66/pll=1:2', '#K7RA/12/66/vco=:60']) {
       const { page, done } = await freshPage(bad);
       const text = await dismissNotice(page);
       const what = bad.slice(0, 40);
-      assert.match(text, /^The link .* (names|cannot be read).*\nThe calculator starts afresh\.$/s, what);
+      assert.match(text, /^The link .* (names|cannot be read|carries).*\nThe calculator starts afresh\.$/s, what);
       // Echoed parts are cut as k7pll cuts names: at 80 characters.
       assert.ok(text.length < 400, `${what}: a notice of ${text.length} characters`);
       assert.equal(await page.$eval('#familyK7RA', (e) => e.checked), true);
@@ -314,8 +314,75 @@ describe('links', () => {
       assert.equal(await page.$eval('#oscList', (s) => s.selectedIndex), -1);
       assert.equal((await busItems(page)).length, 0);
       assert.equal(await hash(page), '');
+      assert.equal(await page.$eval('#limitsDetails', (d) => d.open), false, what);
       await done();
     }
+  });
+});
+
+describe('expert limits', () => {
+  const limited = ['--family', 'K7RA', '--osc', '12', '--vco-range', ':140', '--bus-range', ':70'];
+  const shown = (page) => page.evaluate(() => {
+    const t = (id) => document.getElementById(id).textContent;
+    return {
+      entry: t('limitsBusList'), syn: t('limitsSynOut'), ref: t('limitsRefOut'), post: t('limitsPostOut'),
+      breaches: t('limitsBreachOut'), line: t('limitsLine'),
+    };
+  });
+
+  test('a link with limits opens the section on its choice, as k7pll gives it; a choice there is the address', async () => {
+    const { page, done } = await freshPage('#K7RA/12/66/vco=:140,bus=:70');
+    assert.equal(await page.$eval('#limitsDetails', (d) => d.open), true);
+    const cli = (bus) => JSON.parse(k7pll('registers', ...limited, '--bus', bus, '--format', 'json'))[0];
+    const want = cli('66');
+    const got = await shown(page);
+    assert.deepEqual([got.syn, got.ref, got.post], ['0x0A', '0x41', '0x00']);
+    assert.deepEqual(got, {
+      entry: '66.00000 vco,bus,vco-field', syn: want.syn, ref: want.ref, post: want.post, breaches: want.breaches,
+      line: k7pll('registers', ...limited, '--bus', '66').split('\n')[0],
+    });
+    assert.match(got.line, /^Limits: VCO 32 to 140 MHz \(K7RA: 32 to 120 MHz\); bus 0\.5 to 70 MHz/);
+    // The ranges in their fields, the family's values as placeholders.
+    assert.deepEqual(await page.$$eval('#limitsForm input', (f) => f.map((x) => x.value || `(${x.placeholder})`)),
+      ['(32)', '140', '(1)', '(40)', '(0.5)', '70']);
+    // The main list chooses nothing: the link names the tool's choice.
+    assert.equal(await busSelected(page), -1);
+    assert.equal(await hash(page), '#K7RA/12/66/vco=:140,bus=:70');
+
+    // The next entry from the keyboard: its link opens it again.
+    await page.focus('#limitsBusList');
+    await page.keyboard.press('ArrowDown');
+    await page.waitForFunction(() => location.hash !== '#K7RA/12/66/vco=:140,bus=:70');
+    const next = await hash(page);
+    const bus = next.split('/')[2];
+    assert.match(next, /^#K7RA\/12\/[0-9.]+\/vco=:140,bus=:70$/);
+    const nextWant = cli(bus);
+    const nextGot = await shown(page);
+    assert.deepEqual([nextGot.entry, nextGot.syn, nextGot.ref, nextGot.post],
+      [`${nextWant.bus} ${nextWant.breaches}`, nextWant.syn, nextWant.ref, nextWant.post]);
+    await page.reload();
+    await page.waitForFunction(() => performance.getEntriesByName('k7:ready').length > 0);
+    assert.deepEqual(await shown(page), nextGot);
+
+    // A field the core refuses: its message beside the range, no list.
+    await page.$eval('#limitsVcoMin', (e) => { e.value = 'abc'; });
+    await page.click('#limitsRun');
+    await page.waitForFunction(() => document.getElementById('limitsVcoError').textContent !== '');
+    assert.match(await page.$eval('#limitsVcoError', (e) => e.textContent), /^VCO range MIN 'abc' /);
+    assert.deepEqual(await page.$$eval('#limitsForm input[aria-invalid="true"]', (f) => f.map((x) => x.id)),
+      ['limitsVcoMin']);
+    assert.deepEqual(await shown(page), { entry: '', syn: '', ref: '', post: '', breaches: '', line: '' });
+    assert.equal(await hash(page), '#K7RA/12');
+
+    // Another family above: the section follows it, and the address names
+    // no oscillator the list above no longer shows.
+    await page.$eval('#limitsVcoMin', (e) => { e.value = ''; });
+    await page.click('#familyK7M');
+    await page.click('#limitsRun');
+    await page.waitForFunction(() => document.getElementById('limitsLine').textContent !== '');
+    assert.equal(await page.$eval('#limitsVcoMax', (e) => e.placeholder), '64');
+    assert.equal(await hash(page), '#K7M');
+    await done();
   });
 });
 
@@ -717,6 +784,17 @@ describe('open to all', () => {
     await page.click('#alternativesButton');
     await page.waitForSelector('#alternativesDialog[open]');
     await check('alternatives');
+    await page.click('#alternativesDialog button.close');
+    await page.click('#limitsDetails summary');
+    await page.$eval('#limitsVcoMax', (e) => { e.value = '140'; });
+    await page.click('#limitsRun');
+    await page.waitForFunction(() => document.getElementById('limitsLine').textContent !== '');
+    await page.focus('#limitsBusList');
+    await page.keyboard.press('End');
+    await check('expert limits with a choice');
+    await page.$eval('#limitsRefMin', (e) => { e.value = '-1'; });
+    await page.click('#limitsRun');
+    await check('expert limits with a refused field');
     await done();
   });
 

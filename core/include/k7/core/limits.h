@@ -67,6 +67,11 @@ struct LimitBoundTexts {
 };
 LimitBoundTexts FamilyBoundTexts(McuFamily family, LimitKind kind, char sep);
 
+// One side as a field shows it again: "140", "0.5", "" when not given.
+std::string LimitSideText(std::optional<float> side);
+// The family's own range, both sides given: what an empty side keeps.
+LimitRange FamilyLimitRange(McuFamily family, LimitKind kind);
+
 // The range as it reads back: "32:140", ":140", "0.5:", "" when not given.
 std::string LimitRangeText(const LimitRange& range);
 

@@ -20,7 +20,9 @@ files=(index.html page.css longlist.js page.js notices.js store.js link.js form.
        alternatives.js copy.js find.js decode.js baud.js transfer.js offline.js start.js manifest.webmanifest)
 # The icons come from the window's art generator (ui/art/make_art.cpp).
 icons=(k7calc.svg k7calc192.png k7calc512.png k7calc-maskable512.png)
-cp "${files[@]/#/web/}" "${icons[@]/#/ui/art/}" build-web/web/k7pll.js "$page"/
+cp "${files[@]/#/web/}" "${icons[@]/#/ui/art/}" "$page"/
+# The page's copy of the module starts itself as soon as it has arrived.
+cat build-web/web/k7pll.js web/module-start.js > "$page"/k7pll.js
 # The service worker keeps all of them; its version is their digest, so that
 # any change is a new worker.
 all=("${files[@]}" "${icons[@]}" k7pll.js)

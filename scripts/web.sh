@@ -14,16 +14,22 @@ cmake --build build-web --target k7web >&2
 page=build-web/page
 rm -rf "$page"
 mkdir -p "$page"
-# The page's own files, in the order index.html loads its scripts; the
-# Debian package installs this folder as it is.
-files=(index.html page.css longlist.js page.js notices.js store.js link.js form.js
-       alternatives.js copy.js find.js decode.js baud.js limits.js transfer.js offline.js start.js manifest.webmanifest)
+# The page's own files; the Debian package installs this folder as it is.
+files=(index.html page.css manifest.webmanifest)
+# Its scripts, one per job, in the order they run: joined into one file,
+# k7page.js, since each file a page loads from disk costs it a round of
+# requests and replies before its scripts may run.
+scripts=(longlist.js page.js notices.js store.js link.js form.js alternatives.js copy.js find.js
+         decode.js baud.js limits.js transfer.js offline.js start.js)
 # The icons come from the window's art generator (ui/art/make_art.cpp).
 icons=(k7calc.svg k7calc192.png k7calc512.png k7calc-maskable512.png)
-cp "${files[@]/#/web/}" "${icons[@]/#/ui/art/}" build-web/web/k7pll.js "$page"/
+cp "${files[@]/#/web/}" "${icons[@]/#/ui/art/}" "$page"/
+cat "${scripts[@]/#/web/}" > "$page"/k7page.js
+# The page's copy of the module starts itself as soon as it has arrived.
+cat build-web/web/k7pll.js web/module-start.js > "$page"/k7pll.js
 # The service worker keeps all of them; its version is their digest, so that
 # any change is a new worker.
-all=("${files[@]}" "${icons[@]}" k7pll.js)
+all=("${files[@]}" k7page.js "${icons[@]}" k7pll.js)
 version=$(cd "$page" && cat "${all[@]}" | sha256sum | cut -c1-16)
 list=$(printf "'%s', " "${all[@]}")
 sed -e "s/@VERSION@/$version/" -e "s/@FILES@/${list%, }/" web/sw.js > "$page"/sw.js

@@ -1,15 +1,23 @@
 // SPDX-License-Identifier: MIT
 // Runs inside the module's factory, before its glue (emcc --pre-js). The
-// wasm travels inside k7pll.js as base64; left alone, the glue fetches it
-// from its data: URL, a trip through the browser's loader that costs a page
-// load more than decoding the text here.
+// wasm travels inside k7pll.js as base64, gzipped (pack-wasm.js); left
+// alone, the glue fetches it from its data: URL, a trip through the
+// browser's loader that costs a page load more than decoding the text here.
 Module['instantiateWasm'] = Module['instantiateWasm'] || function (imports, receiveInstance) {
   const base64 = wasmBinaryFile.slice(wasmBinaryFile.indexOf(',') + 1);
   const bytes = typeof Uint8Array.fromBase64 === 'function' ? Uint8Array.fromBase64(base64)
     : tryParseAsDataURI(wasmBinaryFile);
-  WebAssembly.instantiate(bytes, imports).then((result) => receiveInstance(result.instance, result.module), (reason) => {
-    err('failed to asynchronously prepare wasm: ' + reason);
-    abort(reason);
-  });
+  // gzip's magic, else the wasm itself (a module built without the packing).
+  // Node's web streams take a quarter of a second for what its zlib does at
+  // once.
+  const gzipped = bytes[0] === 0x1f && bytes[1] === 0x8b;
+  const wasm = !gzipped ? Promise.resolve(bytes)
+    : ENVIRONMENT_IS_NODE ? Promise.resolve(require('zlib').gunzipSync(bytes))
+      : new Response(new Response(bytes).body.pipeThrough(new DecompressionStream('gzip'))).arrayBuffer();
+  wasm.then((b) => WebAssembly.instantiate(b, imports))
+    .then((result) => receiveInstance(result.instance, result.module), (reason) => {
+      err('failed to asynchronously prepare wasm: ' + reason);
+      abort(reason);
+    });
   return {};
 };

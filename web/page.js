@@ -8,11 +8,22 @@
 
 window.K7Page = (function () {
   const $ = (id) => document.getElementById(id);
+  const MISSING = new Error('the calculator module k7pll.js is missing beside this page');
   return {
     $,
-    // The module's loading, begun before the other scripts run: its wasm
-    // compiles off the main thread meanwhile. Null when k7pll.js is missing.
-    loading: typeof createK7pll === 'function' ? createK7pll() : null,
+    // The module's loading, which k7pll.js begins itself once it has
+    // arrived (module-start.js); it may arrive after these scripts run.
+    // Rejected with MISSING when there is no k7pll.js beside the page.
+    loading: window.K7Loading || new Promise((resolve, reject) => {
+      const script = document.querySelector('script[src="k7pll.js"]');
+      const settle = () => (window.K7Loading ? resolve(window.K7Loading) : reject(MISSING));
+      script.addEventListener('load', settle);
+      script.addEventListener('error', settle);
+      // A file that failed before this ran fires no error here any more; the
+      // page's load event comes after every script's.
+      window.addEventListener('load', settle);
+    }),
+    MISSING,
     // The core's module, once it has loaded (start.js).
     k7: null,
     FAMILIES: { K7RA: 'K7RA', K7RB: 'K7RA', K7RC: 'K7RA', K7M: 'K7M', K7MV: 'K7M' },

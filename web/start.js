@@ -37,11 +37,7 @@
     });
   }
 
-  if (ns.loading === null) {
-    $('version').textContent = 'the calculator module k7pll.js is missing beside this page';
-    return;
-  }
   ns.loading.then(start, (e) => {
-    $('version').textContent = 'the calculator module failed to load: ' + e;
+    $('version').textContent = e === ns.MISSING ? e.message : 'the calculator module failed to load: ' + e;
   });
 })(window.K7Page);

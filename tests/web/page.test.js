@@ -445,9 +445,11 @@ describe('the user\'s oscillators', () => {
 
     await page.reload();
     await page.waitForFunction(() => performance.getEntriesByName('k7:ready').length > 0);
-    await page.click('#integerOnly');
-    texts = await page.$$eval('#oscList option', (o) => o.map((x) => x.text));
     const want = k7pll('oscillators', '--family', 'K7RA', '--custom-file', writeTemp(floats(30.5, 3.25))).trim().split('\n');
+    await page.click('#integerOnly');
+    // The tick's handler reads the store before it fills the list.
+    await page.waitForFunction((n) => document.querySelectorAll('#oscList option').length === n, {}, want.length);
+    texts = await page.$$eval('#oscList option', (o) => o.map((x) => x.text));
     assert.deepEqual(texts, want);
     await done();
   });
@@ -606,6 +608,8 @@ describe('the user\'s oscillators', () => {
     await page.reload();
     await page.waitForFunction(() => performance.getEntriesByName('k7:ready').length > 0);
     await page.click('#integerOnly');
+    // The tick's handler reads the store before it fills the list.
+    await page.waitForFunction((n) => document.querySelectorAll('#oscList option').length === n, {}, cli.length);
     assert.deepEqual(await page.$$eval('#oscList option', (o) => o.map((x) => x.text)), cli);
     await done();
   });

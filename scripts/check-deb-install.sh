@@ -34,13 +34,19 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# Debian's packages are taken from this machine's apt cache when it holds
+# them, and left there when they were downloaded: apt and debootstrap check
+# each file against the mirror's signed lists, and a fresh machine downloads
+# them once.
+archives=/var/cache/apt/archives
 cache=${K7_DEBOOTSTRAP_CACHE:-}
 if [ -n "$cache" ] && [ -f "$cache" ]; then
   echo "== Debian 12 root from $cache"
   tar -C "$root" -xf "$cache"
 else
   echo "== debootstrap bookworm from $(mirror)"
-  debootstrap --variant=minbase bookworm "$root" "$(mirror)" >"$root.log" 2>&1 ||
+  debootstrap --variant=minbase --cache-dir="$archives" bookworm "$root" "$(mirror)" \
+    >"$root.log" 2>&1 ||
     { tail -20 "$root.log"; exit 1; }
   rm -f "$root.log"
   [ -z "$cache" ] || tar -C "$root" -cf "$cache" .
@@ -55,6 +61,14 @@ in_root() { chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root 
 echo "== apt-get install ./$(basename "$deb")"
 cp "$deb" "$root/tmp/"
 in_root apt-get update -qq
+# Linked in, not mounted: the root's apt takes its own lock on its cache.
+# shellcheck disable=SC2016 # expanded in the root
+in_root sh -c 'cd /tmp && apt-get install --print-uris -qq "$@"' _ \
+  "./$(basename "$deb")" man-db xvfb xauth x11-utils | awk '{ print $2 }' |
+  while read -r file; do
+    [ ! -f "$archives/$file" ] || ln -f "$archives/$file" "$root/var/cache/apt/archives/" 2>/dev/null ||
+      cp "$archives/$file" "$root/var/cache/apt/archives/"
+  done
 in_root sh -c "cd /tmp && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq ./$(basename "$deb")" \
   >"$root/tmp/install.log" 2>&1 || { tail -30 "$root/tmp/install.log"; exit 1; }
 
@@ -67,6 +81,9 @@ echo "$version"
 # The checks' own tools, not the package's dependencies.
 in_root sh -c "DEBIAN_FRONTEND=noninteractive apt-get install -y -qq man-db xvfb xauth x11-utils" \
   >"$root/tmp/tools.log" 2>&1 || { tail -30 "$root/tmp/tools.log"; exit 1; }
+for f in "$root"/var/cache/apt/archives/*.deb; do
+  [ -e "$archives/${f##*/}" ] || ln "$f" "$archives/" 2>/dev/null || cp "$f" "$archives/" || true
+done
 
 echo "== the page"
 if in_root test -s /usr/share/k7pll/web/index.html -a -s /usr/share/k7pll/web/k7pll.js; then

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Builds everything and runs every test: the normal build with the
-# exhaustive tests that the fast loop leaves out, the same suite (those
-# tests sampled) under AddressSanitizer and UndefinedBehaviorSanitizer, a
+# exhaustive tests that the fast loop leaves out, the fast suite under
+# AddressSanitizer and UndefinedBehaviorSanitizer, a
 # short run of each fuzz target, clang-tidy, and the Debian package (made
 # from the normal build): its checks and its installation on a fresh
 # Debian 12; the page in headless Chromium; the core on LLVM's libc++;

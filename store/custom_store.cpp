@@ -118,22 +118,6 @@ std::string RefusedName(const std::filesystem::path& file) {
     return {};
 }
 
-// Removes the file this add created when it holds nothing, after a failure:
-// an empty file would only stand for a value that was never added. Under
-// the lock no other add can have appended to it; the name is checked again,
-// since a file renamed over it is another program's.
-void RemoveIfEmptyAndOurs(int fd, const std::filesystem::path& file) {
-    std::int64_t size = 0;
-    if (StatRegular(fd, size) != 1 || size != 0 || !platform::IsFileOfName(fd, file)) {
-        return;
-    }
-    std::error_code ec;
-    const auto real = std::filesystem::canonical(file, ec);
-    if (!ec) {
-        std::filesystem::remove(real, ec); // best effort: the failure is reported already
-    }
-}
-
 // Appends one value to the open, locked file. Returns an empty text on
 // success, else the reason, with the file as it was.
 std::string AppendLocked(const std::filesystem::path& file, float value, const StoreFileOps& ops,
@@ -174,7 +158,9 @@ std::string AppendLocked(const std::filesystem::path& file, float value, const S
         }
     }
     if (!reason.empty() && created && size == 0) {
-        RemoveIfEmptyAndOurs(fd.get(), file);
+        // An empty file would only stand for a value that was never added.
+        platform::CloseAndRemoveIfEmpty(fd, file);
+        return reason;
     }
     platform::Unlock(fd.get());
     if (reason.empty()) {

@@ -219,4 +219,18 @@ void Unlock(int) {
     // Closing the descriptor releases the lock, after the sync.
 }
 
+// Under the lock no other add can have appended to it; the name is checked
+// again, since a file renamed over it is another program's.
+void CloseAndRemoveIfEmpty(Descriptor& fd, const std::filesystem::path& file) {
+    std::int64_t size = 0;
+    if (StatRegular(fd.get(), size) == 1 && size == 0 && IsFileOfName(fd.get(), file)) {
+        std::error_code ec;
+        const auto real = std::filesystem::canonical(file, ec);
+        if (!ec) {
+            std::filesystem::remove(real, ec); // best effort: the failure is reported already
+        }
+    }
+    Close(fd.release());
+}
+
 } // namespace k7::platform

@@ -116,4 +116,31 @@ void Unlock(int fd) {
     UnlockFileEx(HandleOf(fd), 0, MAXDWORD, MAXDWORD, &whole);
 }
 
+// The open without sharing fails while another program has the file open,
+// an add waiting for the lock included: the file then stays for it. Best
+// effort throughout: the failure is reported already.
+void CloseAndRemoveIfEmpty(Descriptor& fd, const std::filesystem::path& file) {
+    BY_HANDLE_FILE_INFORMATION ours{};
+    const bool known = GetFileInformationByHandle(HandleOf(fd.get()), &ours) != 0;
+    Unlock(fd.get());
+    Close(fd.release());
+    if (!known) {
+        return;
+    }
+    const HANDLE alone = CreateFileW(file.c_str(), DELETE | FILE_READ_ATTRIBUTES, 0, nullptr,
+                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (alone == INVALID_HANDLE_VALUE) {
+        return;
+    }
+    BY_HANDLE_FILE_INFORMATION now{};
+    if (GetFileInformationByHandle(alone, &now) &&
+        now.dwVolumeSerialNumber == ours.dwVolumeSerialNumber &&
+        now.nFileIndexHigh == ours.nFileIndexHigh && now.nFileIndexLow == ours.nFileIndexLow &&
+        now.nFileSizeHigh == 0 && now.nFileSizeLow == 0) {
+        FILE_DISPOSITION_INFO remove{TRUE};
+        SetFileInformationByHandle(alone, FileDispositionInfo, &remove, sizeof remove);
+    }
+    CloseHandle(alone);
+}
+
 } // namespace k7::platform

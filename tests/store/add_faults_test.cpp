@@ -331,14 +331,10 @@ TEST_F(StoreAddFaults, FailedWriteOrSyncIsTakenBackAndReported) {
             EXPECT_EQ(result.Warning, "");
         }
         // A file the add created and could not fill is not left behind.
-        // Windows does not remove a file while the add still holds it open
-        // and locked: there the empty file stays, as before.
         if (c.fileExists) {
             EXPECT_EQ(ReadBytes(file_), c.after);
         } else {
-#ifndef _WIN32
             EXPECT_EQ(std::filesystem::exists(file_), c.outcome == AddOutcome::Added);
-#endif
         }
     }
 }

@@ -97,4 +97,12 @@ private:
     int fd_;
 };
 
+// After a failed add that created the file: removes it when it is still
+// empty and still the file of its name, and closes `fd`, releasing its lock.
+// POSIX removes it under the lock, then closes. Windows removes no file
+// that is open: there the file is closed first, then opened again with no
+// sharing, which no other program can hold or take meanwhile, and removed
+// through that handle when it is still the same empty file.
+void CloseAndRemoveIfEmpty(Descriptor& fd, const std::filesystem::path& file);
+
 } // namespace k7::platform

@@ -168,18 +168,7 @@ AlternativesWindow::AlternativesWindow(char sep, QWidget* parent)
     : QDialog(parent), sep_(sep), heading_(new QLabel(this)), orderList_(new QComboBox(this)),
       table_(new QTableWidget(this)), picture_(new MarginPicture(this)) {
     setWindowTitle(tr("Alternatives"));
-    // The sky-blue background of the window it opens from. Not its font:
-    // where Tahoma is missing, the stand-in measures narrower than it draws,
-    // and these windows are laid out by their texts' sizes.
-    if (parent != nullptr) {
-        setPalette(parent->palette());
-        setAutoFillBackground(true);
-    }
-    // Beside the main window, which stays usable: a new choice there shows
-    // here at once. It never keeps the program running on its own.
-    setModal(false);
-    setAttribute(Qt::WA_QuitOnClose, false);
-    new FocusRing(*this);
+    SetUpToolWindow(*this, parent);
 
     for (k7::PreferOrder order : kAllOrders) {
         orderList_->addItem(OrderText(order));

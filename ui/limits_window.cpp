@@ -43,17 +43,7 @@ LimitsWindow::LimitsWindow(k7::Calculator& calc, QWidget* parent)
       breachesField_(new QLineEdit(this)), notice_(new QLabel(this)),
       copyButton_(new QPushButton(tr("Copy as &C"), this)) {
     setWindowTitle(tr("Expert limits"));
-    // The sky-blue background of the window it opens from, as the other
-    // tool windows take it.
-    if (parent != nullptr) {
-        setPalette(parent->palette());
-        setAutoFillBackground(true);
-    }
-    // Beside the main window, which stays usable: a new oscillator there
-    // shows here at once. It never keeps the program running on its own.
-    setModal(false);
-    setAttribute(Qt::WA_QuitOnClose, false);
-    new FocusRing(*this);
+    SetUpToolWindow(*this, parent);
     heading_->setObjectName(QStringLiteral("headingLine"));
     status_->setObjectName(QStringLiteral("statusLine"));
     limitsLine_->setObjectName(QStringLiteral("limitsLine"));

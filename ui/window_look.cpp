@@ -184,4 +184,14 @@ void FocusRing::paintEvent(QPaintEvent*) {
     painter.fillRect(QRect(r.width() - w, w, w, r.height() - 2 * w), kFocusRingColour);
 }
 
+void SetUpToolWindow(QDialog& tool, QWidget* parent) {
+    if (parent != nullptr) {
+        tool.setPalette(parent->palette());
+        tool.setAutoFillBackground(true);
+    }
+    tool.setModal(false);
+    tool.setAttribute(Qt::WA_QuitOnClose, false);
+    new FocusRing(tool);
+}
+
 } // namespace k7ui

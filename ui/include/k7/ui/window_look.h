@@ -3,6 +3,7 @@
 // Look shared by the calculator's windows.
 
 #include <QColor>
+#include <QDialog>
 #include <QIcon>
 #include <QPixmap>
 #include <QPointer>
@@ -47,6 +48,14 @@ inline constexpr int kFocusRingWidth = 2;
 // Selected rows of every list and table in `window` readable, its popups
 // included.
 void UseReadableHighlight(QWidget& window);
+
+// A tool window beside the main one, which stays usable: a new choice there
+// shows in the tool at once. It takes the sky-blue background of the window
+// it opens from (not its font: where Tahoma is missing, the stand-in
+// measures narrower than it draws, and these windows are laid out by their
+// texts' sizes), draws the focus ring and never keeps the program running
+// on its own.
+void SetUpToolWindow(QDialog& tool, QWidget* parent);
 
 // A ring drawn around whichever control of its window has the keyboard
 // focus, from the first showing on, also when the focus was set by the

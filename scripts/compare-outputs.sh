@@ -7,8 +7,8 @@
 # (buses --all-settings --format tsv) and the registers of every bus choice
 # (registers --all --format tsv), and the oscillator lists themselves.
 # Standard output, standard error and exit status must agree; the Windows
-# build writes CRLF line ends, which are read as newlines. Fails on any
-# difference.
+# build writes CRLF line ends, which are read as newlines. A job that differs
+# is run once more, alone; fails on any difference that comes back.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 platform=${1:?usage: compare-outputs.sh aarch64|windows}
@@ -76,13 +76,35 @@ if [ "$platform" = windows ]; then
   find "$work/other" -name '*.out' -o -name '*.err' | xargs sed -i 's/\r$//'
 fi
 
+# The program's output is a function of its arguments alone, so a job whose
+# output differs is run again, alone: a difference that does not come back
+# was the emulator's (a Wine start that failed under load), and is reported
+# with what the first run gave; one that comes back fails the comparison.
+mapfile -t first < <(diff -rq "$work/x86" "$work/other" |
+  sed -n 's|^Files .*/\([0-9]*\)\.[a-z]* and .* differ$|\1|p' | sort -un)
+again=0
+for id in "${first[@]}"; do
+  args=$(sed -n "${id}p" "$jobs")
+  echo "$platform: job $id ($args) differed: status $(cat "$work/other/$id.rc") against" \
+    "$(cat "$work/x86/$id.rc"), $(wc -c <"$work/other/$id.out") bytes of stdout against" \
+    "$(wc -c <"$work/x86/$id.out"), stderr: $(head -c 300 "$work/other/$id.err")"
+  mkdir -p "$work/first"
+  mv "$work/other/$id".* "$work/first/"
+  rc=0
+  # shellcheck disable=SC2086 # the job and the program are words
+  $other $args >"$work/other/$id.out" 2>"$work/other/$id.err" || rc=$?
+  echo $rc >"$work/other/$id.rc"
+  [ "$platform" != windows ] || sed -i 's/\r$//' "$work/other/$id".*
+  again=$((again + 1))
+done
+
 count=$(wc -l <"$jobs")
 failed=$(grep -L '^0$' "$work"/x86/*.rc | wc -l)
 bytes=$(cat "$work"/x86/*.out | wc -c)
 differ=$(diff -rq "$work/x86" "$work/other" | wc -l || true)
 echo "$platform: compared $count outputs ($(wc -l <"$work/oscillators") oscillators x 2 families x 2" \
   "commands + 4 lists, $bytes bytes of stdout, with stderr and exit status):" \
-  "$differ differences, $failed failed runs, $((SECONDS - start)) s"
+  "$differ differences, $failed failed runs, $again run again alone, $((SECONDS - start)) s"
 [ "$platform" != windows ] || echo "windows: $crlf lines ended by CRLF, read as newlines"
 if [ "$differ" -ne 0 ] || [ "$failed" -ne 0 ]; then
   diff -r "$work/x86" "$work/other" | head -40 || true

@@ -153,11 +153,6 @@ std::string LimitSideText(std::optional<float> side) {
     return side ? BoundText(*side) : std::string();
 }
 
-LimitRange FamilyLimitRange(McuFamily family, LimitKind kind) {
-    const auto own = FamilyBounds(ProfileFor(family), kind);
-    return {own.Min, own.Max};
-}
-
 std::string LimitRangeText(const LimitRange& range) {
     if (!range.Given()) {
         return {};

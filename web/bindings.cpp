@@ -395,10 +395,10 @@ struct LimitsRecord {
     val chosen = val::null();    // the position chosen in the tool's list
 };
 
-val Sides(std::optional<float> min, std::optional<float> max) {
+val Sides(const std::string& min, const std::string& max) {
     val pair = val::array();
-    pair.set(0, k7::LimitSideText(min));
-    pair.set(1, k7::LimitSideText(max));
+    pair.set(0, min);
+    pair.set(1, max);
     return pair;
 }
 
@@ -728,8 +728,9 @@ public:
         for (const auto kind : k7::kLimitKinds) {
             const auto key = std::string(k7::LimitKey(kind));
             const auto& given = k7::RangeOf(tool.Limits(), kind);
-            const auto own = k7::FamilyLimitRange(calc_.Family(), kind);
-            record.fields.set(key, Sides(given.Min, given.Max));
+            const auto own = k7::FamilyBoundTexts(calc_.Family(), kind, kSep);
+            record.fields.set(key,
+                              Sides(k7::LimitSideText(given.Min), k7::LimitSideText(given.Max)));
             record.placeholders.set(key, Sides(own.Min, own.Max));
         }
         record.buses = Array(tool.Texts());

@@ -152,7 +152,9 @@ TEST(ExpertLimits, SidesTypedApart) {
     const auto bus = FamilyBoundTexts(kK7RA, LimitKind::Bus, ',');
     EXPECT_EQ(bus.Min, "0,5");
     EXPECT_EQ(bus.Max, "50");
-    EXPECT_EQ(FamilyLimitRange(kK7M, LimitKind::Vco), (LimitRange{32.0f, 64.0f}));
+    const auto vco = FamilyBoundTexts(kK7M, LimitKind::Vco, '.');
+    EXPECT_EQ(vco.Min, "32");
+    EXPECT_EQ(vco.Max, "64");
 }
 
 TEST(ExpertLimits, LinkSegments) {

@@ -60,7 +60,8 @@ LimitRangeReading ReadLimitRange(std::string_view text, std::string_view subject
 LimitRangeReading ReadLimitSides(std::string_view min, std::string_view max,
                                  std::string_view subject, char sep);
 
-// The family's own bounds of a range as they would be typed: {"32", "120"}.
+// The family's own bounds of a range as they would be typed, what an empty
+// side keeps: {"32", "120"}.
 struct LimitBoundTexts {
     std::string Min;
     std::string Max;
@@ -69,8 +70,6 @@ LimitBoundTexts FamilyBoundTexts(McuFamily family, LimitKind kind, char sep);
 
 // One side as a field shows it again: "140", "0.5", "" when not given.
 std::string LimitSideText(std::optional<float> side);
-// The family's own range, both sides given: what an empty side keeps.
-LimitRange FamilyLimitRange(McuFamily family, LimitKind kind);
 
 // The range as it reads back: "32:140", ":140", "0.5:", "" when not given.
 std::string LimitRangeText(const LimitRange& range);

@@ -4,15 +4,19 @@
 
 #include "k7/ui/add_oscillator_dialog.h"
 #include "k7/ui/alternatives_window.h"
+#include "k7/ui/baud_dialog.h"
 #include "k7/ui/calculator_windows.h"
 #include "k7/ui/decode_dialog.h"
 #include "k7/ui/find_oscillator_dialog.h"
+#include "k7/ui/limits_window.h"
 #include "k7/ui/main_window.h"
 #include "k7/ui/placement.h"
 #include "k7/ui_support/recording_presenter.h"
 #include "ui_test_support.h"
 
 #include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QScreen>
 
 namespace {
@@ -148,6 +152,25 @@ void PlacementTest::toolWindowsOnTheScreen() {
                                                        check("decode", dialog);
                                                        dialog->reject();
                                                    }));
+    QVERIFY(k7test::RunInModal<k7ui::BaudDialog>([&] { form.BaudAction()->trigger(); },
+                                                 [&](k7ui::BaudDialog* dialog) {
+                                                     check("baud", dialog);
+                                                     dialog->reject();
+                                                 }));
+
+    // The Limits line shows once a range is typed, and the window grows for
+    // it while it is open.
+    form.LimitsAction()->trigger();
+    k7ui::LimitsWindow* limits = form.Limits();
+    QVERIFY(QTest::qWaitForWindowExposed(limits));
+    check("limits", limits);
+    QTest::keyClicks(limits->MaxField(k7::LimitKind::Vco), QStringLiteral("140"));
+    QTest::keyClicks(limits->MaxField(k7::LimitKind::Bus), QStringLiteral("70"));
+    QVERIFY(limits->findChild<QLabel*>(QStringLiteral("limitsLine"))->isVisible());
+    QTest::qWait(50);
+    check("limits with a Limits line", limits);
+    limits->close();
+
     k7ui::AddOscillatorDialog& add = windows.dialog;
     QVERIFY(k7test::RunWhileModal(
         &add, [&] { add.Open(); },

@@ -15,9 +15,11 @@
 #include "ui_test_support.h"
 
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
+#include <QTableWidget>
 
 namespace {
 
@@ -34,6 +36,32 @@ bool FitsBeside(const QRect& area, const QRect& owner, const QSize& minimum) {
     const int above = owner.y() - gap - area.y();
     return (std::max(right, left) >= minimum.width() && area.height() >= minimum.height()) ||
            (std::max(below, above) >= minimum.height() && area.width() >= minimum.width());
+}
+
+// Whether a field shows the whole of its text: with the cursor at the end,
+// the text has not been scrolled to the left. The scroll is set when the
+// field paints.
+bool ShowsWholeText(QLineEdit& field) {
+    const auto cursorX = [&field](int position) {
+        field.setCursorPosition(position);
+        field.repaint();
+        return field.inputMethodQuery(Qt::ImCursorRectangle).toRect().x();
+    };
+    const int start = cursorX(0);
+    return cursorX(static_cast<int>(field.text().size())) - start >=
+           field.fontMetrics().horizontalAdvance(field.text());
+}
+
+// The columns whose headers are cut short.
+QStringList CutHeaders(const QTableWidget& table) {
+    QStringList cut;
+    const QHeaderView* header = table.horizontalHeader();
+    for (int c = 0; c < table.columnCount(); ++c) {
+        if (header->sectionSize(c) < header->sectionSizeHint(c)) {
+            cut << table.horizontalHeaderItem(c)->text();
+        }
+    }
+    return cut;
 }
 
 } // namespace
@@ -152,11 +180,21 @@ void PlacementTest::toolWindowsOnTheScreen() {
                                                        check("decode", dialog);
                                                        dialog->reject();
                                                    }));
-    QVERIFY(k7test::RunInModal<k7ui::BaudDialog>([&] { form.BaudAction()->trigger(); },
-                                                 [&](k7ui::BaudDialog* dialog) {
-                                                     check("baud", dialog);
-                                                     dialog->reject();
-                                                 }));
+    QVERIFY(k7test::RunInModal<k7ui::BaudDialog>(
+        [&] { form.BaudAction()->trigger(); },
+        [&](k7ui::BaudDialog* dialog) {
+            check("baud", dialog);
+            auto* rates = dialog->findChild<QLineEdit*>(QStringLiteral("ratesField"));
+            if (!ShowsWholeText(*rates)) {
+                failures << QStringLiteral("baud cuts the rates");
+            }
+            const QStringList cut =
+                CutHeaders(*dialog->findChild<QTableWidget*>(QStringLiteral("baudList")));
+            if (!cut.isEmpty()) {
+                failures << QStringLiteral("baud cuts %1").arg(cut.join(", "));
+            }
+            dialog->reject();
+        }));
 
     // The Limits line shows once a range is typed, and the window grows for
     // it while it is open.
@@ -178,7 +216,7 @@ void PlacementTest::toolWindowsOnTheScreen() {
             check("add", &add);
             add.reject();
         }));
-    QCOMPARE(failures, QStringList());
+    QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QStringLiteral("; "))));
 }
 
 K7_UI_TEST_MAIN(PlacementTest)

@@ -10,9 +10,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <string>
 
 namespace k7ui {
@@ -61,6 +63,16 @@ BaudDialog::BaudDialog(const k7::Calculator& calc, std::size_t bus, const QStrin
 
     SetUpResultTable(*table_, {tr("Rate"), tr("Divisor"), tr("Actual (baud)"), tr("Error (%)")});
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    // However narrow the room beside the main window (scale 2 leaves some
+    // 400 points): the default rates shown whole, and the columns, which
+    // share the width equally, each as wide as the widest header.
+    ratesField_->setMinimumWidth(ratesField_->fontMetrics().horizontalAdvance(DefaultRates()) + 16);
+    int widestHeader = 0;
+    for (int c = 0; c < table_->columnCount(); ++c) {
+        widestHeader = std::max(widestHeader, table_->horizontalHeader()->sectionSizeHint(c));
+    }
+    table_->setMinimumWidth(widestHeader * table_->columnCount() + table_->frameWidth() * 2 +
+                            table_->verticalScrollBar()->sizeHint().width());
     table_->setAccessibleName(tr("Baud rates"));
 
     auto* buttons = new QHBoxLayout;

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "k7/ui/placement.h"
 
+#include <QEvent>
 #include <QMargins>
+#include <QObject>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QWidget>
 
@@ -20,6 +23,40 @@ qint64 AreaOf(const QRect& r) {
 int Within(int from, int lo, int hi, int length) {
     return std::clamp(from, lo, std::max(lo, hi - length));
 }
+
+class OnScreenKeeper : public QObject {
+public:
+    explicit OnScreenKeeper(QWidget& tool) : QObject(&tool), tool_(tool) {
+        tool_.installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != &tool_ || event->type() != QEvent::Resize || !tool_.isVisible()) {
+            return false;
+        }
+        const auto* resize = static_cast<QResizeEvent*>(event);
+        // Only growth: where the user left the window is theirs to choose.
+        if (resize->size().width() <= resize->oldSize().width() &&
+            resize->size().height() <= resize->oldSize().height()) {
+            return false;
+        }
+        const QScreen* screen = tool_.screen();
+        if (screen == nullptr) {
+            return false;
+        }
+        const QRect area = screen->availableGeometry();
+        const QRect frame = tool_.frameGeometry();
+        if (area.contains(frame)) {
+            return false;
+        }
+        tool_.move(Within(frame.x(), area.x(), area.x() + area.width(), frame.width()),
+                   Within(frame.y(), area.y(), area.y() + area.height(), frame.height()));
+        return false;
+    }
+
+private:
+    QWidget& tool_;
+};
 
 } // namespace
 
@@ -123,6 +160,10 @@ void PlaceToolWindow(QWidget& tool, const QWidget& owner, QSize wanted) {
     tool.resize(placed.size() - margins);
     // A window's position is its frame's.
     tool.move(placed.topLeft());
+}
+
+void KeepToolWindowOnScreen(QWidget& tool) {
+    new OnScreenKeeper(tool);
 }
 
 } // namespace k7ui

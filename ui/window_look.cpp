@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "k7/ui/window_look.h"
+#include "k7/ui/placement.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -192,6 +193,7 @@ void SetUpToolWindow(QDialog& tool, QWidget* parent) {
     tool.setModal(false);
     tool.setAttribute(Qt::WA_QuitOnClose, false);
     new FocusRing(tool);
+    KeepToolWindowOnScreen(tool);
 }
 
 } // namespace k7ui

@@ -4,16 +4,22 @@
 
 #include "k7/ui/add_oscillator_dialog.h"
 #include "k7/ui/alternatives_window.h"
+#include "k7/ui/baud_dialog.h"
 #include "k7/ui/calculator_windows.h"
 #include "k7/ui/decode_dialog.h"
 #include "k7/ui/find_oscillator_dialog.h"
+#include "k7/ui/limits_window.h"
 #include "k7/ui/main_window.h"
 #include "k7/ui/placement.h"
 #include "k7/ui_support/recording_presenter.h"
 #include "ui_test_support.h"
 
 #include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
 #include <QScreen>
+#include <QTableWidget>
 
 namespace {
 
@@ -30,6 +36,32 @@ bool FitsBeside(const QRect& area, const QRect& owner, const QSize& minimum) {
     const int above = owner.y() - gap - area.y();
     return (std::max(right, left) >= minimum.width() && area.height() >= minimum.height()) ||
            (std::max(below, above) >= minimum.height() && area.width() >= minimum.width());
+}
+
+// Whether a field shows the whole of its text: with the cursor at the end,
+// the text has not been scrolled to the left. The scroll is set when the
+// field paints.
+bool ShowsWholeText(QLineEdit& field) {
+    const auto cursorX = [&field](int position) {
+        field.setCursorPosition(position);
+        field.repaint();
+        return field.inputMethodQuery(Qt::ImCursorRectangle).toRect().x();
+    };
+    const int start = cursorX(0);
+    return cursorX(static_cast<int>(field.text().size())) - start >=
+           field.fontMetrics().horizontalAdvance(field.text());
+}
+
+// The columns whose headers are cut short.
+QStringList CutHeaders(const QTableWidget& table) {
+    QStringList cut;
+    const QHeaderView* header = table.horizontalHeader();
+    for (int c = 0; c < table.columnCount(); ++c) {
+        if (header->sectionSize(c) < header->sectionSizeHint(c)) {
+            cut << table.horizontalHeaderItem(c)->text();
+        }
+    }
+    return cut;
 }
 
 } // namespace
@@ -148,6 +180,35 @@ void PlacementTest::toolWindowsOnTheScreen() {
                                                        check("decode", dialog);
                                                        dialog->reject();
                                                    }));
+    QVERIFY(k7test::RunInModal<k7ui::BaudDialog>(
+        [&] { form.BaudAction()->trigger(); },
+        [&](k7ui::BaudDialog* dialog) {
+            check("baud", dialog);
+            auto* rates = dialog->findChild<QLineEdit*>(QStringLiteral("ratesField"));
+            if (!ShowsWholeText(*rates)) {
+                failures << QStringLiteral("baud cuts the rates");
+            }
+            const QStringList cut =
+                CutHeaders(*dialog->findChild<QTableWidget*>(QStringLiteral("baudList")));
+            if (!cut.isEmpty()) {
+                failures << QStringLiteral("baud cuts %1").arg(cut.join(", "));
+            }
+            dialog->reject();
+        }));
+
+    // The Limits line shows once a range is typed, and the window grows for
+    // it while it is open.
+    form.LimitsAction()->trigger();
+    k7ui::LimitsWindow* limits = form.Limits();
+    QVERIFY(QTest::qWaitForWindowExposed(limits));
+    check("limits", limits);
+    QTest::keyClicks(limits->MaxField(k7::LimitKind::Vco), QStringLiteral("140"));
+    QTest::keyClicks(limits->MaxField(k7::LimitKind::Bus), QStringLiteral("70"));
+    QVERIFY(limits->findChild<QLabel*>(QStringLiteral("limitsLine"))->isVisible());
+    QTest::qWait(50);
+    check("limits with a Limits line", limits);
+    limits->close();
+
     k7ui::AddOscillatorDialog& add = windows.dialog;
     QVERIFY(k7test::RunWhileModal(
         &add, [&] { add.Open(); },
@@ -155,7 +216,7 @@ void PlacementTest::toolWindowsOnTheScreen() {
             check("add", &add);
             add.reject();
         }));
-    QCOMPARE(failures, QStringList());
+    QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QStringLiteral("; "))));
 }
 
 K7_UI_TEST_MAIN(PlacementTest)

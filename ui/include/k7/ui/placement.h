@@ -29,4 +29,11 @@ QRect ToolWindowFrame(const QRect& area, const QRect& owner, QSize minimum, QSiz
 // frame the window system adds is taken to be the owner's.
 void PlaceToolWindow(QWidget& tool, const QWidget& owner, QSize wanted);
 
+// From now on, whenever `tool` grows while shown (a line that appears, a
+// text that wraps), it moves as little as needed to stay within the
+// available area of its screen: the window system grows a window down and
+// to the right, so one placed against the bottom of the screen would put
+// its last controls out of reach.
+void KeepToolWindowOnScreen(QWidget& tool);
+
 } // namespace k7ui

@@ -53,8 +53,8 @@ void UseReadableHighlight(QWidget& window);
 // shows in the tool at once. It takes the sky-blue background of the window
 // it opens from (not its font: where Tahoma is missing, the stand-in
 // measures narrower than it draws, and these windows are laid out by their
-// texts' sizes), draws the focus ring and never keeps the program running
-// on its own.
+// texts' sizes), draws the focus ring, stays on the screen as it grows and
+// never keeps the program running on its own.
 void SetUpToolWindow(QDialog& tool, QWidget* parent);
 
 // A ring drawn around whichever control of its window has the keyboard

@@ -15,10 +15,16 @@ void LimitsTool::SetOscillator(McuFamily family, std::optional<float> osc) {
 LimitsCheck LimitsTool::SetLimits(const ExpertLimits& limits) {
     open_ = true;
     limits_ = limits;
-    auto check = CheckLimits(family_, limits_, kLimitSubjects);
-    valid_ = !check.Bad.has_value();
     Search();
-    return check;
+    return Check();
+}
+
+LimitsCheck LimitsTool::Check() const {
+    return CheckLimits(family_, limits_, kLimitSubjects);
+}
+
+std::string LimitsTool::Line() const {
+    return Check().Bad ? std::string() : LimitsLine(family_, limits_);
 }
 
 void LimitsTool::Close() {
@@ -29,7 +35,9 @@ void LimitsTool::Close() {
 void LimitsTool::Search() {
     bus_.reset();
     choices_.clear();
-    if (open_ && valid_ && osc_) {
+    // Checked against the family of now: ranges that held for one family
+    // may run backwards for the next.
+    if (open_ && osc_ && !Check().Bad) {
         SearchBusChoicesWithinLimits(family_, limits_, *osc_, choices_);
     }
     texts_ = BusChoiceTexts(choices_, sep_);

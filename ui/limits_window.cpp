@@ -228,9 +228,9 @@ void LimitsWindow::ApplyRanges() {
     auto& tool = calc_.Limits();
     const auto check = tool.SetLimits(limits);
     SetStatusLine(*status_, check.Error.empty() ? QString() : Latin1(check.Error + "."));
-    // Ranges that run backwards are no limits to set beside the family's.
-    limitsLine_->setText(check.Bad ? QString() : Latin1(tool.Line()));
-    limitsLine_->setVisible(!check.Bad && tool.Changed());
+    const auto line = tool.Line();
+    limitsLine_->setText(Latin1(line));
+    limitsLine_->setVisible(!line.empty());
     FillList();
 }
 

@@ -707,14 +707,8 @@ public:
             }
             k7::RangeOf(ranges, kind) = *read.Range;
         }
-        const auto check = calc_.Limits().SetLimits(ranges);
-        auto record = limits();
-        if (check.Bad) {
-            record.error = Text(check.Error + ".");
-            record.bad = Text(k7::LimitKey(*check.Bad));
-            record.line.clear();
-        }
-        return record;
+        calc_.Limits().SetLimits(ranges);
+        return limits();
     }
 
     void closeLimits() { calc_.Limits().Close(); }
@@ -725,6 +719,12 @@ public:
         record.open = tool.IsOpen();
         // The line names the limits of a list shown, none for a closed tool.
         record.line = tool.IsOpen() ? tool.Line() : "";
+        // Checked against the family of now, which can turn ranges that held
+        // for the last one backwards.
+        if (const auto check = tool.Check(); tool.IsOpen() && check.Bad) {
+            record.error = Text(check.Error + ".");
+            record.bad = Text(k7::LimitKey(*check.Bad));
+        }
         for (const auto kind : k7::kLimitKinds) {
             const auto key = std::string(k7::LimitKey(kind));
             const auto& given = k7::RangeOf(tool.Limits(), kind);

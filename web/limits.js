@@ -109,7 +109,10 @@
       if (details.open && !ns.calc.limits().open) {
         apply();
       } else {
-        show(ns.calc.limits());
+        // The core checks the ranges against the family of now.
+        const r = ns.calc.limits();
+        showErrors(r);
+        show(r);
       }
     },
     // A link with limits: the section open on the tool's choice.

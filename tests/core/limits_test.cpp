@@ -244,5 +244,30 @@ TEST(ExpertLimits, ToolEntriesNameTheirBreachesAndFollowTheLists) {
     }
 }
 
+// Ranges that held for one family can run backwards for the next (K7M's bus
+// ends at 32 MHz): the tool checks them against the family of now, both ways.
+TEST(ExpertLimits, RangesAreCheckedAgainstEachNewFamily) {
+    Calculator calc;
+    auto& tool = calc.Limits();
+    ASSERT_FALSE(calc.ChooseOscillator("12").Error);
+    ASSERT_FALSE(tool.SetLimits(Read("", "", "35:")).Bad);
+    EXPECT_FALSE(tool.Choices().empty());
+
+    calc.SetFamily(kK7M);
+    ASSERT_FALSE(calc.ChooseOscillator("8").Error);
+    EXPECT_EQ(tool.Check().Bad, LimitKind::Bus);
+    EXPECT_EQ(tool.Check().Error.rfind("Bus range", 0), 0u) << tool.Check().Error;
+    EXPECT_TRUE(tool.Choices().empty());
+    EXPECT_EQ(tool.Line(), "");
+    // Set again while backwards: a verdict the next family must not inherit.
+    EXPECT_EQ(tool.SetLimits(Read("", "", "35:")).Bad, LimitKind::Bus);
+
+    calc.SetFamily(kK7RA);
+    ASSERT_FALSE(calc.ChooseOscillator("12").Error);
+    EXPECT_FALSE(tool.Check().Bad);
+    EXPECT_FALSE(tool.Choices().empty());
+    EXPECT_EQ(tool.Line(), "Limits: bus 35 to 50 MHz (K7RA: 0.5 to 50 MHz)");
+}
+
 } // namespace
 } // namespace k7

@@ -384,6 +384,26 @@ describe('expert limits', () => {
     assert.equal(await hash(page), '#K7M');
     await done();
   });
+
+  test('ranges are checked against each new family: backwards for K7M, a list again for K7RA', async () => {
+    const { page, done } = await freshPage('#K7RA/12/40/bus=35:');
+    const text = (id) => page.$eval(id, (e) => e.textContent);
+    assert.equal(await text('#limitsLine'), 'Limits: bus 35 to 50 MHz (K7RA: 0.5 to 50 MHz)');
+    await page.click('#familyK7M');
+    await pick(page, '#oscList', '8.0000');
+    await page.waitForFunction(() => document.getElementById('limitsBusError').textContent !== '');
+    assert.equal(await text('#limitsBusError'),
+      'Bus range \'35:\' gives 35 to 32 MHz for K7M: its MIN lies above its MAX.');
+    assert.deepEqual(await shown(page), { entry: '', syn: '', ref: '', post: '', breaches: '', line: '' });
+    assert.equal(await page.$$eval('#limitsForm input[aria-invalid="true"]', (f) => f.length), 2);
+    await page.click('#familyK7RA');
+    await pick(page, '#oscList', '12.0000');
+    await page.waitForFunction(() => document.getElementById('limitsLine').textContent !== '');
+    assert.equal(await text('#limitsLine'), 'Limits: bus 35 to 50 MHz (K7RA: 0.5 to 50 MHz)');
+    assert.equal(await text('#limitsBusError'), '');
+    assert.ok(await page.evaluate(() => k7page.module && document.querySelectorAll('#limitsForm input[aria-invalid="true"]').length === 0));
+    await done();
+  });
 });
 
 describe('the user\'s oscillators', () => {

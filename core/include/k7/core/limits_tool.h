@@ -34,6 +34,9 @@ public:
     // Opens the tool with these limits and makes its list. Ranges whose MIN
     // lies above their MAX leave the list empty and say which.
     LimitsCheck SetLimits(const ExpertLimits& limits);
+    // The limits checked against the family of now, which a new family can
+    // turn backwards.
+    LimitsCheck Check() const;
     // The list is no longer made.
     void Close();
     bool IsOpen() const { return open_; }
@@ -43,8 +46,9 @@ public:
     const ExpertLimits& Limits() const { return limits_; }
     // Whether the limits in force differ from the family's.
     bool Changed() const { return LimitsChanged(family_, limits_); }
-    // Each changed limit beside the family's own; empty when none changed.
-    std::string Line() const { return LimitsLine(family_, limits_); }
+    // Each changed limit beside the family's own; empty when none changed
+    // or when a range runs backwards.
+    std::string Line() const;
 
     const std::vector<PllSolution>& Choices() const { return choices_; }
     const std::vector<std::string>& Texts() const { return texts_; }
@@ -75,7 +79,6 @@ private:
     McuFamily family_ = McuFamily::K7RA;
     std::optional<float> osc_;
     ExpertLimits limits_;
-    bool valid_ = true;
     std::vector<PllSolution> choices_;
     std::vector<std::string> texts_;
     BusTextIndex index_;

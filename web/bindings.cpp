@@ -62,7 +62,14 @@ val Array(const std::vector<std::string>& items) {
     if (items.empty()) {
         return val::array();
     }
+    std::size_t length = 0;
+    for (const auto& item : items) {
+        length += item.size() + 1;
+    }
+    // In one piece from the start: growing it copies the list's text a dozen
+    // times over, in code not yet optimised at a page's first answer.
     std::string lines;
+    lines.reserve(length);
     for (const auto& item : items) {
         lines += item;
         lines += '\n';

@@ -14,10 +14,17 @@ Module['instantiateWasm'] = Module['instantiateWasm'] || function (imports, rece
   const wasm = !gzipped ? Promise.resolve(bytes)
     : ENVIRONMENT_IS_NODE ? Promise.resolve(require('zlib').gunzipSync(bytes))
       : new Response(new Response(bytes).body.pipeThrough(new DecompressionStream('gzip'))).arrayBuffer();
-  wasm.then((b) => WebAssembly.instantiate(b, imports))
-    .then((result) => receiveInstance(result.instance, result.module), (reason) => {
-      err('failed to asynchronously prepare wasm: ' + reason);
-      abort(reason);
-    });
+  // Compiled and instantiated at once when the bytes are there: the
+  // browser compiles each function on its first call anyway, so the
+  // asynchronous compile had only its validation to do away from the main
+  // thread, and cost the start its round trips through the task queue,
+  // each behind whatever the page was doing then (its first layout).
+  wasm.then((b) => {
+    const module = new WebAssembly.Module(b);
+    return { module, instance: new WebAssembly.Instance(module, imports) };
+  }).then((result) => receiveInstance(result.instance, result.module), (reason) => {
+    err('failed to prepare wasm: ' + reason);
+    abort(reason);
+  });
   return {};
 };

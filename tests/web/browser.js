@@ -11,7 +11,9 @@ const { execFileSync } = require('node:child_process');
 const puppeteer = require('puppeteer-core');
 
 const root = path.resolve(__dirname, '..', '..');
-const pagePath = process.env.K7_PAGE || path.join(root, 'build-web', 'page', 'index.html');
+// Resolved: the browser opens file:///a/b/../c as file:///a/c, and a request
+// for one of the page's files must still fall inside the page's folder below.
+const pagePath = path.resolve(process.env.K7_PAGE || path.join(root, 'build-web', 'page', 'index.html'));
 const pageUrl = 'file://' + pagePath;
 const k7pllPath = process.env.K7PLL || path.join(root, 'build', 'cli', 'k7pll');
 

@@ -15,7 +15,7 @@ step() { printf '\n=== %d:%02d %s\n' $((SECONDS / 60)) $((SECONDS % 60)) "$*"; }
 trap 'step "end, status $?"' EXIT
 
 step dependencies
-source scripts/deps.sh clang libclang-rt-14-dev emscripten nodejs
+source scripts/deps.sh clang libclang-rt-14-dev emscripten zopfli nodejs
 
 step format
 scripts/check-format.sh

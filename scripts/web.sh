@@ -5,7 +5,7 @@
 # The last line printed is the absolute path of the built index.html.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-source scripts/deps.sh emscripten
+source scripts/deps.sh emscripten zopfli
 # emscripten's JS optimizer needs Debian's acorn, which a node from another
 # source does not find on its own.
 export NODE_PATH=/usr/share/nodejs

@@ -75,8 +75,7 @@ std::string CHeaderText(McuFamily family, float osc, const BusList& list, std::s
     out += " *   FDIV        " + v.FdivText + '\n';
     if (LimitsChanged(family, limits)) {
         out += " *   limits      " + LimitsText(family, limits) + '\n';
-        const auto breaches = BreachText(SettingBreaches(family, osc, entry));
-        out += " *   breaches    " + (breaches.empty() ? std::string("none") : breaches) + '\n';
+        out += " *   breaches    " + BreachFieldText(SettingBreaches(family, osc, entry)) + '\n';
     }
     if (!v.Notice.empty()) {
         out += " *\n";

@@ -258,6 +258,10 @@ std::string BreachText(std::uint8_t breaches) {
     return text;
 }
 
+std::string BreachFieldText(std::uint8_t breaches) {
+    return breaches == 0 ? std::string("none") : BreachText(breaches);
+}
+
 std::string LimitsLine(McuFamily family, const ExpertLimits& limits) {
     const auto text = LimitsText(family, limits);
     return text.empty() ? text : "Limits: " + text;

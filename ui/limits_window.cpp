@@ -269,8 +269,7 @@ void LimitsWindow::ShowChosen(int row) {
     for (std::size_t i = 0; i < outputs_.size(); ++i) {
         outputs_[i]->setText(Latin1(*texts[i]));
     }
-    const auto breaches = k7::BreachText(tool.Breaches().at(index));
-    breachesField_->setText(Latin1(breaches.empty() ? k7::kNoBreaches : breaches));
+    breachesField_->setText(Latin1(k7::BreachFieldText(tool.Breaches().at(index))));
     notice_->setText(Latin1(view.Notice));
     notice_->setVisible(!view.Notice.empty());
     copyButton_->setEnabled(true);

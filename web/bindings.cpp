@@ -384,7 +384,7 @@ RegistersRecord Registers(k7::McuFamily family, float osc, const k7::PllSolution
     record.fdiv = v.FdivText;
     record.colour = std::string(k7::FdivColourName(v.FdivColour));
     record.notice = v.Notice;
-    record.breaches = k7::BreachText(k7::SettingBreaches(family, osc, setting));
+    record.breaches = k7::BreachFieldText(k7::SettingBreaches(family, osc, setting));
     return record;
 }
 

@@ -192,6 +192,13 @@ TEST(ExpertLimits, TextsNameEachChangedLimit) {
               std::string::npos)
         << header;
     EXPECT_NE(header.find(" *   breaches    vco,bus,vco-field\n"), std::string::npos) << header;
+    // A list entry that breaks nothing has no words; a field says so.
+    EXPECT_EQ(BreachText(0), "");
+    EXPECT_EQ(BreachFieldText(0), "none");
+    EXPECT_EQ(BreachFieldText(kBreachRef | kBreachRefField), "ref,ref-field");
+    const auto k24 = LookupBus(search.BusChoices, index, "24", '.').Index;
+    const auto within = CHeaderText(kK7RA, 12.0f, {search.BusChoices, texts, index}, k24, limits);
+    EXPECT_NE(within.find(" *   breaches    none\n"), std::string::npos) << within;
 }
 
 TEST(ExpertLimits, LinkOpensTheToolOnItsChoice) {

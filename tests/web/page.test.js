@@ -389,6 +389,8 @@ describe('expert limits', () => {
     const { page, done } = await freshPage('#K7RA/12/40/bus=35:');
     const text = (id) => page.$eval(id, (e) => e.textContent);
     assert.equal(await text('#limitsLine'), 'Limits: bus 35 to 50 MHz (K7RA: 0.5 to 50 MHz)');
+    // 40 MHz breaks none of the family's limits, and its field says so.
+    assert.equal(await text('#limitsBreachOut'), 'none');
     await page.click('#familyK7M');
     await pick(page, '#oscList', '8.0000');
     await page.waitForFunction(() => document.getElementById('limitsBusError').textContent !== '');

@@ -116,8 +116,9 @@ std::uint8_t SettingBreaches(McuFamily family, float oscFreq, const PllSolution&
 
 // "vco,vco-field", "" for none: the breaches' names, in the order of the bits.
 std::string BreachText(std::uint8_t breaches);
-// What a window shows for a setting that breaks nothing.
-inline constexpr std::string_view kNoBreaches = "none";
+// The same as a field of its own shows it (the window's and the page's
+// Breaks, the C header's comment): "none" for none.
+std::string BreachFieldText(std::uint8_t breaches);
 
 // The line that opens the text form under changed limits, each changed limit
 // beside the family's own: "Limits: VCO 32 to 140 MHz (K7RA: 32 to 120 MHz);

@@ -45,11 +45,12 @@ constexpr std::array<std::string_view, 6> kColumns{"bus",     "synr", "refdv",
 struct Rows {
     const std::vector<PllSolution>& list;
     std::vector<std::size_t> positions; // empty: every row of the whole list
-    // Under changed limits, the family limits each row breaks; else empty,
-    // and the rows have no breaches column.
+    // Under changed limits the rows have a breaches column, even when no
+    // row is left: the family limits each row breaks.
+    bool changed = false;
     std::vector<std::uint8_t> breaches;
 
-    std::size_t Columns() const { return breaches.empty() ? 5 : 6; }
+    std::size_t Columns() const { return changed ? 6 : 5; }
 };
 
 // Calls visit(position, setting, breaches) for each row. Settings of one
@@ -63,7 +64,7 @@ template <typename Visit> void ForEachRow(const Rows& rows, Visit visit) {
             ++position;
         }
         visit(rows.positions.empty() ? position : rows.positions[i], list[i],
-              rows.breaches.empty() ? std::uint8_t{0} : rows.breaches[i]);
+              rows.changed ? rows.breaches[i] : std::uint8_t{0});
     }
 }
 
@@ -136,7 +137,7 @@ TextColumns MeasureColumns(std::span<const std::string_view> header, const Rows&
     PllSolution largest{0, 0, 0, 0.0f};
     ForEachRow(listed, [&](std::size_t position, const PllSolution& s, std::uint8_t breaches) {
         positions = position;
-        if (!listed.breaches.empty()) {
+        if (listed.changed) {
             const auto text = BreachText(breaches);
             columns.Measure(std::array<std::string_view, 7>{"", "", "", "", "", "", text});
         }
@@ -221,7 +222,7 @@ void WriteJson(const Rows& listed, std::ostream& out) {
         table.rows.push_back({BusChoiceText(s.Fbus, kSep), static_cast<long long>(s.Synr),
                               static_cast<long long>(s.Refdv), static_cast<long long>(s.Postdiv),
                               s.Fbus});
-        if (!listed.breaches.empty()) {
+        if (listed.changed) {
             table.rows.back().emplace_back(BreachText(listed.breaches[i]));
         }
     }
@@ -275,8 +276,8 @@ int RunBuses(const BusesOptions& options, std::ostream& out, std::ostream& err) 
     std::vector<std::size_t> positions;
     const auto kept = options.baud ? KeepBaud(all, *options.baud, *options.baudError, positions)
                                    : std::vector<PllSolution>{};
-    Rows rows{options.baud ? kept : all, std::move(positions), {}};
     const bool changed = LimitsChanged(searched.family, limits);
+    Rows rows{options.baud ? kept : all, std::move(positions), changed, {}};
     if (changed) {
         rows.breaches.reserve(rows.list.size());
         for (const auto& s : rows.list) {

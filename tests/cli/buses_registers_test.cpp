@@ -82,6 +82,47 @@ INSTANTIATE_TEST_SUITE_P(
                   ""},
         BusesCase{{"buses", "--family", "K7M", "--osc", "8", "--all-settings"}, 2561, {}, ""}));
 
+// Under limits of the user's, every row names the family limits it breaks,
+// and the column stands even when no row is left.
+TEST(CliBuses, ChangedLimitsGiveABreachesColumn) {
+    struct Case {
+        std::vector<std::string> args;
+        std::size_t lines;
+        std::size_t line; // a line to check, 0 for none
+        const char* text;
+    };
+    const std::string header = "bus\tsynr\trefdv\tpostdiv\tfbus\tbreaches";
+    for (const auto& c : {
+             Case{{"--vco-range", ":140", "--bus-range", ":70"},
+                  3581,
+                  3566,
+                  "66.00000\t10\t1\t0\t66\tvco,bus,vco-field"},
+             // Narrowed: nothing broken, the cells empty.
+             Case{{"--vco-range", "40:100"}, 2310, 2, "0.50000\t1\t0\t24\t0.5\t"},
+             Case{{"--bus-range", "0:0"}, 1, 0, ""},
+             Case{{"--vco-range", ":140", "--baud", "1000000000", "--baud-error", "0"}, 1, 0, ""},
+         }) {
+        std::vector<std::string> args{"buses", "--family", "K7RA", "--osc",
+                                      "12",    "--format", "tsv"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const auto r = K7pll(args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        const auto lines = Lines(r.out);
+        ASSERT_EQ(lines.size(), c.lines) << c.args.front();
+        EXPECT_EQ(lines.front(), header);
+        if (c.line != 0) {
+            EXPECT_EQ(lines.at(c.line - 1), c.text);
+        }
+    }
+    auto json = K7pll(
+        {"buses", "--family", "K7RA", "--osc", "12", "--bus-range", "0:0", "--format", "json"});
+    EXPECT_EQ(json.out, "[]\n");
+    const auto text =
+        Lines(K7pll({"buses", "--family", "K7RA", "--osc", "12", "--bus-range", "0:0"}).out);
+    ASSERT_EQ(text.size(), 2u);
+    EXPECT_EQ(Words(text[1]).back(), "breaches");
+}
+
 TEST(CliBuses, TextHasAlignedColumnsAndBusListPositions) {
     const auto r = K7pll({"buses", "--family", "K7RA", "--osc", "4"});
     ASSERT_EQ(r.status, 0) << r.err;

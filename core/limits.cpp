@@ -37,12 +37,22 @@ Bounds InForce(const FamilyProfile& family, const ExpertLimits& limits, LimitKin
 }
 
 // Bounds are not negative; zero is a bound a user may well give.
-std::string BoundText(float value) {
-    return value > 0.0f ? ShortestDecimal(value) : std::string("0");
+std::string BoundText(float value, char sep = '.') {
+    auto text = value > 0.0f ? ShortestDecimal(value) : std::string("0");
+    std::replace(text.begin(), text.end(), '.', sep);
+    return text;
 }
 
-std::string BoundsText(Bounds b) {
-    return BoundText(b.Min) + " to " + BoundText(b.Max) + " MHz";
+std::string BoundsText(Bounds b, char sep) {
+    return BoundText(b.Min, sep) + " to " + BoundText(b.Max, sep) + " MHz";
+}
+
+std::string RangeText(const LimitRange& range, char sep) {
+    if (!range.Given()) {
+        return {};
+    }
+    return (range.Min ? BoundText(*range.Min, sep) : std::string()) + ":" +
+           (range.Max ? BoundText(*range.Max, sep) : std::string());
 }
 
 struct BoundReading {
@@ -141,12 +151,7 @@ LimitRangeReading ReadLimitSides(std::string_view min, std::string_view max,
 
 LimitBoundTexts FamilyBoundTexts(McuFamily family, LimitKind kind, char sep) {
     const auto own = FamilyBounds(ProfileFor(family), kind);
-    auto typed = [sep](float bound) {
-        auto text = BoundText(bound);
-        std::replace(text.begin(), text.end(), '.', sep);
-        return text;
-    };
-    return {typed(own.Min), typed(own.Max)};
+    return {BoundText(own.Min, sep), BoundText(own.Max, sep)};
 }
 
 std::string LimitSideText(std::optional<float> side) {
@@ -154,11 +159,7 @@ std::string LimitSideText(std::optional<float> side) {
 }
 
 std::string LimitRangeText(const LimitRange& range) {
-    if (!range.Given()) {
-        return {};
-    }
-    return (range.Min ? BoundText(*range.Min) : std::string()) + ":" +
-           (range.Max ? BoundText(*range.Max) : std::string());
+    return RangeText(range, '.');
 }
 
 FamilyProfile LimitedProfile(McuFamily family, const ExpertLimits& limits) {
@@ -177,15 +178,15 @@ FamilyProfile LimitedProfile(McuFamily family, const ExpertLimits& limits) {
 }
 
 LimitsCheck CheckLimits(McuFamily family, const ExpertLimits& limits,
-                        std::span<const std::string_view, 3> subjects) {
+                        std::span<const std::string_view, 3> subjects, char sep) {
     const auto own = ProfileFor(family);
     for (std::size_t i = 0; i < std::size(kLimitKinds); ++i) {
         const auto kind = kLimitKinds[i];
         const auto b = InForce(own, limits, kind);
         if (b.Min > b.Max) {
             return {kind, std::string(subjects[i]) + " " +
-                              Quote(LimitRangeText(RangeOf(limits, kind))) + " gives " +
-                              BoundsText(b) + " for " + std::string(FamilyName(family)) +
+                              Quote(RangeText(RangeOf(limits, kind), sep)) + " gives " +
+                              BoundsText(b, sep) + " for " + std::string(FamilyName(family)) +
                               ": its MIN lies above its MAX"};
         }
     }
@@ -262,12 +263,12 @@ std::string BreachFieldText(std::uint8_t breaches) {
     return breaches == 0 ? std::string("none") : BreachText(breaches);
 }
 
-std::string LimitsLine(McuFamily family, const ExpertLimits& limits) {
-    const auto text = LimitsText(family, limits);
+std::string LimitsLine(McuFamily family, const ExpertLimits& limits, char sep) {
+    const auto text = LimitsText(family, limits, sep);
     return text.empty() ? text : "Limits: " + text;
 }
 
-std::string LimitsText(McuFamily family, const ExpertLimits& limits) {
+std::string LimitsText(McuFamily family, const ExpertLimits& limits, char sep) {
     const auto own = ProfileFor(family);
     const auto name = std::string(FamilyName(family));
     std::string line;
@@ -278,8 +279,8 @@ std::string LimitsText(McuFamily family, const ExpertLimits& limits) {
             continue;
         }
         line += line.empty() ? "" : "; ";
-        line += std::string(LimitTitle(kind)) + " " + BoundsText(b) + " (" + name + ": " +
-                BoundsText(ownBounds) + ")";
+        line += std::string(LimitTitle(kind)) + " " + BoundsText(b, sep) + " (" + name + ": " +
+                BoundsText(ownBounds, sep) + ")";
     }
     return line;
 }

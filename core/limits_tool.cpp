@@ -20,11 +20,11 @@ LimitsCheck LimitsTool::SetLimits(const ExpertLimits& limits) {
 }
 
 LimitsCheck LimitsTool::Check() const {
-    return CheckLimits(family_, limits_, kLimitSubjects);
+    return CheckLimits(family_, limits_, kLimitSubjects, sep_);
 }
 
 std::string LimitsTool::Line() const {
-    return Check().Bad ? std::string() : LimitsLine(family_, limits_);
+    return Check().Bad ? std::string() : LimitsLine(family_, limits_, sep_);
 }
 
 void LimitsTool::Close() {

@@ -276,5 +276,24 @@ TEST(ExpertLimits, RangesAreCheckedAgainstEachNewFamily) {
     EXPECT_EQ(tool.Line(), "Limits: bus 35 to 50 MHz (K7RA: 0.5 to 50 MHz)");
 }
 
+// A window that writes ',' as the decimal point writes its limits so too;
+// the tool's option text and the C header keep '.'.
+TEST(ExpertLimits, WindowTextsTakeItsDecimalPoint) {
+    Calculator calc(',');
+    auto& tool = calc.Limits();
+    ASSERT_FALSE(calc.ChooseOscillator("12").Error);
+    const auto read = [](std::string_view min, std::string_view max) {
+        ExpertLimits limits;
+        limits.Bus = ReadLimitSides(min, max, "Bus range", ',').Range.value();
+        return limits;
+    };
+    ASSERT_FALSE(tool.SetLimits(read("0,25", "")).Bad);
+    EXPECT_EQ(tool.Line(), "Limits: bus 0,25 to 50 MHz (K7RA: 0,5 to 50 MHz)");
+    EXPECT_EQ(LimitOptionsText(tool.Limits()), " --bus-range 0.25:");
+    const auto check = tool.SetLimits(read("0,75", "0,6"));
+    EXPECT_EQ(check.Error,
+              "Bus range '0,75:0,6' gives 0,75 to 0,6 MHz for K7RA: its MIN lies above its MAX");
+}
+
 } // namespace
 } // namespace k7

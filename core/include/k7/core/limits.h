@@ -79,14 +79,15 @@ std::string LimitRangeText(const LimitRange& range);
 FamilyProfile LimitedProfile(McuFamily family, const ExpertLimits& limits);
 
 // Whether each range, its empty sides filled with the family's, runs from
-// MIN up to MAX: else which one does not, and the message. `subjects` name
-// the ranges in the messages, in the order of kLimitKinds ("--vco-range").
+// MIN up to MAX: else which one does not, and the message, its figures with
+// `sep` as the decimal point. `subjects` name the ranges in the messages, in
+// the order of kLimitKinds ("--vco-range").
 struct LimitsCheck {
     std::optional<LimitKind> Bad;
     std::string Error;
 };
 LimitsCheck CheckLimits(McuFamily family, const ExpertLimits& limits,
-                        std::span<const std::string_view, 3> subjects);
+                        std::span<const std::string_view, 3> subjects, char sep = '.');
 
 // Whether the limits in force differ from the family's own.
 bool LimitsChanged(McuFamily family, const ExpertLimits& limits);
@@ -123,9 +124,10 @@ std::string BreachFieldText(std::uint8_t breaches);
 // The line that opens the text form under changed limits, each changed limit
 // beside the family's own: "Limits: VCO 32 to 140 MHz (K7RA: 32 to 120 MHz);
 // reference 0.5 to 40 MHz (K7RA: 1 to 40 MHz)". Empty when none changed.
-std::string LimitsLine(McuFamily family, const ExpertLimits& limits);
+// The figures have `sep` as the decimal point, as a window's other texts.
+std::string LimitsLine(McuFamily family, const ExpertLimits& limits, char sep = '.');
 // The same without "Limits: ".
-std::string LimitsText(McuFamily family, const ExpertLimits& limits);
+std::string LimitsText(McuFamily family, const ExpertLimits& limits, char sep = '.');
 
 // The one note for standard error under changed limits.
 std::string LimitsNote(McuFamily family);

@@ -222,25 +222,26 @@ void SearchBusChoicesWithinLimits(McuFamily family, const ExpertLimits& limits, 
 
 std::uint8_t SettingBreaches(McuFamily family, float oscFreq, const PllSolution& setting) {
     const auto own = ProfileFor(family);
-    const auto settings = EvaluateSetting(family, oscFreq, setting, '.');
+    // The clocks the registers would be written from, not the whole setting:
+    // a list of wide limits asks this of tens of thousands of entries.
+    const float vco = VcoFrequency(oscFreq, setting);
+    const float ref = ReferenceFrequency(oscFreq, setting);
     const bool internal = family == McuFamily::K7M && oscFreq == 1.0f;
     const auto outside = [](float v, float lo, float hi) { return v < lo || v > hi; };
     std::uint8_t breaches = 0;
-    if (outside(settings.VcoFreq, own.VcoMin, own.VcoMax)) {
+    if (outside(vco, own.VcoMin, own.VcoMax)) {
         breaches |= kBreachVco;
     }
-    if (!internal && outside(settings.RefFreq, own.RefMin, own.RefMax)) {
+    if (!internal && outside(ref, own.RefMin, own.RefMax)) {
         breaches |= kBreachRef;
     }
     if (outside(setting.Fbus, own.BusMin, own.BusMax)) {
         breaches |= kBreachBus;
     }
-    // The field tables' bands: the VCO from 32 to 120 MHz, the reference
-    // from 1 MHz up.
-    if (outside(settings.VcoFreq, 32.0f, 120.0f)) {
+    if (!VcoInFieldBand(vco)) {
         breaches |= kBreachVcoField;
     }
-    if (!internal && !(settings.RefFreq >= 1.0f)) {
+    if (!internal && !RefInFieldBand(ref)) {
         breaches |= kBreachRefField;
     }
     return breaches;

@@ -55,6 +55,18 @@ std::uint8_t RefRangeField(float r) {
     return 0x00; // 1..2 MHz and below 1 MHz
 }
 
+bool VcoInFieldBand(float v) {
+    return 32.0f <= v && v <= 120.0f;
+}
+
+bool RefInFieldBand(float r) {
+    return r >= 1.0f;
+}
+
+float ReferenceFrequency(float oscFreq, const PllSolution& setting) {
+    return ToSingle(static_cast<Extended>(oscFreq) / (setting.Refdv + 1));
+}
+
 float VcoFrequency(float oscFreq, const PllSolution& setting) {
     // Same expression, in the same order, as the search's VCO.
     const Extended q =
@@ -66,7 +78,7 @@ RegisterSettings EvaluateSetting(McuFamily family, float oscFreq, const PllSolut
                                  char sep) {
     RegisterSettings rs{};
     rs.VcoFreq = VcoFrequency(oscFreq, entry);
-    rs.RefFreq = ToSingle(static_cast<Extended>(oscFreq) / (entry.Refdv + 1));
+    rs.RefFreq = ReferenceFrequency(oscFreq, entry);
     rs.SynrByte = static_cast<std::uint8_t>(entry.Synr | VcoRangeField(rs.VcoFreq));
     rs.RefdvByte = static_cast<std::uint8_t>(entry.Refdv | RefRangeField(rs.RefFreq));
     rs.PostdivByte = entry.Postdiv;

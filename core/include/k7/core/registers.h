@@ -49,11 +49,17 @@ struct RegisterSettings {
 
 std::uint8_t VcoRangeField(float vcoFreq);
 std::uint8_t RefRangeField(float refFreq);
+// Whether the clock lies in a band of its field's table: outside every band
+// the field is written 0x00, as for its lowest band.
+bool VcoInFieldBand(float vcoFreq);
+bool RefInFieldBand(float refFreq);
 
 // The VCO frequency of a setting (its SYNR and REFDV) for the oscillator, by
 // the search's own expression, so that it is the value the setting was
 // accepted with.
 float VcoFrequency(float oscFreq, const PllSolution& setting);
+// Its reference clock, the oscillator through REFDV.
+float ReferenceFrequency(float oscFreq, const PllSolution& setting);
 
 // Pure: everything one setting gives, for the family and oscillator it was
 // found for.

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
-// A served copy keeps itself for offline use through its service worker
-// (sw.js), and says when a new version is ready. A page from disk can run
-// no service worker and registers none.
+// A served copy names its web app manifest, so that it can be installed,
+// keeps itself for offline use through its service worker (sw.js), and says
+// when a new version is ready. A page from disk can neither read a manifest
+// (the browser refuses it, an error in its console) nor run a service
+// worker, and asks for neither.
 'use strict';
 
 (function (ns) {
@@ -22,7 +24,14 @@
   // Called once the first answer is on screen: the worker's install fetches
   // every file again, which must not compete with the start.
   ns.keepOffline = function keepOffline() {
-    if (!('serviceWorker' in navigator) || !/^https?:$/.test(location.protocol)) {
+    if (!/^https?:$/.test(location.protocol)) {
+      return;
+    }
+    const manifest = document.createElement('link');
+    manifest.rel = 'manifest';
+    manifest.href = 'manifest.webmanifest';
+    document.head.append(manifest);
+    if (!('serviceWorker' in navigator)) {
       return;
     }
     navigator.serviceWorker.register('sw.js').then((registration) => {

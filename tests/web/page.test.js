@@ -227,6 +227,14 @@ describe('the window\'s job', () => {
       await done();
     }
   });
+
+  test('from disk it names no web app manifest, which the browser would refuse with an error', async () => {
+    const { page, done } = await freshPage('#K7RA/12/48');
+    // After the start, when a served copy names it.
+    await page.waitForFunction(() => performance.getEntriesByName('k7:shown').length > 0);
+    assert.equal(await page.$$eval('link[rel="manifest"]', (l) => l.length), 0);
+    await done();
+  });
 });
 
 describe('links', () => {

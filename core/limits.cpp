@@ -64,6 +64,11 @@ BoundReading ReadBound(std::string_view side, std::string_view subject, char sep
     if (side.empty()) {
         return {};
     }
+    // The number reader takes a lone decimal point as 0, a bound nobody
+    // typed.
+    if (std::none_of(side.begin(), side.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        return {std::nullopt, NotADecimalNumber(subject, side)};
+    }
     const auto value = TextToSingle(side, sep);
     if (!value) {
         if (IsDecimalSyntax(side, sep)) {

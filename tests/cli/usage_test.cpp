@@ -85,7 +85,8 @@ INSTANTIATE_TEST_SUITE_P(
         std::vector<std::string>{"buses", "--family", "K7RA", "--osc", "4", "--baud", "9600",
                                  "--baud-error", "-1"},
         // Expert limits: MIN above MAX, also once the family's fills an empty
-        // side; a negative, non-numeric or infinite bound; no colon.
+        // side; a negative, non-numeric (a lone point too) or infinite bound;
+        // no colon.
         std::vector<std::string>{"buses", "--family", "K7RA", "--osc", "4", "--vco-range", "5:4"},
         std::vector<std::string>{"registers", "--family", "K7RA", "--osc", "4", "--index", "1",
                                  "--vco-range", "130:"},
@@ -93,6 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  "--bus-range", ":0.4"},
         std::vector<std::string>{"target", "--family", "K7RA", "--bus", "8", "--ref-range", "-1:"},
         std::vector<std::string>{"buses", "--family", "K7RA", "--osc", "4", "--ref-range", "a:2"},
+        std::vector<std::string>{"buses", "--family", "K7RA", "--osc", "4", "--vco-range", ".:140"},
         std::vector<std::string>{"buses", "--family", "K7RA", "--osc", "4", "--bus-range", ":1e99"},
         std::vector<std::string>{"buses", "--family", "K7RA", "--osc", "4", "--vco-range", "140"}));
 

@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Builds the libFuzzer targets with clang and runs them side by side, each
-# for the given number of seconds (default 20), starting from its committed seed corpus. Findings
-# land in build-fuzz/findings/<target>/; the exit status is non-zero when a
-# target fails.
+# for the given number of seconds (default 20), starting from its committed
+# seed corpus. Findings land in build-fuzz/findings/<target>/; the exit
+# status is non-zero when a target fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-20}
 source scripts/deps.sh clang libclang-rt-14-dev
 cmake --preset fuzz >/dev/null
 cmake --build build-fuzz
+# Scratch files go to memory-backed storage when there is some.
 base=/dev/shm; [ -w "$base" ] || base=${TMPDIR:-/tmp}
 scratch=$(mktemp -d "$base/k7fuzz.XXXXXX")
 trap 'rm -rf "$scratch"' EXIT

@@ -15,8 +15,10 @@
 #include "ui_test_support.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QScreen>
 #include <QTableWidget>
@@ -205,7 +207,9 @@ void PlacementTest::toolWindowsOnTheScreen() {
     QTest::keyClicks(limits->MaxField(k7::LimitKind::Vco), QStringLiteral("140"));
     QTest::keyClicks(limits->MaxField(k7::LimitKind::Bus), QStringLiteral("70"));
     QVERIFY(limits->findChild<QLabel*>(QStringLiteral("limitsLine"))->isVisible());
-    QTest::qWait(50);
+    // The layout grows the window now, as the event loop would next.
+    limits->layout()->activate();
+    QCoreApplication::processEvents();
     check("limits with a Limits line", limits);
     limits->close();
 

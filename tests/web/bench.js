@@ -126,12 +126,19 @@ async function timeChoice(page, list, text, doneMark) {
 
 // The start against the first paint of a blank page with the page's title
 // and one paragraph (blank.html), both opened alternately as new tabs of
-// one idle window: the medians of each and their ratio.
-async function startRatio(browser, pageAddress, blankAddress) {
+// one idle window: the medians of each and their ratio. With
+// `markupAddress`, beside them the first paint of the page's own markup
+// without its scripts (markup.html): what the page's controls cost before
+// any answer is worked out.
+async function startRatio(browser, pageAddress, blankAddress, markupAddress) {
   const context = browser.defaultBrowserContext();
-  const times = { page: [], blank: [] };
+  const times = { page: [], blank: [], markup: [] };
+  const kinds = [['page', pageAddress], ['blank', blankAddress]];
+  if (markupAddress) {
+    kinds.push(['markup', markupAddress]);
+  }
   for (let i = 0; i < runs; ++i) {
-    for (const [kind, address] of [['page', pageAddress], ['blank', blankAddress]]) {
+    for (const [kind, address] of kinds) {
       const tab = await context.newPage();
       await browserIdle(browser);
       await tab.goto(address);
@@ -140,26 +147,43 @@ async function startRatio(browser, pageAddress, blankAddress) {
         times.page.push(await tab.evaluate(() => performance.getEntriesByName('k7:shown')[0].startTime));
       } else {
         await tab.waitForFunction(() => performance.getEntriesByName('first-paint').length > 0);
-        times.blank.push(await tab.evaluate(() => performance.getEntriesByName('first-paint')[0].startTime));
+        times[kind].push(await tab.evaluate(() => performance.getEntriesByName('first-paint')[0].startTime));
       }
       await tab.close();
     }
   }
   const median = (v) => [...v].sort((a, b) => a - b)[Math.floor(v.length / 2)];
+  const ratio = (kind) => (median(times[kind]) / median(times.blank)).toFixed(2);
+  const markup = markupAddress
+    ? `; the page's markup without its scripts, first paint ${stats(times.markup)}, ratio ${ratio('markup')}` : '';
   return `the answer ${stats(times.page)}; the blank page's first paint ${stats(times.blank)}; ` +
-    `ratio of the medians ${(median(times.page) / median(times.blank)).toFixed(2)}   (budget 2.0)`;
+    `ratio of the medians ${ratio('page')}   (budget 2.0)${markup}`;
+}
+
+// A copy of the page's folder with markup.html beside index.html: the same
+// document without its scripts, so that its styles and icons still load.
+function pageCopy(blank) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'k7bench-page-'));
+  fs.cpSync(path.dirname(pagePath), dir, { recursive: true });
+  fs.copyFileSync(blank, path.join(dir, 'blank.html'));
+  const html = fs.readFileSync(pagePath, 'utf8');
+  const markup = html.replace(/<script\b[^>]*>[^<]*<\/script>\n?/g, '');
+  if (markup === html) {
+    throw new Error('index.html names no script to leave out');
+  }
+  fs.writeFileSync(path.join(dir, 'markup.html'), markup);
+  return dir;
 }
 
 async function ratios() {
   const browser = await launch();
   const blank = path.join(__dirname, 'blank.html');
+  const dir = pageCopy(blank);
   console.log(`start of #K7RA/12/48 from disk against ${blank}: ` +
-    await startRatio(browser, pageUrl + '#K7RA/12/48', 'file://' + blank));
+    await startRatio(browser, pageUrl + '#K7RA/12/48', 'file://' + blank, 'file://' + path.join(dir, 'markup.html')));
   // Served: the page from its service worker's cache, once the first visit
-  // has installed it.
-  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'k7bench-served-'));
-  fs.cpSync(path.dirname(pagePath), dir, { recursive: true });
-  fs.copyFileSync(blank, path.join(dir, 'blank.html'));
+  // has installed it. Its markup alone is left out there: the worker does
+  // not keep markup.html, so its figure would be a network fetch's.
   const server = await serve(dir);
   const first = await browser.newPage();
   await first.goto(server.url + 'index.html');

@@ -96,10 +96,14 @@
     }
   }
 
-  function apply() {
-    const r = ns.calc.setLimits(fields());
+  // The core's record whole: its check of the ranges, then the tool.
+  function showRecord(r) {
     showErrors(r);
     show(r);
+  }
+
+  function apply() {
+    showRecord(ns.calc.setLimits(fields()));
   }
 
   ns.limits = {
@@ -110,9 +114,7 @@
         apply();
       } else {
         // The core checks the ranges against the family of now.
-        const r = ns.calc.limits();
-        showErrors(r);
-        show(r);
+        showRecord(ns.calc.limits());
       }
     },
     // A link with limits: the section open on the tool's choice.

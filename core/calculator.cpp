@@ -253,15 +253,21 @@ AddCheck Calculator::CheckAdd(std::string_view text) const {
 }
 
 ImportCheck Calculator::CheckImport(std::uint64_t length,
-                                    std::span<const unsigned char> kept) const {
+                                    std::span<const unsigned char> tail) const {
     ImportCheck check;
+    const auto kept = LoadedBytesOfTail(length, tail);
+    if (!kept) {
+        check.Refusal = "the bytes given do not reach back to the values a load keeps";
+        return check;
+    }
     const auto items = LoadedItemsOf(length);
-    check.Refusal = ForeignFileReason(length, kept);
+    check.Refusal = ForeignFileReason(length, *kept);
     check.Values = static_cast<std::size_t>(items.Count);
-    const auto table = TableFromItems(items.First, kept);
+    const auto table = TableFromItems(items.First, *kept);
     const CustomOscillatorTable none{};
     check.Offered = FillCrystalList(state_.Profile, false, table, sep_).size() -
                     FillCrystalList(state_.Profile, false, none, sep_).size();
+    check.Kept = TableOrderedItems(items.First, *kept);
     return check;
 }
 

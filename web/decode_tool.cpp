@@ -6,7 +6,6 @@
 #include "k7/core/c_export.h"
 #include "k7/core/decimal.h"
 #include "k7/core/decode.h"
-#include "k7/core/limits.h"
 #include "k7/core/registers.h"
 
 #include <cstdint>

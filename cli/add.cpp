@@ -88,8 +88,9 @@ int RunAdd(const AddOptions& options, Invocation& run) {
     case AddOutcome::AlreadyDefined:
         break;
     }
-    // The add rule's own texts, as the window shows them.
-    run.err << result.Message << '\n';
+    // The add rule's own texts, as the window shows them, after the tool's
+    // name as every line on stderr.
+    run.err << "k7pll: " << OneLine(result.Message) << '\n';
     return kExitNegative;
 }
 

@@ -35,13 +35,10 @@ namespace {
 
 #ifdef _WIN32
 // The faults are made with POSIX means: /dev/full, a closed descriptor,
-// resource limits, SIGPIPE, fork and exec.
+// resource limits, a pipe with no reader, fork and exec.
 constexpr const char* kPosixOnly =
     "POSIX process faults (rlimits, signals, /dev/full): none on Windows";
 TEST(CliProcess, OutputThatIsNotWrittenIsStatusThree) {
-    GTEST_SKIP() << kPosixOnly;
-}
-TEST(CliProcess, ReaderGoneEndsItBySigpipe) {
     GTEST_SKIP() << kPosixOnly;
 }
 TEST(CliProcess, FileSizeLimitIsAFailedWriteTakenBack) {
@@ -76,6 +73,9 @@ Process RunK7pllProcess(const std::vector<std::string>& args, Stdout to, Limits 
         ADD_FAILURE() << "pipe: " << std::strerror(errno);
         return {};
     }
+    if (to == Stdout::BrokenPipe) {
+        close(outPipe[0]); // no reader, before the tool can write its first byte
+    }
     const pid_t pid = fork();
     if (pid == 0) {
         std::signal(SIGPIPE, SIG_DFL);
@@ -94,7 +94,6 @@ Process RunK7pllProcess(const std::vector<std::string>& args, Stdout to, Limits 
             break;
         case Stdout::BrokenPipe:
             dup2(outPipe[1], 1);
-            close(outPipe[0]); // no reader is left
             close(outPipe[1]);
             break;
         }
@@ -117,7 +116,6 @@ Process RunK7pllProcess(const std::vector<std::string>& args, Stdout to, Limits 
         _exit(127);
     }
     if (to == Stdout::BrokenPipe) {
-        close(outPipe[0]);
         close(outPipe[1]);
     }
     close(errPipe[1]);
@@ -143,10 +141,13 @@ Process RunK7pllProcess(const std::vector<std::string>& args, Stdout to, Limits 
     return p;
 }
 
-// The tool's own lines on stderr, notices aside.
+// The tool's lines on stderr, the oscillator notices aside.
 std::vector<std::string> ToolLines(const std::string& err) {
     auto lines = Lines(err);
-    std::erase_if(lines, [](const std::string& l) { return !l.starts_with("k7pll: "); });
+    auto notices = Lines(std::string(kNotice1) + kNotice2);
+    std::erase_if(lines, [&](const std::string& l) {
+        return std::find(notices.begin(), notices.end(), l) != notices.end();
+    });
     return lines;
 }
 
@@ -179,11 +180,17 @@ TEST_F(CliProcess, OutputThatIsNotWrittenIsStatusThree) {
         Stdout to;
         int error;
     };
-    for (const auto& target : {Target{Stdout::DevFull, ENOSPC}, Target{Stdout::Closed, EBADF}}) {
+    // A reader that went away is one more output not written, for a listing
+    // as for an add: no subcommand ends unsaid.
+    for (const auto& target : {Target{Stdout::DevFull, ENOSPC}, Target{Stdout::Closed, EBADF},
+                               Target{Stdout::BrokenPipe, EPIPE}}) {
         std::filesystem::remove(PathOf("mine.cfg"));
         for (const auto& c : commands) {
-            SCOPED_TRACE(Join(c.args) + (target.to == Stdout::Closed ? " >&-" : " >/dev/full"));
+            SCOPED_TRACE(Join(c.args) + (target.to == Stdout::Closed    ? " >&-"
+                                         : target.to == Stdout::DevFull ? " >/dev/full"
+                                                                        : " | (reader gone)"));
             const auto p = RunK7pllProcess(c.args, target.to);
+            EXPECT_EQ(p.signal, 0);
             EXPECT_EQ(p.status, 3) << p.err;
             EXPECT_EQ(ToolLines(p.err),
                       std::vector<std::string>{"k7pll: " + c.failure + ": " +
@@ -196,15 +203,6 @@ TEST_F(CliProcess, OutputThatIsNotWrittenIsStatusThree) {
         std::filesystem::remove(PathOf("mine.cfg"));
         EXPECT_EQ(RunK7pllProcess(c.args, Stdout::DevNull).status, 0) << Join(c.args);
     }
-}
-
-// A reader that stops early ends the tool quietly, as it does any program
-// in a pipeline.
-TEST_F(CliProcess, ReaderGoneEndsItBySigpipe) {
-    const auto p =
-        RunK7pllProcess({"buses", "--family", "K7RA", "--osc", "50"}, Stdout::BrokenPipe);
-    EXPECT_EQ(p.signal, SIGPIPE) << "status " << p.status << ": " << p.err;
-    EXPECT_EQ(ToolLines(p.err), std::vector<std::string>{});
 }
 
 // Over the file-size limit the write fails instead of killing the tool, so

@@ -258,6 +258,28 @@ TEST_F(CliProcess, OutOfMemoryIsOneLineAndStatusThree) {
     EXPECT_EQ(p.signal, 0) << p.err;
     EXPECT_EQ(p.status, 3);
     EXPECT_EQ(ToolLines(p.err), std::vector<std::string>{"k7pll: out of memory"});
+
+    // Memory may run out anywhere, freeing included: whatever the limit, the
+    // tool finishes or says so, and is never aborted.
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {"buses", "--family", "K7RA", "--osc", "50", "--all-settings", "--format", "json"},
+             {"registers", "--family", "K7RA", "--osc", "50", "--all", "--format", "json"},
+             {"alternatives", "--family", "K7RA", "--osc", "50", "--bus", "25", "--format",
+              "json"}}) {
+        for (rlim_t megabytes = 8; megabytes <= 40; megabytes += 2) {
+            SCOPED_TRACE(Join(args) + " in " + std::to_string(megabytes) + " MiB");
+            limits.addressSpace = megabytes << 20;
+            const auto run = RunK7pllProcess(args, Stdout::DevNull, limits);
+            EXPECT_EQ(run.signal, 0) << run.err;
+            if (run.status == 127) {
+                continue; // too little for the program to be loaded at all
+            }
+            EXPECT_EQ(ToolLines(run.err), run.status == 0
+                                              ? std::vector<std::string>{}
+                                              : std::vector<std::string>{"k7pll: out of memory"});
+            EXPECT_TRUE(run.status == 0 || run.status == 3) << run.status;
+        }
+    }
 }
 
 #endif

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -46,6 +47,9 @@ TEST(CliProcess, FileSizeLimitIsAFailedWriteTakenBack) {
 }
 TEST(CliProcess, OutOfMemoryIsOneLineAndStatusThree) {
     GTEST_SKIP() << kPosixOnly;
+}
+TEST(CliProcess, RunsAtOnceAddTheValueOnce) {
+    GTEST_SKIP() << "the runs are forked: POSIX only";
 }
 TEST(CliProcess, HostnameFileIsRefusedAndLeftAsItWas) {
     GTEST_SKIP() << "no proc file system on Windows";
@@ -202,6 +206,53 @@ TEST_F(CliProcess, OutputThatIsNotWrittenIsStatusThree) {
     for (const auto& c : commands) {
         std::filesystem::remove(PathOf("mine.cfg"));
         EXPECT_EQ(RunK7pllProcess(c.args, Stdout::DevNull).status, 0) << Join(c.args);
+    }
+}
+
+// Runs that start together on a file without the value: one adds it, and
+// each of the others finds it there, as runs one after another would.
+TEST_F(CliProcess, RunsAtOnceAddTheValueOnce) {
+    constexpr int kRounds = 10;
+    constexpr int kRuns = 8;
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const auto file = PathOf("f" + std::to_string(round) + ".cfg");
+        std::ofstream(file, std::ios::binary) << std::string("\0\0\x40\x40", 4); // 3 MHz
+        std::vector<pid_t> pids;
+        std::vector<std::string> errs;
+        for (int k = 0; k < kRuns; ++k) {
+            errs.push_back(PathOf("err" + std::to_string(k)));
+            const pid_t pid = fork();
+            if (pid == 0) {
+                const int err = open(errs.back().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+                const int null = open("/dev/null", O_WRONLY);
+                dup2(err, 2);
+                dup2(null, 1);
+                execl(K7_PLL_PATH, K7_PLL_PATH, "add", "20.5", "--custom-file", file.c_str(),
+                      static_cast<char*>(nullptr));
+                _exit(127);
+            }
+            ASSERT_GT(pid, 0) << std::strerror(errno);
+            pids.push_back(pid);
+        }
+        int added = 0;
+        for (int k = 0; k < kRuns; ++k) {
+            int status = 0;
+            waitpid(pids[k], &status, 0);
+            ASSERT_TRUE(WIFEXITED(status)) << status;
+            std::ifstream in(errs[k]);
+            const std::string err((std::istreambuf_iterator<char>(in)),
+                                  std::istreambuf_iterator<char>());
+            if (WEXITSTATUS(status) == 0) {
+                ++added;
+                EXPECT_EQ(err, "");
+            } else {
+                EXPECT_EQ(WEXITSTATUS(status), 1);
+                EXPECT_EQ(err, "k7pll: Frequency allready defined\n");
+            }
+        }
+        EXPECT_EQ(added, 1);
+        EXPECT_EQ(std::filesystem::file_size(file), 8u);
     }
 }
 

@@ -51,7 +51,7 @@ TEST_F(StoreAdd, WritesOnlyWhatTheRuleAdds) {
     }
 }
 
-TEST_F(StoreAdd, SameNewValueTwiceAppendsTwiceUntilReloaded) {
+TEST_F(StoreAdd, SameNewValueTwiceAppendsTwiceUntilReloadedOrCheckedUnderTheLock) {
     WriteBytes(file_, LeBytes(std::vector<float>{7.25f}));
     const CustomOscillatorTable loaded = LoadCustomOscillators(file_);
     EXPECT_EQ(AddCustomOscillator(3.0f, loaded, file_).Outcome, AddOutcome::Added);
@@ -62,6 +62,17 @@ TEST_F(StoreAdd, SameNewValueTwiceAppendsTwiceUntilReloaded) {
     const CustomOscillatorTable reloaded = LoadCustomOscillators(file_);
     EXPECT_EQ(AddCustomOscillator(3.0f, reloaded, file_).Message, kMsgAlreadyDefined);
     EXPECT_EQ(ReadBytes(file_).size(), 12u);
+
+    // Checked again under the lock, the table loaded before no longer
+    // decides: the file as it is then does, for a new value too.
+    AddSettings underLock;
+    underLock.checkUnderLock = true;
+    const AddResult stale = AddCustomOscillator(3.0f, loaded, file_, underLock);
+    EXPECT_EQ(stale.Outcome, AddOutcome::AlreadyDefined);
+    EXPECT_EQ(stale.Message, kMsgAlreadyDefined);
+    EXPECT_EQ(ReadBytes(file_).size(), 12u);
+    EXPECT_EQ(AddCustomOscillator(3.5f, loaded, file_, underLock).Outcome, AddOutcome::Added);
+    EXPECT_EQ(ReadBytes(file_).size(), 16u);
 }
 
 // Stray bytes at the end say the file may be something else under the name:

@@ -145,7 +145,7 @@ std::optional<std::string> ForeignFileReason(std::uint64_t length,
     }
     const auto first = LoadedItemsOf(length).First;
     if (const auto position = FirstForeignItem(first, kept)) {
-        const auto at = (*position - first) * kOscillatorItemSize;
+        const auto at = static_cast<std::size_t>(*position - first) * kOscillatorItemSize;
         const float value = DecodeOscillatorItem(kept.subspan(at).first<kOscillatorItemSize>());
         return "its " + Ordinal(*position + 1) + " value (at byte " +
                std::to_string(*position * kOscillatorItemSize) + "), " + StoredValueText(value) +

@@ -57,8 +57,8 @@ std::string RegisterByteError(std::string_view subject, std::string_view text) {
         return name + " is empty" + wants;
     }
     const auto quoted = name + " " + Quote(text);
-    if (HasControlCharacter(text)) {
-        return quoted + " holds a control character (shown as a blank)" + wants;
+    if (const auto hidden = HiddenInQuote(text); !hidden.empty()) {
+        return quoted + " holds " + hidden + wants;
     }
     if (text.find(' ') != std::string::npos) {
         return quoted + " holds a blank" + wants;

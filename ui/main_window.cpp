@@ -562,8 +562,7 @@ void MainWindow::ShowBaudRates() {
     if (chosenBus_ < 0) {
         return;
     }
-    BaudDialog dialog(calc_, static_cast<std::size_t>(chosenBus_), ui->busList->currentText(), sep_,
-                      this);
+    BaudDialog dialog(calc_, this);
     dialog.exec();
 }
 

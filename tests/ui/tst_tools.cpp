@@ -860,7 +860,7 @@ void ToolsTest::baudRates() {
                 ->setText(QStringLiteral("0"));
             QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("computeButton")),
                               Qt::LeftButton);
-            QVERIFY(dialog->Rows().empty());
+            QVERIFY(dialog->Screen().Rows.empty());
             QCOMPARE(table->rowCount(), 0);
             refusal = dialog->findChild<QLabel*>(QStringLiteral("statusLine"))->text();
             dialog->reject();

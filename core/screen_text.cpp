@@ -1,0 +1,34 @@
+// SPDX-License-Identifier: MIT
+#include "k7/core/screen_text.h"
+
+#include <algorithm>
+
+namespace k7 {
+
+std::string Sentence(std::string_view text) {
+    std::string sentence(text);
+    if (sentence.empty()) {
+        return sentence;
+    }
+    const char end = sentence.back();
+    if (end != '.' && end != '?' && end != '!') {
+        sentence += '.';
+    }
+    return sentence;
+}
+
+std::string_view Trimmed(std::string_view text) {
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+std::string WithSeparator(std::string_view text, char sep) {
+    std::string shown(text);
+    std::replace(shown.begin(), shown.end(), '.', sep);
+    return shown;
+}
+
+} // namespace k7

@@ -390,10 +390,11 @@ void MainWindow::ShowNoticeWithListsDisabled(const QString& notice, bool busList
 
 void MainWindow::ShowBusClocksOfOscillator(int index) {
     const QString text = ui->oscillatorList->itemText(index);
+    // The calculator's new choice first: the tools follow it.
+    const auto choice = calc_.ChooseOscillator(text.toStdString());
     DropBusChoices();
     SetFdivBackground(kWhite);
     EmptyOutputFields();
-    const auto choice = calc_.ChooseOscillator(text.toStdString());
     if (choice.Error) {
         return; // list texts always read; nothing to search otherwise
     }
@@ -466,8 +467,9 @@ void MainWindow::SwitchToK7m(bool checked) {
 }
 
 void MainWindow::SetIntegerOnly(bool checked) {
-    ClearOutputs();
+    // The calculator forgets its choice first: the tools follow it.
     calc_.SetIntegerOnly(checked);
+    ClearOutputs();
     FillOscillatorList();
     ShowOscillatorInLimits();
 }
@@ -488,13 +490,7 @@ void MainWindow::UpdateToolActions() {
 }
 
 void MainWindow::ShowChoiceInAlternatives() {
-    if (chosenBus_ < 0) {
-        alternatives_->ShowNoChoice();
-    } else {
-        alternatives_->ShowChoice(calc_.Family(), calc_.State().OscFreq,
-                                  ui->oscillatorList->currentText(), calc_.State().Search,
-                                  static_cast<std::size_t>(chosenBus_));
-    }
+    alternatives_->Refresh();
 }
 
 void MainWindow::ShowAlternatives() {
@@ -503,7 +499,7 @@ void MainWindow::ShowAlternatives() {
     }
     const bool opening = alternatives_ == nullptr || !alternatives_->isVisible();
     if (alternatives_ == nullptr) {
-        alternatives_ = new AlternativesWindow(sep_, this);
+        alternatives_ = new AlternativesWindow(calc_, this);
         // The tools act on this window's choice from there too.
         alternatives_->addActions({alternativesAction_, copyRegistersAction_, baudAction_,
                                    findOscillatorAction_, decodeAction_, limitsAction_});

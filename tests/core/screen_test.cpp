@@ -2,6 +2,7 @@
 // The tools' screen models: the texts every face places, finished in the
 // calculator's separator, and the field a refusal names.
 
+#include "k7/core/alternatives_screen.h"
 #include "k7/core/baud_screen.h"
 #include "k7/core/calculator.h"
 
@@ -77,6 +78,72 @@ TEST(BaudScreen, NoBusChosenAfterAFamilySwitch) {
     const auto screen = MakeBaudScreen(calc, DefaultBaudFields());
     EXPECT_EQ(screen.Message, "No bus clock chosen: choose one in the main window.");
     EXPECT_TRUE(screen.Rows.empty());
+}
+
+// K7RA 12 MHz at 48 MHz: every setting runs the VCO at 96 MHz (120 the
+// limit: 24 / 96 = 25 % margin) with the reference at 12 / (REFDV + 1). K7M at its
+// internal 1 MHz reference has no reference limit to keep a margin to.
+TEST(AlternativesScreen, HeadingCellsAndMarks) {
+    struct Case {
+        char Sep;
+        McuFamily Family;
+        std::string Osc, Bus, Heading, VcoMargin, RefMargin;
+    };
+    const Case cases[] = {
+        {'.', kK7RA, "12.0000", "48.00000",
+         "K7RA, oscillator 12.0000 MHz, bus clock 48.00000 MHz: every setting", "25.00", ""},
+        {',', kK7RA, "12,0000", "48,00000",
+         "K7RA, oscillator 12,0000 MHz, bus clock 48,00000 MHz: every setting", "25,00", ""},
+        {',', kK7M, "1,0000", "8,00000",
+         "K7M, oscillator 1,0000 MHz, bus clock 8,00000 MHz: every setting", "", "n/a"},
+    };
+    for (const auto& c : cases) {
+        const auto calc = Chosen(c.Sep, c.Family, c.Osc, c.Bus);
+        const auto screen = MakeAlternativesScreen(calc, {PreferOrder::HighRef});
+        EXPECT_EQ(screen.Heading, c.Heading);
+        EXPECT_EQ(screen.Orders.at(screen.Order).Hint, "k7pll alternatives --prefer high-ref");
+        ASSERT_FALSE(screen.Rows.empty()) << c.Heading;
+        std::size_t kept = 0;
+        for (const auto& row : screen.Rows) {
+            kept += row.Kept ? 1 : 0;
+            if (!c.VcoMargin.empty()) {
+                EXPECT_EQ(row.Cells[10], c.VcoMargin);
+            }
+            if (!c.RefMargin.empty()) {
+                EXPECT_EQ(row.Cells[11], c.RefMargin);
+            }
+            EXPECT_EQ(row.Name, "Setting SYNR " + row.Cells[1] + ", REFDV " + row.Cells[2] +
+                                    ", POSTDIV " + row.Cells[3]);
+        }
+        EXPECT_EQ(kept, 1u);
+        // The highest reference first: the best of the order.
+        EXPECT_TRUE(screen.Rows.front().Best);
+        EXPECT_EQ(screen.Rows.front().Cells[0], screen.Rows.front().Kept ? "kept best" : "best");
+        EXPECT_EQ(screen.Picture.Bars.size(), 2u);
+    }
+}
+
+TEST(AlternativesScreen, MarksOfEveryKind) {
+    struct Case {
+        bool Kept, Best;
+        std::string Mark;
+    };
+    for (const auto& c : {Case{false, false, ""}, Case{true, false, "kept"},
+                          Case{false, true, "best"}, Case{true, true, "kept best"}}) {
+        Alternative a{};
+        a.Kept = c.Kept;
+        a.Best = c.Best;
+        EXPECT_EQ(AlternativeMark(a), c.Mark);
+    }
+}
+
+TEST(AlternativesScreen, NothingChosenSaysWhere) {
+    Calculator calc;
+    EXPECT_FALSE(calc.ChooseOscillator("12").Error);
+    const auto screen = MakeAlternativesScreen(calc, {});
+    EXPECT_EQ(screen.Heading, "No bus clock chosen: choose one in the main window.");
+    EXPECT_TRUE(screen.Rows.empty());
+    EXPECT_TRUE(screen.Picture.Bars.empty());
 }
 
 } // namespace

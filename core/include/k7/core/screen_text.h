@@ -8,6 +8,10 @@
 
 namespace k7 {
 
+// A figure a row does not have (K7M's internal reference has no reference
+// limit, so no reference margin), in every face and in k7pll's text.
+inline constexpr std::string_view kNoValueText = "n/a";
+
 // The text as a sentence: a full stop added unless it ends in one already
 // (or in '?' or '!'). Empty stays empty.
 std::string Sentence(std::string_view text);

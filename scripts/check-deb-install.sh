@@ -2,8 +2,9 @@
 # SPDX-License-Identifier: MIT
 # Installs the Debian package on a fresh Debian 12 made by debootstrap from
 # this machine's package mirror, the way a user would (apt-get install
-# ./file.deb), and checks there that k7pll runs, that its man page shows and
-# that k7calc puts up its window under xvfb-run.
+# ./file.deb), and checks there that k7pll runs, that its man page shows, that
+# a firmware build uses its CMake package with no more than the README names,
+# and that k7calc puts up its window under xvfb-run.
 #
 # K7_DEBOOTSTRAP_CACHE=FILE.tar keeps the freshly made root in FILE.tar and
 # starts from it next time (for local iteration; CI starts from nothing).
@@ -64,7 +65,7 @@ in_root apt-get update -qq
 # Linked in, not mounted: the root's apt takes its own lock on its cache.
 # shellcheck disable=SC2016 # expanded in the root
 in_root sh -c 'cd /tmp && apt-get install --print-uris -qq "$@"' _ \
-  "./$(basename "$deb")" man-db xvfb xauth x11-utils | awk '{ print $2 }' |
+  "./$(basename "$deb")" man-db xvfb xauth x11-utils cmake build-essential | awk '{ print $2 }' |
   while read -r file; do
     [ ! -f "$archives/$file" ] || ln -f "$archives/$file" "$root/var/cache/apt/archives/" 2>/dev/null ||
       cp "$archives/$file" "$root/var/cache/apt/archives/"
@@ -84,6 +85,15 @@ in_root sh -c "DEBIAN_FRONTEND=noninteractive apt-get install -y -qq man-db xvfb
 for f in "$root"/var/cache/apt/archives/*.deb; do
   [ -e "$archives/${f##*/}" ] || ln "$f" "$archives/" 2>/dev/null || cp "$f" "$archives/" || true
 done
+
+echo "== the CMake package in a firmware build"
+# With only what the README says such a build needs, and CMake's default
+# generator, as a user of the package meets it.
+in_root sh -c "DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends cmake build-essential" \
+  >"$root/tmp/cmake.log" 2>&1 || { tail -30 "$root/tmp/cmake.log"; exit 1; }
+cp -r tests/packaging/clock_header tests/packaging/clock_header_test.sh "$root/tmp/"
+in_root env K7_INSTALLED_PREFIX=/usr bash /tmp/clock_header_test.sh - /tmp/clock_header /tmp/clock_header.work ||
+  status=1
 
 echo "== the page"
 if in_root test -s /usr/share/k7pll/web/index.html -a -s /usr/share/k7pll/web/k7pll.js; then

@@ -5,17 +5,31 @@
 # header gave the C compiler. They must be those of registers --format c,
 # a new bus clock must reach the next build, and a bus clock that names no
 # single entry must fail the build with the tool's message.
-# Usage: clock_header_test.sh <build dir> <project source> <work dir>
+# Usage: clock_header_test.sh <build dir> <project source> <work dir> [generator [make program]]
+# The suite passes the generator and build program its own build uses, so the
+# test needs nothing that scripts/deps.sh does not install; without them the
+# project meets CMake's default generator, as a firmware build would.
+# With K7_INSTALLED_PREFIX set, the package already installed there is used
+# (a Debian package) and <build dir> is not read.
 set -u
-build=$1 project=$2 work=$3
+build=$1 project=$2 work=$3 generator=${4:-} makeProgram=${5:-}
 rm -rf "$work"
 mkdir -p "$work"
-prefix=$work/prefix binary=$work/build
+binary=$work/build
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
-cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 ||
-    { cat "$work/install.log"; exit 1; }
+configure=(cmake -S "$project" -B "$binary")
+[[ -n $generator ]] && configure+=(-G "$generator")
+[[ -n $makeProgram ]] && configure+=(-DCMAKE_MAKE_PROGRAM="$makeProgram")
+if [[ -n ${K7_INSTALLED_PREFIX:-} ]]; then
+    prefix=$K7_INSTALLED_PREFIX
+else
+    prefix=$work/prefix
+    cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 ||
+        { cat "$work/install.log"; exit 1; }
+fi
+configure+=(-DCMAKE_PREFIX_PATH="$prefix")
 tool=$prefix/bin/k7pll
 
 # Builds with the bus clock given and compares the program's lines with the
@@ -26,7 +40,7 @@ check() {
     local ranges=()
     [[ -n $vco ]] && ranges+=(--vco-range "$vco")
     [[ -n $busRange ]] && ranges+=(--bus-range "$busRange")
-    cmake -S "$project" -B "$binary" -DCMAKE_PREFIX_PATH="$prefix" -DK7_BUS="$bus" \
+    "${configure[@]}" -DK7_BUS="$bus" \
         -DK7_VCO_RANGE="$vco" -DK7_BUS_RANGE="$busRange" \
         >"$work/configure.log" 2>&1 || { cat "$work/configure.log"; fail "configure, bus $bus"; return; }
     cmake --build "$binary" >"$work/build.log" 2>&1 || { cat "$work/build.log"; fail "build, bus $bus"; return; }
@@ -47,7 +61,7 @@ check 0.5 # below 1 MHz: no FDIV
 check 66 :140 :70 # expert limits: a VCO of 132 MHz
 check 48 # and back to the family's limits
 
-cmake -S "$project" -B "$binary" -DK7_BUS=0.53333 >"$work/configure.log" 2>&1 ||
+"${configure[@]}" -DK7_BUS=0.53333 >"$work/configure.log" 2>&1 ||
     fail "configure, ambiguous bus"
 if cmake --build "$binary" >"$work/build.log" 2>&1; then
     fail "a bus clock that names several entries built"

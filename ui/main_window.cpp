@@ -522,7 +522,7 @@ void MainWindow::CopyRegistersAsC() {
 }
 
 void MainWindow::FindOscillatorForBusClock() {
-    FindOscillatorDialog dialog(calc_.Family(), calc_.State().CustomOscillators, sep_, this);
+    FindOscillatorDialog dialog(calc_, this);
     if (chosenBus_ >= 0) {
         dialog.SetBusClockText(ui->busList->currentText());
     }
@@ -530,7 +530,7 @@ void MainWindow::FindOscillatorForBusClock() {
         return;
     }
     const auto& row = *dialog.Picked();
-    const QString osc = Latin1(row.Oscillator.Text);
+    const QString osc = Latin1(row.Oscillator);
     // Through the controls' own handlers, so that notices and state are
     // those a user choosing the same would see.
     if (ui->oscillatorList->findText(osc) < 0) {

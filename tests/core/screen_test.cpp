@@ -5,6 +5,7 @@
 #include "k7/core/alternatives_screen.h"
 #include "k7/core/baud_screen.h"
 #include "k7/core/calculator.h"
+#include "k7/core/find_screen.h"
 
 #include <gtest/gtest.h>
 
@@ -144,6 +145,68 @@ TEST(AlternativesScreen, NothingChosenSaysWhere) {
     EXPECT_EQ(screen.Heading, "No bus clock chosen: choose one in the main window.");
     EXPECT_TRUE(screen.Rows.empty());
     EXPECT_TRUE(screen.Picture.Bars.empty());
+}
+
+TEST(FindScreen, RefusalsNameTheirField) {
+    using Field = FindScreen::Field;
+    struct Case {
+        char Sep;
+        FindFields Fields;
+        Field Bad;
+        std::string Summary;
+    };
+    const CandidateLists none{false, false, false};
+    const Case cases[] = {
+        {'.', {"", "", {}}, Field::Bus, "Give a bus clock from 0.5 to 50 MHz."},
+        {',', {"60", "", {}}, Field::Bus, "Give a bus clock from 0,5 to 50 MHz."},
+        {'.', {"24,5", "", {}}, Field::Bus, "The decimal separator here is \".\", as in 24.5."},
+        {',',
+         {"24", " 0.5 ", {}},
+         Field::Tolerance,
+         "The decimal separator here is \",\", as in 0,5."},
+        {'.', {"24", "-1", {}}, Field::Tolerance, "Give a tolerance of 0 ppm or more, or none."},
+        {'.', {"2,4,5", "", {}}, Field::Bus, "Give a bus clock from 0.5 to 50 MHz."},
+        {'.',
+         {"24", "", none},
+         Field::None,
+         "No candidate oscillators: tick a list that has some."},
+    };
+    for (const auto& c : cases) {
+        const Calculator calc(c.Sep);
+        const auto screen = MakeFindScreen(calc, c.Fields);
+        EXPECT_EQ(screen.Bad, c.Bad) << c.Summary;
+        EXPECT_EQ(screen.Summary, c.Summary);
+        EXPECT_TRUE(screen.Rows.empty());
+    }
+}
+
+// 24 MHz exactly from whole megahertz: 12 MHz doubled is one of them.
+TEST(FindScreen, RowsNearestFirstWithTheirSummary) {
+    const Calculator calc(',');
+    const auto screen = MakeFindScreen(calc, {" 24 ", "0", {false, false, true}});
+    ASSERT_GT(screen.Rows.size(), 1u);
+    EXPECT_EQ(screen.Summary, std::to_string(screen.Rows.size()) + " oscillators, nearest first.");
+    bool twelve = false;
+    for (const auto& row : screen.Rows) {
+        EXPECT_EQ(row.Cells[2], "24,00000");
+        EXPECT_EQ(row.Cells[7], "0,000");
+        EXPECT_EQ(row.Cells[8], "0,000");
+        EXPECT_EQ(row.Cells[3], std::to_string(row.BusIndex + 1));
+        EXPECT_EQ(row.ChooseName, "Choose " + row.Oscillator + " MHz and bus clock 24,00000 MHz");
+        twelve = twelve || row.Oscillator == "12,0000";
+    }
+    EXPECT_TRUE(twelve);
+}
+
+// None within the tolerance: the nearest named as k7pll names it, as a
+// sentence.
+TEST(FindScreen, NoneWithinTheToleranceNamesTheNearest) {
+    const Calculator calc;
+    const auto screen = MakeFindScreen(calc, {"24.1", "5", {false, false, true}});
+    EXPECT_TRUE(screen.Rows.empty());
+    const std::string start = "No oscillator within 5 ppm of 24.1 MHz; nearest: ";
+    EXPECT_EQ(screen.Summary.substr(0, start.size()), start) << screen.Summary;
+    EXPECT_EQ(screen.Summary.substr(screen.Summary.size() - 6), " ppm).");
 }
 
 } // namespace

@@ -643,21 +643,20 @@ void ToolsTest::findStatusIsHeard_data() {
         << "en_US"
         << "24,5"
         << ""
-        << "This window reads \".\" as the decimal separator, as in 24.5.";
+        << "The decimal separator here is \".\", as in 24.5.";
     QTest::newRow("point where a comma is read")
         << "de_DE"
         << "24.5"
         << ""
-        << "This window reads \",\" as the decimal separator, as in 24,5.";
-    QTest::newRow("in the tolerance")
-        << "en_US"
-        << "24"
-        << "0,5"
-        << "This window reads \".\" as the decimal separator, as in 0.5.";
+        << "The decimal separator here is \",\", as in 24,5.";
+    QTest::newRow("in the tolerance") << "en_US"
+                                      << "24"
+                                      << "0,5"
+                                      << "The decimal separator here is \".\", as in 0.5.";
     QTest::newRow("a search") << "en_US"
                               << "24"
                               << "0"
-                              << "COUNT oscillator(s), nearest first.";
+                              << "COUNT oscillators, nearest first.";
     QTest::newRow("no number either way") << "en_US"
                                           << "2,4,5"
                                           << ""

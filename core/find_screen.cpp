@@ -1,32 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "k7/core/find_screen.h"
 
-#include "k7/core/convert.h"
 #include "k7/core/decimal.h"
 #include "k7/core/screen_text.h"
 
-#include <algorithm>
-
 namespace k7 {
-namespace {
-
-// When `text` does not read as a number but would with the other decimal
-// separator, the sentence that says which one the tool reads.
-std::string SeparatorHint(std::string_view text, char sep) {
-    const char other = sep == ',' ? '.' : ',';
-    if (text.find(other) == std::string_view::npos || TextToExtended(text, sep)) {
-        return {};
-    }
-    std::string swapped(text);
-    std::replace(swapped.begin(), swapped.end(), other, sep);
-    if (!TextToExtended(swapped, sep)) {
-        return {};
-    }
-    return std::string("The decimal separator here is \"") + sep + "\", as in " + swapped + ".";
-}
-
-} // namespace
-
 std::string NoneWithinTolerance(std::string_view toleranceText, std::string_view busText,
                                 const TargetRow& nearest, char sep) {
     return "no oscillator within " + std::string(toleranceText) + " ppm of " +

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "k7/core/screen_text.h"
 
+#include "k7/core/convert.h"
+
 #include <algorithm>
 
 namespace k7 {
@@ -23,6 +25,19 @@ std::string_view Trimmed(std::string_view text) {
         return {};
     }
     return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+std::string SeparatorHint(std::string_view text, char sep) {
+    const char other = sep == ',' ? '.' : ',';
+    if (text.find(other) == std::string_view::npos || TextToExtended(text, sep)) {
+        return {};
+    }
+    std::string swapped(text);
+    std::replace(swapped.begin(), swapped.end(), other, sep);
+    if (!TextToExtended(swapped, sep)) {
+        return {};
+    }
+    return std::string("The decimal separator here is \"") + sep + "\", as in " + swapped + ".";
 }
 
 std::string WithSeparator(std::string_view text, char sep) {

@@ -547,7 +547,7 @@ void MainWindow::FindOscillatorForBusClock() {
 }
 
 void MainWindow::DecodeRegisterBytes() {
-    DecodeDialog dialog(sep_, this);
+    DecodeDialog dialog(calc_, this);
     // The choice of this window, for a start: its bytes decode to it.
     dialog.SetInput(calc_.Family(), ui->oscillatorList->currentText(), ui->synrField->text(),
                     ui->refdvField->text(), ui->postdivField->text());

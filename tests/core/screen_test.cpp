@@ -5,6 +5,7 @@
 #include "k7/core/alternatives_screen.h"
 #include "k7/core/baud_screen.h"
 #include "k7/core/calculator.h"
+#include "k7/core/decode_screen.h"
 #include "k7/core/find_screen.h"
 
 #include <gtest/gtest.h>
@@ -207,6 +208,62 @@ TEST(FindScreen, NoneWithinTheToleranceNamesTheNearest) {
     const std::string start = "No oscillator within 5 ppm of 24.1 MHz; nearest: ";
     EXPECT_EQ(screen.Summary.substr(0, start.size()), start) << screen.Summary;
     EXPECT_EQ(screen.Summary.substr(screen.Summary.size() - 6), " ppm).");
+}
+
+TEST(DecodeScreen, RefusalsNameTheirField) {
+    using Field = DecodeScreen::Field;
+    struct Case {
+        char Sep;
+        DecodeFields Fields;
+        Field Bad;
+        std::string Status;
+    };
+    const std::string byte =
+        "; it takes a byte, 0 to 255, in decimal (010 is 10) or 0x hexadecimal.";
+    const Case cases[] = {
+        {'.',
+         {kK7RA, "", "3", "0", "0"},
+         Field::Osc,
+         "Give the oscillator frequency in MHz, as in 12.0000."},
+        {',',
+         {kK7RA, "0", "3", "0", "0"},
+         Field::Osc,
+         "Give the oscillator frequency in MHz, as in 12,0000."},
+        {',',
+         {kK7RA, "12.5", "3", "0", "0"},
+         Field::Osc,
+         "The decimal separator here is \",\", as in 12,5."},
+        {'.', {kK7RA, "12", "", "0", "0"}, Field::Synr, "SYNR is empty" + byte},
+        {'.', {kK7RA, "12", "3", "256", "0"}, Field::Refdv, "REFDV '256' is above 255" + byte},
+        {'.', {kK7RA, "12", "3", "0", "-1"}, Field::Postdiv, "POSTDIV '-1' has a sign" + byte},
+    };
+    for (const auto& c : cases) {
+        const Calculator calc(c.Sep);
+        const auto screen = MakeDecodeScreen(calc, c.Fields);
+        EXPECT_EQ(screen.Bad, c.Bad) << c.Status;
+        EXPECT_EQ(screen.Status, c.Status);
+        EXPECT_TRUE(screen.Lines.empty());
+    }
+}
+
+// SYNR 3 at 12 MHz: VCO 2 x 12 x 4 = 96 MHz, inside K7RA's 32 to 120; SYNR
+// 15 runs it at 384.
+TEST(DecodeScreen, LabelledLinesInTheCalculatorsSeparator) {
+    const Calculator calc(',');
+    auto screen = MakeDecodeScreen(calc, {kK7RA, " 12 ", "0x03", " 0x00", "0"});
+    EXPECT_EQ(screen.Bad, DecodeScreen::Field::None);
+    EXPECT_EQ(screen.Status, "Inside the family's limits.");
+    ASSERT_EQ(screen.Lines.size(), 12u);
+    EXPECT_EQ(screen.Lines[1], (DecodeLine{"oscillator", "12,0000 MHz"}));
+    EXPECT_EQ(screen.Lines[5], (DecodeLine{"VCO", "96,00 MHz"}));
+    EXPECT_EQ(screen.Lines[9],
+              (DecodeLine{"range bits", "differ: the window writes SYNR 0xC3, REFDV 0x80"}));
+    EXPECT_EQ(screen.Lines[10], (DecodeLine{"limits", "inside"}));
+
+    screen = MakeDecodeScreen(calc, {kK7RA, "12", "15", "0", "0"});
+    EXPECT_FALSE(screen.Inside);
+    EXPECT_EQ(screen.Status, "Outside the family's limits.");
+    EXPECT_EQ(screen.Lines.at(10).Answer.substr(0, 9), "outside: ");
 }
 
 } // namespace

@@ -123,6 +123,7 @@ private slots:
     void findStatusIsAnnounced();
     void decode_data();
     void decode();
+    void decodeRefusesAByte();
     void baudRates();
     void tabLeavesTheLists();
     void toolWindowsTakeTheShortcuts();
@@ -789,6 +790,33 @@ void ToolsTest::decode() {
                QStringLiteral("--refdv"), bytes[1], QStringLiteral("--postdiv"), bytes[2]});
     QVERIFY(expected.startsWith(QLatin1String("family")));
     QCOMPARE(shown, expected);
+}
+
+// The core's refusal in the status line, the field it names given the
+// focus, and no lines left from the last decode.
+void ToolsTest::decodeRefusesAByte() {
+    Window w;
+    w.ShowActive();
+    w.Choose(QStringLiteral("12.0000"), QStringLiteral("48.00000"));
+    QString status;
+    QString focus;
+    int rows = -1;
+    QVERIFY(k7test::RunInModal<k7ui::DecodeDialog>(
+        [&] { QTest::keyClick(&w.form, Qt::Key_D, Qt::ControlModifier); },
+        [&](k7ui::DecodeDialog* dialog) {
+            dialog->findChild<QLineEdit*>(QStringLiteral("refdvField"))
+                ->setText(QStringLiteral("0x1FF"));
+            QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("decodeButton")),
+                              Qt::LeftButton);
+            status = dialog->findChild<QLabel*>(QStringLiteral("statusLine"))->text();
+            focus = k7test::FocusName();
+            rows = dialog->findChild<QTableWidget*>(QStringLiteral("decodedList"))->rowCount();
+            dialog->reject();
+        }));
+    QCOMPARE(status, QStringLiteral("REFDV '0x1FF' is above 255; it takes a byte, 0 to 255, in "
+                                    "decimal (010 is 10) or 0x hexadecimal."));
+    QCOMPARE(focus, QStringLiteral("refdvField"));
+    QCOMPARE(rows, 0);
 }
 
 void ToolsTest::tabLeavesTheLists() {

@@ -20,6 +20,10 @@ std::string Sentence(std::string_view text);
 // its fields.
 std::string_view Trimmed(std::string_view text);
 
+// When `text` does not read as a number but would with the other decimal
+// separator, the sentence that says which one the tools read; else empty.
+std::string SeparatorHint(std::string_view text, char sep);
+
 // A decimal the core writes with '.' (a clock, a rate, an error) in the
 // face's separator.
 std::string WithSeparator(std::string_view text, char sep);

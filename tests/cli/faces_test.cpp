@@ -1,0 +1,151 @@
+// SPDX-License-Identifier: MIT
+// What k7pll prints in each state of tests/data/face_states.tsv, set against
+// the core's screen models: a text the tool words otherwise is named with
+// the state and the field.
+
+#include "cli_test_support.h"
+#include "face_model.h"
+
+#include "k7/core/screen_text.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cctype>
+#include <regex>
+
+namespace k7::cli::test {
+namespace {
+
+using faces::FaceState;
+using faces::Texts;
+
+// The notices on stderr, each line after the tool's name, as the faces show
+// them: one text per notice, one after the other.
+std::string Notices(const std::string& err) {
+    std::string notices;
+    for (const auto& line : Lines(err)) {
+        const std::string prefix = "k7pll: ";
+        notices += (notices.empty() ? "" : "\n") +
+                   (line.rfind(prefix, 0) == 0 ? line.substr(prefix.size()) : "<no name>" + line);
+    }
+    return notices;
+}
+
+// The tool has no earlier choice: a run of registers is for the last bus
+// clock of the state, with its own oscillator notices.
+Texts Answer(const FaceState& state) {
+    const auto buses = state.Items("bus");
+    const auto r = K7pll({"registers", "--family", state.Value("family"), "--osc",
+                          state.Value("osc"), "--bus", buses.back(), "--format", "json"});
+    Texts shown{{"oscillator notices", Notices(r.err)}};
+    const auto rows = nlohmann::json::parse(r.out, nullptr, false);
+    if (!rows.is_array() || rows.size() != 1) {
+        shown.emplace_back("registers", r.out);
+        return shown;
+    }
+    for (const char* key :
+         {"syn", "ref", "post", "fvco", "fref", "lock", "fdiv", "colour", "notice"}) {
+        shown.emplace_back(key, rows[0].value(key, "<none>"));
+    }
+    return shown;
+}
+
+// The labelled lines, then after a blank line the FDIV warning or NVM note.
+Texts Decode(const FaceState& state) {
+    const auto r = K7pll({"decode", "--family", state.Value("family"), "--osc", state.Value("osc"),
+                          "--synr", state.Value("synr"), "--refdv", state.Value("refdv"),
+                          "--postdiv", state.Value("postdiv")});
+    Texts shown;
+    const auto lines = Lines(r.out);
+    std::size_t i = 0;
+    const std::regex labelled("(.*?)  +(.*)");
+    for (; i < lines.size() && !lines[i].empty(); ++i) {
+        std::smatch m;
+        const auto line = "line " + std::to_string(i + 1);
+        if (std::regex_match(lines[i], m, labelled)) {
+            shown.emplace_back(line + " label", m[1]);
+            shown.emplace_back(line + " answer", m[2]);
+        } else {
+            shown.emplace_back(line, lines[i]);
+        }
+    }
+    std::string notice;
+    for (++i; i < lines.size(); ++i) {
+        notice += (notice.empty() ? "" : "\n") + lines[i];
+    }
+    shown.emplace_back("notice", notice);
+    return shown;
+}
+
+// The note on stderr when no candidate lies within the tolerance.
+Texts Find(const FaceState& state, const std::string& noCustomFile) {
+    auto lists = state.Items("lists");
+    std::string candidates;
+    for (const auto& list : lists) {
+        candidates += (candidates.empty() ? "" : ",") + list;
+    }
+    std::vector<std::string> args{"target",   "--family",         state.Value("family"),
+                                  "--bus",    state.Value("bus"), "--oscillators",
+                                  candidates, "--custom-file",    noCustomFile};
+    if (!state.Value("tolerance").empty()) {
+        args.insert(args.end(), {"--tolerance-ppm", state.Value("tolerance")});
+    }
+    const auto r = K7pll(args);
+    const std::string prefix = "k7pll: ";
+    auto note = r.err.rfind(prefix, 0) == 0 ? r.err.substr(prefix.size()) : r.err;
+    if (!note.empty() && note.back() == '\n') {
+        note.pop_back();
+    }
+    // k7pll says the note as it is; the faces as a sentence.
+    if (!note.empty()) {
+        note.front() = static_cast<char>(std::toupper(static_cast<unsigned char>(note.front())));
+    }
+    return {{"summary", Sentence(note)}};
+}
+
+class FacesTest : public TempDirTest {};
+
+TEST_F(FacesTest, ToolPrintsTheModelsTexts) {
+    const auto noCustomFile = PathOf("none.cfg");
+    std::vector<std::string> drifts;
+    std::size_t compared = 0;
+    for (const auto& state : faces::ReadFaceStates()) {
+        const auto model = faces::ModelTexts(state);
+        Texts shown;
+        std::set<std::string> leftOut;
+        if (state.Tool == "answer") {
+            shown = Answer(state);
+        } else if (state.Tool == "decode") {
+            shown = Decode(state);
+            // A window's fields and table: the tool has none of them, and
+            // says inside or outside in its limits line and its exit status.
+            leftOut = {"osc placeholder", "byte placeholder", "header 1", "header 2", "status"};
+        } else if (state.Tool == "find" && !state.Items("lists").empty()) {
+            shown = Find(state, noCustomFile);
+            // The tool's columns keep their tsv and json names; it has no
+            // fields to hint at.
+            for (const auto& [field, text] : model) {
+                if (field != "summary") {
+                    leftOut.insert(field);
+                }
+            }
+        } else {
+            // Not printed by the tool: a find over no candidate list (its
+            // empty --oscillators is a usage error), and the tools with no
+            // model yet (the expert limits, the store).
+            continue;
+        }
+        ++compared;
+        const auto found = faces::Drifts(state, "k7pll", model, shown, leftOut);
+        drifts.insert(drifts.end(), found.begin(), found.end());
+    }
+    EXPECT_GT(compared, 0u);
+    std::string all;
+    for (const auto& d : drifts) {
+        all += d + "\n";
+    }
+    EXPECT_TRUE(drifts.empty()) << all;
+}
+
+} // namespace
+} // namespace k7::cli::test

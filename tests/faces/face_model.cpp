@@ -1,0 +1,242 @@
+// SPDX-License-Identifier: MIT
+#include "face_model.h"
+
+#include "k7/core/calculator.h"
+#include "k7/core/decode_screen.h"
+#include "k7/core/family.h"
+#include "k7/core/find_screen.h"
+
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace k7::faces {
+
+namespace {
+
+std::vector<std::string> Split(std::string_view text, char at) {
+    std::vector<std::string> parts;
+    std::size_t begin = 0;
+    for (;;) {
+        const auto end = text.find(at, begin);
+        parts.emplace_back(text.substr(begin, end - begin));
+        if (end == std::string_view::npos) {
+            return parts;
+        }
+        begin = end + 1;
+    }
+}
+
+McuFamily FamilyOf(const FaceState& state) {
+    const auto family = FamilyFromName(state.Value("family"));
+    if (!family) {
+        throw std::runtime_error(state.Name + ": no family " + state.Value("family"));
+    }
+    return *family;
+}
+
+// A message shows a text on one line, its line breaks as \n.
+std::string Shown(std::string_view text) {
+    std::string out = "'";
+    for (const char c : text) {
+        out += c == '\n' ? std::string("\\n") : std::string(1, c);
+    }
+    return out + "'";
+}
+
+std::string Joined(const std::vector<std::string_view>& texts) {
+    std::string joined;
+    for (const auto text : texts) {
+        joined += (joined.empty() ? "" : "\n") + std::string(text);
+    }
+    return joined;
+}
+
+Texts AnswerTexts(const FaceState& state) {
+    Calculator calc;
+    calc.SetFamily(FamilyOf(state));
+    calc.SetIntegerOnly(state.Value("list") == "integer");
+    const auto chosen = calc.ChooseOscillator(state.Value("osc"));
+    if (chosen.Error) {
+        throw std::runtime_error(state.Name + ": " + *chosen.Error);
+    }
+    Texts texts{{"oscillator notices", Joined(chosen.Notices)}};
+    RegisterSettingsView view;
+    for (const auto& bus : state.Items("bus")) {
+        const auto lookup = calc.FindBus(bus);
+        if (lookup.What != BusLookup::Kind::Found) {
+            throw std::runtime_error(state.Name + ": no bus entry " + bus);
+        }
+        view = calc.ChooseBus(lookup.Index).View;
+    }
+    texts.insert(texts.end(), {{"syn", view.SynText},
+                               {"ref", view.RefText},
+                               {"post", view.PostText},
+                               {"fvco", view.FvcoText},
+                               {"fref", view.FrefText},
+                               {"lock", view.LockTimeText},
+                               {"fdiv", view.FdivText},
+                               {"colour", std::string(FdivColourName(view.FdivColour))},
+                               {"notice", view.Notice}});
+    return texts;
+}
+
+Texts DecodeTexts(const FaceState& state) {
+    const Calculator calc;
+    const auto screen =
+        MakeDecodeScreen(calc, {FamilyOf(state), state.Value("osc"), state.Value("synr"),
+                                state.Value("refdv"), state.Value("postdiv")});
+    Texts texts{{"osc placeholder", screen.OscPlaceholder},
+                {"byte placeholder", screen.BytePlaceholder},
+                {"header 1", screen.Headers[0]},
+                {"header 2", screen.Headers[1]}};
+    for (std::size_t i = 0; i < screen.Lines.size(); ++i) {
+        const auto line = "line " + std::to_string(i + 1);
+        texts.emplace_back(line + " label", screen.Lines[i].Label);
+        texts.emplace_back(line + " answer", screen.Lines[i].Answer);
+    }
+    texts.emplace_back("notice", screen.Notice);
+    texts.emplace_back("status", screen.Status);
+    return texts;
+}
+
+Texts FindTexts(const FaceState& state) {
+    Calculator calc;
+    calc.SetFamily(FamilyOf(state));
+    FindFields fields{state.Value("bus"), state.Value("tolerance"), {}};
+    for (const auto& list : state.Items("lists")) {
+        bool* tick = list == "standard"  ? &fields.Lists.Standard
+                     : list == "custom"  ? &fields.Lists.Custom
+                     : list == "integer" ? &fields.Lists.Integer
+                                         : nullptr;
+        if (tick == nullptr) {
+            throw std::runtime_error(state.Name + ": no candidate list " + list);
+        }
+        *tick = true;
+    }
+    const auto screen = MakeFindScreen(calc, fields);
+    Texts texts{{"bus placeholder", screen.BusPlaceholder},
+                {"tolerance placeholder", screen.TolerancePlaceholder}};
+    for (std::size_t c = 0; c < screen.Headers.size(); ++c) {
+        texts.emplace_back("header " + std::to_string(c + 1), screen.Headers[c]);
+    }
+    for (std::size_t r = 0; r < screen.Rows.size(); ++r) {
+        for (std::size_t c = 0; c < screen.Headers.size(); ++c) {
+            texts.emplace_back("row " + std::to_string(r + 1) + " " + screen.Headers[c],
+                               screen.Rows[r].Cells[c]);
+        }
+    }
+    texts.emplace_back("summary", screen.Summary);
+    return texts;
+}
+
+} // namespace
+
+const std::string& FaceState::Value(std::string_view key) const {
+    const auto found = Values.find(key);
+    if (found == Values.end()) {
+        throw std::runtime_error(Name + ": no " + std::string(key));
+    }
+    return found->second;
+}
+
+std::vector<std::string> FaceState::Items(std::string_view key) const {
+    const auto& value = Value(key);
+    return value.empty() ? std::vector<std::string>{} : Split(value, ',');
+}
+
+std::vector<FaceState> ReadFaceStates(const std::string& path) {
+    std::ifstream in(path);
+    if (!in) {
+        throw std::runtime_error("cannot read " + path);
+    }
+    std::vector<FaceState> states;
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty() || line.front() == '#') {
+            continue;
+        }
+        const auto columns = Split(line, '\t');
+        if (columns.size() < 2) {
+            throw std::runtime_error(path + ": no tool in: " + line);
+        }
+        FaceState state{columns[0], columns[1], {}};
+        for (std::size_t i = 2; i < columns.size(); ++i) {
+            const auto eq = columns[i].find('=');
+            if (eq == std::string::npos) {
+                throw std::runtime_error(path + ": " + state.Name +
+                                         ": no key=value: " + columns[i]);
+            }
+            state.Values.emplace(columns[i].substr(0, eq), columns[i].substr(eq + 1));
+        }
+        states.push_back(std::move(state));
+    }
+    return states;
+}
+
+std::vector<FaceState> ReadFaceStates() {
+    return ReadFaceStates(K7_FACE_STATES);
+}
+
+Texts ModelTexts(const FaceState& state) {
+    if (state.Tool == "answer") {
+        return AnswerTexts(state);
+    }
+    if (state.Tool == "decode") {
+        return DecodeTexts(state);
+    }
+    if (state.Tool == "find") {
+        return FindTexts(state);
+    }
+    // The expert limits and the store have no screen model yet: each face
+    // still words their texts itself, so there is nothing to set them
+    // against.
+    if (state.Tool == "limits" || state.Tool == "store") {
+        return {};
+    }
+    throw std::runtime_error(state.Name + ": no model for the tool " + state.Tool);
+}
+
+std::string TextOf(const Texts& texts, std::string_view field) {
+    for (const auto& [name, text] : texts) {
+        if (name == field) {
+            return text;
+        }
+    }
+    return {};
+}
+
+std::vector<std::string> Drifts(const FaceState& state, std::string_view face, const Texts& model,
+                                const Texts& shown, const std::set<std::string>& leftOut) {
+    std::vector<std::string> drifts;
+    auto say = [&](const std::string& field, const std::string& what) {
+        drifts.push_back("state " + state.Name + ", " + std::string(face) + ", " + field + ": " +
+                         what);
+    };
+    auto find = [](const Texts& texts, const std::string& field) {
+        for (const auto& entry : texts) {
+            if (entry.first == field) {
+                return &entry.second;
+            }
+        }
+        return static_cast<const std::string*>(nullptr);
+    };
+    for (const auto& [field, text] : model) {
+        if (leftOut.count(field) != 0) {
+            continue;
+        }
+        const auto* got = find(shown, field);
+        if (got == nullptr) {
+            say(field, "the model has " + Shown(text) + ", the face shows nothing");
+        } else if (*got != text) {
+            say(field, "the model has " + Shown(text) + ", the face shows " + Shown(*got));
+        }
+    }
+    for (const auto& [field, text] : shown) {
+        if (leftOut.count(field) == 0 && find(model, field) == nullptr) {
+            say(field, "the model has nothing, the face shows " + Shown(text));
+        }
+    }
+    return drifts;
+}
+
+} // namespace k7::faces

@@ -1,0 +1,222 @@
+// SPDX-License-Identifier: MIT
+// What the window shows in each state of tests/data/face_states.tsv, read
+// from its widgets and set against the core's screen models: a text it
+// shows otherwise is named with the state and the field.
+
+#include "face_model.h"
+#include "k7/ui/calculator_windows.h"
+#include "k7/ui/decode_dialog.h"
+#include "k7/ui/find_oscillator_dialog.h"
+#include "k7/ui/main_window.h"
+#include "k7/ui_support/recording_presenter.h"
+#include "ui_test_support.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+
+#include <algorithm>
+#include <exception>
+
+namespace {
+
+using k7::faces::FaceState;
+using k7::faces::Texts;
+
+std::string Text(const QString& text) {
+    return text.toStdString();
+}
+
+std::string Joined(const QStringList& texts) {
+    return Text(texts.join(QLatin1Char('\n')));
+}
+
+template <typename T> T* Child(QWidget* in, const char* name) {
+    auto* w = in->findChild<T*>(QLatin1String(name));
+    if (w == nullptr) {
+        qFatal("no control %s", name);
+    }
+    return w;
+}
+
+// The headers and every cell of a result table, as the model names them:
+// "header 2", "row 1 Source"; `lines` names the cells of a two-column table
+// "line 1 label" and "line 1 answer" instead.
+void ReadTable(QTableWidget* table, Texts& shown, bool lines = false) {
+    QStringList headers;
+    for (int c = 0; c < table->columnCount(); ++c) {
+        const auto* item = table->horizontalHeaderItem(c);
+        headers << (item != nullptr ? item->text() : QString());
+        shown.emplace_back("header " + std::to_string(c + 1), Text(headers.back()));
+    }
+    for (int r = 0; r < table->rowCount(); ++r) {
+        for (int c = 0; c < table->columnCount(); ++c) {
+            const auto* item = table->item(r, c);
+            const auto row = std::to_string(r + 1);
+            shown.emplace_back(lines ? "line " + row + (c == 0 ? " label" : " answer")
+                                     : "row " + row + " " + Text(headers[c]),
+                               item != nullptr ? Text(item->text()) : std::string());
+        }
+    }
+}
+
+struct Window {
+    k7test::RecordingPresenter presenter;
+    k7ui::CalculatorWindows windows{presenter};
+    k7ui::MainWindow& form = windows.main;
+
+    explicit Window(const FaceState& state) {
+        form.show();
+        QApplication::setActiveWindow(&form);
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        if (state.Value("family") == "K7M") {
+            QTest::mouseClick(Child<QRadioButton>(&form, "k7mButton"), Qt::LeftButton);
+        }
+    }
+
+    Texts Answer(const FaceState& state) {
+        if (state.Value("list") == "all") {
+            QTest::mouseClick(Child<QCheckBox>(&form, "integerOnlyBox"), Qt::LeftButton);
+        }
+        auto* oscillators = Child<QComboBox>(&form, "oscillatorList");
+        auto* buses = Child<QComboBox>(&form, "busList");
+        presenter.Clear();
+        form.SelectOscillator(oscillators->findText(QString::fromStdString(state.Value("osc"))));
+        Texts shown{{"oscillator notices", Joined(presenter.Texts())}};
+        for (const auto& bus : state.Items("bus")) {
+            presenter.Clear();
+            form.SelectBus(buses->findText(QString::fromStdString(bus)));
+        }
+        const std::pair<const char*, const char*> fields[] = {
+            {"syn", "synrField"}, {"ref", "refdvField"},   {"post", "postdivField"},
+            {"fvco", "vcoField"}, {"fref", "refclkField"}, {"lock", "lockTimeField"},
+            {"fdiv", "fdivField"}};
+        for (const auto& [field, name] : fields) {
+            shown.emplace_back(field, Text(Child<QLineEdit>(&form, name)->text()));
+        }
+        const QColor background = k7test::ShownBackground(Child<QLineEdit>(&form, "fdivField"));
+        shown.emplace_back("colour", background == QColor(255, 0, 0) ? "red"
+                                     : background == QColor(255, 255, 255)
+                                         ? "white"
+                                         : Text(background.name()));
+        shown.emplace_back("notice", Joined(presenter.Texts()));
+        return shown;
+    }
+
+    Texts Decode(const FaceState& state) {
+        Texts shown;
+        const bool ran = k7test::RunInModal<k7ui::DecodeDialog>(
+            [&] { form.DecodeAction()->trigger(); },
+            [&](k7ui::DecodeDialog* dialog) {
+                auto* family = Child<QComboBox>(dialog, "familyList");
+                family->setCurrentIndex(
+                    family->findText(QString::fromStdString(state.Value("family"))));
+                const std::pair<const char*, const char*> typed[] = {{"oscillatorField", "osc"},
+                                                                     {"synrField", "synr"},
+                                                                     {"refdvField", "refdv"},
+                                                                     {"postdivField", "postdiv"}};
+                for (const auto& [name, key] : typed) {
+                    Child<QLineEdit>(dialog, name)
+                        ->setText(QString::fromStdString(state.Value(key)));
+                }
+                QTest::mouseClick(Child<QPushButton>(dialog, "decodeButton"), Qt::LeftButton);
+                shown.emplace_back(
+                    "osc placeholder",
+                    Text(Child<QLineEdit>(dialog, "oscillatorField")->placeholderText()));
+                shown.emplace_back("byte placeholder",
+                                   Text(Child<QLineEdit>(dialog, "synrField")->placeholderText()));
+                ReadTable(Child<QTableWidget>(dialog, "decodedList"), shown, true);
+                shown.emplace_back("notice", Text(Child<QLabel>(dialog, "noticeLine")->text()));
+                shown.emplace_back("status", Text(Child<QLabel>(dialog, "statusLine")->text()));
+                dialog->reject();
+            });
+        if (!ran) {
+            shown.emplace_back("dialog", "did not open");
+        }
+        return shown;
+    }
+
+    Texts Find(const FaceState& state) {
+        Texts shown;
+        const auto lists = state.Items("lists");
+        const bool ran = k7test::RunInModal<k7ui::FindOscillatorDialog>(
+            [&] { form.FindOscillatorAction()->trigger(); },
+            [&](k7ui::FindOscillatorDialog* dialog) {
+                Child<QLineEdit>(dialog, "busClockField")
+                    ->setText(QString::fromStdString(state.Value("bus")));
+                Child<QLineEdit>(dialog, "toleranceField")
+                    ->setText(QString::fromStdString(state.Value("tolerance")));
+                const std::pair<const char*, const char*> boxes[] = {{"standardBox", "standard"},
+                                                                     {"customBox", "custom"},
+                                                                     {"integerBox", "integer"}};
+                for (const auto& [name, list] : boxes) {
+                    Child<QCheckBox>(dialog, name)
+                        ->setChecked(std::find(lists.begin(), lists.end(), list) != lists.end());
+                }
+                QTest::mouseClick(Child<QPushButton>(dialog, "findButton"), Qt::LeftButton);
+                shown.emplace_back(
+                    "bus placeholder",
+                    Text(Child<QLineEdit>(dialog, "busClockField")->placeholderText()));
+                shown.emplace_back(
+                    "tolerance placeholder",
+                    Text(Child<QLineEdit>(dialog, "toleranceField")->placeholderText()));
+                ReadTable(Child<QTableWidget>(dialog, "resultList"), shown);
+                shown.emplace_back("summary", Text(Child<QLabel>(dialog, "statusLine")->text()));
+                dialog->reject();
+            });
+        if (!ran) {
+            shown.emplace_back("dialog", "did not open");
+        }
+        return shown;
+    }
+};
+
+} // namespace
+
+class FacesTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void windowShowsTheModelsTexts();
+};
+
+void FacesTest::windowShowsTheModelsTexts() {
+    QStringList drifts;
+    try {
+        for (const auto& state : k7::faces::ReadFaceStates()) {
+            const auto model = k7::faces::ModelTexts(state);
+            if (model.empty()) {
+                continue; // the expert limits and the store: no model yet
+            }
+            const k7test::ScratchDir dir; // no custom oscillators
+            Window w(state);
+            Texts shown;
+            std::set<std::string> leftOut;
+            if (state.Tool == "answer") {
+                shown = w.Answer(state);
+                // A field the answer leaves unchanged keeps what it showed;
+                // which colour that is, no model says yet.
+                if (k7::faces::TextOf(model, "colour") == "unchanged") {
+                    leftOut.insert("colour");
+                }
+            } else if (state.Tool == "decode") {
+                shown = w.Decode(state);
+            } else if (state.Tool == "find") {
+                shown = w.Find(state);
+            }
+            for (const auto& d : k7::faces::Drifts(state, "the window", model, shown, leftOut)) {
+                drifts << QString::fromStdString(d);
+            }
+        }
+    } catch (const std::exception& e) {
+        QFAIL(e.what());
+    }
+    QVERIFY2(drifts.isEmpty(), qPrintable(drifts.join(QLatin1Char('\n'))));
+}
+
+K7_UI_TEST_MAIN(FacesTest)
+#include "tst_faces.moc"

@@ -111,6 +111,45 @@ async function fields(page) {
   });
 }
 
+// The bus list's entries and the chosen one.
+const busItems = (page) => page.evaluate(() => k7page.bus.items);
+const busSelected = (page) => page.evaluate(() => k7page.bus.selected);
+
+// Picks a bus clock with the mouse: drops the list down, scrolls it as a
+// wheel would until the entry is in view, and clicks it.
+async function pickBus(page, text) {
+  const index = (await busItems(page)).indexOf(text);
+  if (index < 0) {
+    throw new Error(`${text} is not in the bus list`);
+  }
+  await page.click('#busList');
+  await page.waitForSelector('#busPopup:not([hidden])');
+  await page.$eval('#busPopup', (p, i) => {
+    p.scrollTop = i * k7page.bus.ROW;
+  }, index);
+  await page.waitForSelector(`#busPopup-${index}`);
+  const at = await page.$eval(`#busPopup-${index}`, (r) => {
+    const box = r.getBoundingClientRect();
+    return { x: box.left + box.width / 2, y: box.top + box.height / 2 };
+  });
+  await page.mouse.click(at.x, at.y);
+}
+
+// Picks an entry by its text as a click in the dropped-down list does.
+async function pick(page, list, text) {
+  if (list === '#busList') {
+    return pickBus(page, text);
+  }
+  const value = await page.$eval(list, (s, t) => {
+    const o = Array.from(s.options).find((x) => x.text === t);
+    return o ? o.value : null;
+  }, text);
+  if (value === null) {
+    throw new Error(`${text} is not in ${list}`);
+  }
+  await page.select(list, value);
+}
+
 function k7pll(...args) {
   return execFileSync(k7pllPath, args, { encoding: 'latin1' });
 }
@@ -120,4 +159,7 @@ function k7pllRegisters(family, osc, bus) {
   return JSON.parse(k7pll('registers', '--family', family, '--osc', osc, '--bus', bus, '--format', 'json'));
 }
 
-module.exports = { launch, openPage, noticeText, dismissNotice, fields, k7pll, k7pllRegisters, k7pllPath, pagePath, pageUrl, root };
+module.exports = {
+  launch, openPage, noticeText, dismissNotice, fields, busItems, busSelected, pick, k7pll, k7pllRegisters, k7pllPath,
+  pagePath, pageUrl, root,
+};

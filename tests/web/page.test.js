@@ -10,7 +10,7 @@ const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const {
-  launch, openPage, noticeText, dismissNotice, fields, k7pll, k7pllRegisters, root,
+  launch, openPage, noticeText, dismissNotice, fields, k7pll, k7pllRegisters, root, busItems, busSelected, pick,
 } = require('./browser.js');
 
 let browser;
@@ -93,41 +93,6 @@ async function expectFieldsOfK7pll(page, family, osc, bus, redBefore = false) {
       red: want.colour === 'unchanged' ? redBefore : want.colour === 'red' },
     `${family} ${osc} ${bus}`);
   return want;
-}
-
-// The bus list's entries and the chosen one.
-const busItems = (page) => page.evaluate(() => k7page.bus.items);
-const busSelected = (page) => page.evaluate(() => k7page.bus.selected);
-
-// Picks a bus clock with the mouse: drops the list down, scrolls it as a
-// wheel would until the entry is in view, and clicks it.
-async function pickBus(page, text) {
-  const index = (await busItems(page)).indexOf(text);
-  assert.ok(index >= 0, `${text} is in the bus list`);
-  await page.click('#busList');
-  await page.waitForSelector('#busPopup:not([hidden])');
-  await page.$eval('#busPopup', (p, i) => {
-    p.scrollTop = i * k7page.bus.ROW;
-  }, index);
-  await page.waitForSelector(`#busPopup-${index}`);
-  const at = await page.$eval(`#busPopup-${index}`, (r) => {
-    const box = r.getBoundingClientRect();
-    return { x: box.left + box.width / 2, y: box.top + box.height / 2 };
-  });
-  await page.mouse.click(at.x, at.y);
-}
-
-// Picks an entry by its text as a click in the dropped-down list does.
-async function pick(page, list, text) {
-  if (list === '#busList') {
-    return pickBus(page, text);
-  }
-  const value = await page.$eval(list, (s, t) => {
-    const o = Array.from(s.options).find((x) => x.text === t);
-    return o ? o.value : null;
-  }, text);
-  assert.notEqual(value, null, `${text} is in ${list}`);
-  await page.select(list, value);
 }
 
 const hash = (page) => page.evaluate(() => location.hash);

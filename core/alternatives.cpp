@@ -45,7 +45,7 @@ std::vector<Alternative> ListAlternatives(McuFamily family, float osc, const Sea
     const auto& chosen = search.BusChoices.at(busIndex);
     const auto profile = ProfileFor(family);
     // The internal reference has no reference divider and no reference limit.
-    const bool internalReference = family == kK7M && osc == 1.0f;
+    const bool internalReference = UsesInternalReference(family, osc);
 
     // Settings of one clock are adjacent and already in the window's order,
     // whose first is the one the window keeps.

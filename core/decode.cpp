@@ -177,9 +177,9 @@ DecodedSetting DecodeSetting(McuFamily family, float osc, RegisterBytes bytes,
     d.RangeBitsMatch = bytes.Synr == d.Registers.SynrByte && bytes.Refdv == d.Registers.RefdvByte;
 
     const auto profile = ProfileFor(family);
-    const bool internalReference = osc == 1.0f;
+    const bool internalReference = NamesInternalReference(osc);
     auto& out = d.Breaches;
-    if (internalReference && family != kK7M) {
+    if (internalReference && !UsesInternalReference(family, osc)) {
         out.push_back({Limit::NoInternalReference, osc, 1.0, 0.0});
     } else if (!InOscillatorRange(family, osc)) {
         CheckRange(out, osc, profile.OscMin, profile.OscMax, Limit::OscMin, Limit::OscMax);

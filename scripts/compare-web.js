@@ -81,7 +81,6 @@ async function inParallel(items, work) {
   await Promise.all(workers);
 }
 
-// The notices k7pll writes to stderr, one line each, before its output.
 // The module's answers that need a calculator of their own: the oscillator
 // list of a family and tick, and what a store keeps of a file's last bytes.
 function withCalculator(k7, family, stored, work) {
@@ -106,8 +105,15 @@ function keptBytes(k7, tail, length) {
   return withCalculator(k7, 'K7RA', new Uint8Array(0), (calc) => Uint8Array.from(calc.checkImport(tail, length).kept));
 }
 
+// The notices k7pll writes to stderr, one line each, before its output.
 function noticeText(notices) {
   return notices.map((n) => `${n}\n`).join('');
+}
+
+// k7pll's stderr as the page words it: every line there starts with the
+// tool's name.
+function untagged(stderr) {
+  return stderr.replace(/^k7pll: /gm, '');
 }
 
 async function compareOscillator(k7, family, osc, position, files) {
@@ -128,7 +134,7 @@ async function compareOscillatorWith(k7, calc, family, osc, position, files) {
   const where = `${family} ${osc}`;
   calc.setFamily(family);
   const chosen = calc.selectOscillator(osc);
-  same(`${where} notices`, noticeText(chosen.notices), buses.stderr);
+  same(`${where} notices`, noticeText(chosen.notices), untagged(buses.stderr));
   const busRows = JSON.parse(buses.stdout);
   const regRows = JSON.parse(registers.stdout);
   same(`${where} bus count`, chosen.buses.length, busRows.length);
@@ -345,7 +351,7 @@ async function compareStore(k7, files) {
     calc.delete();
     const want = await run(['add', '--custom-file', file, '--', text]);
     const where = `add ${text}`;
-    same(`${where} message`, `${got.message}\n`, got.outcome === 'accepted' ? want.stdout : want.stderr);
+    same(`${where} message`, `${got.message}\n`, got.outcome === 'accepted' ? want.stdout : untagged(want.stderr));
     const after = fs.readFileSync(file);
     same(`${where} stored`, got.outcome === 'accepted', after.length === start.length + 4);
     if (got.outcome === 'accepted') {

@@ -18,7 +18,7 @@ namespace {
 // The record k7pll decode --format json prints, under the same names.
 val DecodedRecord(const std::string& oscText, const DecodedSetting& d) {
     const auto& v = d.Registers.View;
-    const auto& w = d.WindowSetting;
+    const auto& w = d.KeptSetting;
     std::string breaks;
     for (const auto& b : d.Breaches) {
         breaks += (breaks.empty() ? "" : "; ") + BreachText(b, kSep);

@@ -450,7 +450,7 @@ void ToolsTest::alternativesFollowTheMainWindow() {
     w.form.SelectOscillator(w.Oscillators()->findText(QStringLiteral("16.0000")));
     QCOMPARE(table->rowCount(), 0);
     QCOMPARE(window->Heading(),
-             QStringLiteral("No bus clock chosen: choose one in the main window."));
+             QStringLiteral("No bus clock chosen: choose one in the bus list."));
     QVERIFY(window->findChild<k7ui::MarginPicture*>()->Picture().Bars.empty());
     QVERIFY(window->isVisible());
 
@@ -500,7 +500,7 @@ void ToolsTest::markColumnFitsItsTexts() {
     QVERIFY(QTest::qWaitForWindowExposed(window));
     auto* table = window->findChild<QTableWidget*>();
     QStringList marks;
-    for (auto order : {k7::PreferOrder::Window, k7::PreferOrder::LowVco, k7::PreferOrder::HighVco,
+    for (auto order : {k7::PreferOrder::Search, k7::PreferOrder::LowVco, k7::PreferOrder::HighVco,
                        k7::PreferOrder::HighRef}) {
         window->SetOrder(order);
         QApplication::processEvents();
@@ -554,7 +554,7 @@ void ToolsTest::marginPicture() {
     const auto family = k7m ? k7::kK7M : k7::kK7RA;
     const auto rows = k7::ListAlternatives(family, state.OscFreq, state.Search,
                                            static_cast<std::size_t>(w.Bus()->currentIndex()),
-                                           k7::PreferOrder::Window, w.form.DecimalSeparator());
+                                           k7::PreferOrder::Search, w.form.DecimalSeparator());
     QVERIFY(picture->Picture() ==
             k7::BuildMarginsPicture(k7::ProfileFor(family), rows, w.form.DecimalSeparator()));
     const auto& ref = picture->Picture().Bars.at(1);

@@ -79,7 +79,7 @@ private:
 
     const k7::Calculator& calc_;
     QLabel* heading_;
-    k7::PreferOrder order_ = k7::PreferOrder::Window;
+    k7::PreferOrder order_ = k7::PreferOrder::Search;
     k7::AlternativesScreen screen_;
     QComboBox* orderList_;
     QTableWidget* table_;

@@ -47,13 +47,15 @@ function sameList(where, got, want) {
 }
 
 // Runs k7pll; resolves to its stdout and stderr whatever its exit status.
+// Each of its stderr lines starts with the tool's name, which the module's
+// texts, shown in the page's own boxes, do not carry.
 function run(args) {
   return new Promise((resolve, reject) => {
     execFile(k7pll, args, { maxBuffer: 1 << 30 }, (error, stdout, stderr) => {
       if (error && typeof error.code !== 'number') {
         reject(error);
       } else {
-        resolve({ stdout, stderr, status: error ? error.code : 0 });
+        resolve({ stdout, stderr: stderr.replace(/^k7pll: /gm, ''), status: error ? error.code : 0 });
       }
     });
   });
@@ -110,12 +112,6 @@ function noticeText(notices) {
   return notices.map((n) => `${n}\n`).join('');
 }
 
-// k7pll's stderr as the page words it: every line there starts with the
-// tool's name.
-function untagged(stderr) {
-  return stderr.replace(/^k7pll: /gm, '');
-}
-
 async function compareOscillator(k7, family, osc, position, files) {
   const calc = new k7.Calculator();
   try {
@@ -134,7 +130,7 @@ async function compareOscillatorWith(k7, calc, family, osc, position, files) {
   const where = `${family} ${osc}`;
   calc.setFamily(family);
   const chosen = calc.selectOscillator(osc);
-  same(`${where} notices`, noticeText(chosen.notices), untagged(buses.stderr));
+  same(`${where} notices`, noticeText(chosen.notices), buses.stderr);
   const busRows = JSON.parse(buses.stdout);
   const regRows = JSON.parse(registers.stdout);
   same(`${where} bus count`, chosen.buses.length, busRows.length);
@@ -351,7 +347,7 @@ async function compareStore(k7, files) {
     calc.delete();
     const want = await run(['add', '--custom-file', file, '--', text]);
     const where = `add ${text}`;
-    same(`${where} message`, `${got.message}\n`, got.outcome === 'accepted' ? want.stdout : untagged(want.stderr));
+    same(`${where} message`, `${got.message}\n`, got.outcome === 'accepted' ? want.stdout : want.stderr);
     const after = fs.readFileSync(file);
     same(`${where} stored`, got.outcome === 'accepted', after.length === start.length + 4);
     if (got.outcome === 'accepted') {

@@ -18,7 +18,7 @@
 #include <filesystem>
 #include <utility>
 
-namespace k7ui {
+namespace k7::ui {
 
 AddOscillatorDialog::AddOscillatorDialog(const k7::CustomOscillatorTable& loaded,
                                          std::filesystem::path file, char decimalSeparator,
@@ -281,4 +281,4 @@ void AddOscillatorDialog::CancelAdding() {
     done(QDialog::Rejected);
 }
 
-} // namespace k7ui
+} // namespace k7::ui

@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-namespace k7ui {
+namespace k7::ui {
 
 CalculatorWindows::CalculatorWindows(MessagePresenter& presenter)
     : main(presenter),
@@ -14,4 +14,4 @@ CalculatorWindows::CalculatorWindows(MessagePresenter& presenter)
     main.SetAddOscillatorDialog(&dialog);
 }
 
-} // namespace k7ui
+} // namespace k7::ui

@@ -25,7 +25,7 @@
 
 #include <cstddef>
 
-namespace k7ui {
+namespace k7::ui {
 
 namespace {
 
@@ -302,4 +302,4 @@ void LimitsWindow::done(int result) {
     QDialog::done(result);
 }
 
-} // namespace k7ui
+} // namespace k7::ui

@@ -48,9 +48,9 @@ QByteArray FloatBytes(float v) {
 // The two windows as start-up builds them.
 struct Windows {
     RecordingPresenter presenter;
-    k7ui::CalculatorWindows windows{presenter};
-    k7ui::MainWindow& form = windows.main;
-    k7ui::AddOscillatorDialog& dialog = windows.dialog;
+    k7::ui::CalculatorWindows windows{presenter};
+    k7::ui::MainWindow& form = windows.main;
+    k7::ui::AddOscillatorDialog& dialog = windows.dialog;
 
     Windows() { form.show(); }
     QLineEdit* Edit() { return dialog.findChild<QLineEdit*>(QStringLiteral("frequencyField")); }

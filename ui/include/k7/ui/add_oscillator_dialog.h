@@ -17,7 +17,7 @@ class QKeyEvent;
 class QLineEdit;
 QT_END_NAMESPACE
 
-namespace k7ui {
+namespace k7::ui {
 
 class MessagePresenter;
 
@@ -77,4 +77,4 @@ private:
     bool dropNextPress_ = false;
 };
 
-} // namespace k7ui
+} // namespace k7::ui

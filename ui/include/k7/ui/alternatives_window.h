@@ -18,7 +18,7 @@ class QComboBox;
 class QLabel;
 class QTableWidget;
 
-namespace k7ui {
+namespace k7::ui {
 
 // One horizontal bar per limit range, with a mark per setting.
 class MarginPicture : public QWidget {
@@ -86,4 +86,4 @@ private:
     MarginPicture* picture_;
 };
 
-} // namespace k7ui
+} // namespace k7::ui

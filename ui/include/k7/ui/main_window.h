@@ -19,7 +19,7 @@ class QColor;
 class QLineEdit;
 class QMenu;
 
-namespace k7ui {
+namespace k7::ui {
 
 class MessagePresenter;
 class AddOscillatorDialog;
@@ -135,4 +135,4 @@ QString FdivNotApplicableText();
 // The About box text, nine lines.
 QString AboutText();
 
-} // namespace k7ui
+} // namespace k7::ui

@@ -22,13 +22,11 @@ namespace k7::ui {
 
 AddOscillatorDialog::AddOscillatorDialog(const k7::CustomOscillatorTable& loaded,
                                          std::filesystem::path file, char decimalSeparator,
-                                         float& newOscValue, MessagePresenter& presenter,
-                                         QWidget* mainWindow)
+                                         MessagePresenter& presenter, QWidget* mainWindow)
     : QDialog(mainWindow,
               Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       ui(new Ui::AddOscillatorDialog), loaded_(loaded), file_(std::move(file)),
-      newOscValue_(newOscValue), presenter_(presenter), mainWindow_(mainWindow),
-      sep_(decimalSeparator) {
+      presenter_(presenter), mainWindow_(mainWindow), sep_(decimalSeparator) {
     ui->setupUi(this);
     setFixedSize(187, 83);
     GrowLabelsToText(*this);

@@ -10,7 +10,7 @@ namespace k7::ui {
 CalculatorWindows::CalculatorWindows(MessagePresenter& presenter)
     : main(presenter),
       dialog(main.State().CustomOscillators, std::filesystem::path(k7::kCustomFileName),
-             main.DecimalSeparator(), main.State().NewOscValue, presenter, &main) {
+             main.DecimalSeparator(), presenter, &main) {
     main.SetAddOscillatorDialog(&dialog);
 }
 

@@ -56,7 +56,7 @@ struct Windows {
     QLineEdit* Edit() { return dialog.findChild<QLineEdit*>(QStringLiteral("frequencyField")); }
     QPushButton* Ok() { return dialog.findChild<QPushButton*>(QStringLiteral("okButton")); }
     QPushButton* Cancel() { return dialog.findChild<QPushButton*>(QStringLiteral("cancelButton")); }
-    float Value() const { return form.State().NewOscValue; }
+    float Value() const { return dialog.ConvertedValue(); }
 
     // Presses "Add New Osc" and runs `steps` inside the dialog's modal loop.
     bool Open(const std::function<void()>& steps) {
@@ -193,9 +193,12 @@ void AddOscillatorDialogTest::fieldExit() {
     QFETCH(float, value);
     QFETCH(QString, error);
     Windows w;
-    w.form.State().NewOscValue = 7.0f; // kept when the conversion fails
     QString focusAfterTab;
     QVERIFY(w.Open([&] {
+        // A value converted before, which a failed conversion keeps.
+        w.Edit()->setText(QStringLiteral("7"));
+        QTest::keyClick(w.Edit(), Qt::Key_Tab);
+        w.Edit()->setFocus();
         w.Edit()->setText(text);
         QTest::keyClick(w.Edit(), Qt::Key_Tab);
         focusAfterTab = k7test::FocusName();

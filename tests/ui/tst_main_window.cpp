@@ -569,7 +569,7 @@ void MainWindowTest::commaSeparator() {
         });
     QVERIFY(ran);
     QCOMPARE(typed, QStringLiteral("12,288"));
-    QCOMPARE(w.form.State().NewOscValue, 12.288f);
+    QCOMPARE(dialog.ConvertedValue(), 12.288f);
     QCOMPARE(w.presenter.Texts().last(), QStringLiteral("Frequency allready exists in the list"));
 }
 

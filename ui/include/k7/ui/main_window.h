@@ -39,7 +39,6 @@ public:
     void SetAddOscillatorDialog(AddOscillatorDialog* dialog) { addDialog_ = dialog; }
 
     // The calculation state; the add dialog works on the same one.
-    k7::CalcState& State() { return calc_.State(); }
     const k7::CalcState& State() const { return calc_.State(); }
     // The decimal separator of every text the window shows or reads.
     char DecimalSeparator() const { return sep_; }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "k7/core/limits_screen.h"
 
+#include "k7/core/breaches.h"
 #include "k7/core/limits_tool.h"
 #include "k7/core/registers.h"
 #include "k7/core/screen_text.h"

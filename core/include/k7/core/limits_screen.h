@@ -6,6 +6,8 @@
 // chosen entry's setting, finished in the calculator's separator.
 
 #include "k7/core/calculator.h"
+#include "k7/core/limit_reading.h"
+#include "k7/core/limit_texts.h"
 #include "k7/core/limits.h"
 
 #include <array>

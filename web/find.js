@@ -21,19 +21,16 @@
     $('findSummary').textContent = result.summary;
     const head = $('findTable').tHead.rows[0];
     head.textContent = '';
-    for (const text of [...result.headers, result.choose]) {
+    for (const text of [result.choose, ...result.headers]) {
       const th = document.createElement('th');
       th.scope = 'col';
       th.textContent = text;
       head.appendChild(th);
     }
+    // The button first: the window's columns that follow may scroll out of
+    // a narrow dialog.
     result.rows.forEach((r) => {
       const tr = document.createElement('tr');
-      for (const c of r.cells) {
-        const td = document.createElement('td');
-        td.textContent = c;
-        tr.appendChild(td);
-      }
       const td = document.createElement('td');
       const choose = document.createElement('button');
       choose.type = 'button';
@@ -42,6 +39,11 @@
       choose.addEventListener('click', () => ns.serial(() => chooseFound(r)));
       td.appendChild(choose);
       tr.appendChild(td);
+      for (const c of r.cells) {
+        const cell = document.createElement('td');
+        cell.textContent = c;
+        tr.appendChild(cell);
+      }
       body.appendChild(tr);
     });
   }

@@ -709,7 +709,7 @@ describe('tools', () => {
     await page.click('#findRun');
     await page.waitForFunction(() => document.querySelectorAll('#findTable tbody tr').length > 0);
     const want = JSON.parse(k7pll('target', '--family', 'K7RA', '--bus', '24', '--oscillators', 'standard', '--tolerance-ppm', '0', '--format', 'json'));
-    const rows = await page.$$eval('#findTable tbody tr', (trs) => trs.map((tr) => [tr.cells[0].textContent, tr.cells[2].textContent]));
+    const rows = await page.$$eval('#findTable tbody tr', (trs) => trs.map((tr) => [tr.cells[1].textContent, tr.cells[3].textContent]));
     assert.deepEqual(rows, want.map((w) => [w.osc, w.bus]));
     assert.equal(await page.$eval('#findSummary', (p) => p.textContent), `${want.length} oscillators, nearest first.`);
     // A row of the full list: the window unticks the integer box for it.

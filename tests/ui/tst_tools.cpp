@@ -585,6 +585,12 @@ void ToolsTest::marginPicture() {
         }
     } else if (!refLimit) {
         QCOMPARE(rangePixels, 0); // nothing to lie within
+        // Nor a margin to it: the list says so as k7pll does.
+        auto* table = window->findChild<QTableWidget*>();
+        QVERIFY(table->rowCount() > 0);
+        for (int r = 0; r < table->rowCount(); ++r) {
+            QCOMPARE(Cell(table, r, 11), QStringLiteral("n/a"));
+        }
     }
     // The legend names the grey marks too.
     QCOMPARE(image.pixelColor(14, picture->height() - 12), QColor(60, 60, 60));

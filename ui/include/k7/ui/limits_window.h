@@ -6,6 +6,7 @@
 // main window keeps the family's limits.
 
 #include "k7/core/calculator.h"
+#include "k7/core/limits_screen.h"
 
 #include <QDialog>
 
@@ -43,9 +44,8 @@ public:
 
 private:
     void ApplyRanges();
-    void FillList();
     void ShowChosen(int row);
-    void ClearChosen();
+    void ShowChoice(const k7::LimitsChoice& choice);
     void CopyAsC();
 
     k7::Calculator& calc_;

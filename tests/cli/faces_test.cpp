@@ -103,6 +103,38 @@ Texts Find(const FaceState& state, const std::string& noCustomFile) {
     return {{"summary", Sentence(note)}};
 }
 
+// The Limits line of the text form, and the chosen entry's setting and
+// breaches from the json form.
+Texts Limits(const FaceState& state) {
+    std::vector<std::string> args{"registers",        "--family", state.Value("family"), "--osc",
+                                  state.Value("osc"), "--bus",    state.Value("chosen")};
+    for (const char* range : {"vco", "ref", "bus"}) {
+        if (!state.Value(range).empty()) {
+            args.insert(args.end(), {std::string("--") + range + "-range", state.Value(range)});
+        }
+    }
+    const auto text = K7pll(args);
+    const auto lines = Lines(text.out);
+    Texts shown{{"line", lines.empty() ? std::string() : lines.front()}};
+    args.insert(args.end(), {"--format", "json"});
+    const auto rows = nlohmann::json::parse(K7pll(args).out, nullptr, false);
+    if (!rows.is_array() || rows.size() != 1) {
+        shown.emplace_back("registers", text.out);
+        return shown;
+    }
+    const std::pair<const char*, const char*> fields[] = {
+        {"chosen bus", "bus"}, {"chosen breaches", "breaches"},
+        {"syn", "syn"},        {"ref", "ref"},
+        {"post", "post"},      {"fvco", "fvco"},
+        {"fref", "fref"},      {"lock", "lock"},
+        {"fdiv", "fdiv"},      {"breaks", "breaches"},
+        {"notice", "notice"}};
+    for (const auto& [field, key] : fields) {
+        shown.emplace_back(field, rows[0].value(key, "<none>"));
+    }
+    return shown;
+}
+
 class FacesTest : public TempDirTest {};
 
 TEST_F(FacesTest, ToolPrintsTheModelsTexts) {
@@ -129,10 +161,21 @@ TEST_F(FacesTest, ToolPrintsTheModelsTexts) {
                     leftOut.insert(field);
                 }
             }
+        } else if (state.Tool == "limits") {
+            shown = Limits(state);
+            // The window's heading, fields and list entry: the tool has no
+            // fields, names the family and oscillator in its command, and
+            // prints the bus clock and breaches as columns of its own.
+            leftOut = {"heading", "status", "chosen entry"};
+            for (const auto& [field, text] : model) {
+                if (field.find("placeholder") != std::string::npos) {
+                    leftOut.insert(field);
+                }
+            }
         } else {
             // Not printed by the tool: a find over no candidate list (its
-            // empty --oscillators is a usage error), and the tools with no
-            // model yet (the expert limits, the store).
+            // empty --oscillators is a usage error), and the store, which has
+            // no model yet.
             continue;
         }
         ++compared;

@@ -5,6 +5,7 @@
 #include "k7/core/decode_screen.h"
 #include "k7/core/family.h"
 #include "k7/core/find_screen.h"
+#include "k7/core/limits_screen.h"
 
 #include <fstream>
 #include <sstream>
@@ -116,7 +117,8 @@ Texts FindTexts(const FaceState& state) {
     }
     const auto screen = MakeFindScreen(calc, fields);
     Texts texts{{"bus placeholder", screen.BusPlaceholder},
-                {"tolerance placeholder", screen.TolerancePlaceholder}};
+                {"tolerance placeholder", screen.TolerancePlaceholder},
+                {"choose", screen.ChooseText}};
     for (std::size_t c = 0; c < screen.Headers.size(); ++c) {
         texts.emplace_back("header " + std::to_string(c + 1), screen.Headers[c]);
     }
@@ -127,6 +129,54 @@ Texts FindTexts(const FaceState& state) {
         }
     }
     texts.emplace_back("summary", screen.Summary);
+    return texts;
+}
+
+// The typed sides of each range, "32:140" as MIN 32 and MAX 140.
+LimitsFields LimitsFieldsOfState(const FaceState& state) {
+    LimitsFields fields;
+    for (std::size_t i = 0; i < std::size(kLimitKinds); ++i) {
+        const auto& range = state.Value(LimitKey(kLimitKinds[i]));
+        const auto colon = range.find(':');
+        fields.Min[i] = range.substr(0, colon);
+        fields.Max[i] = colon == std::string::npos ? std::string() : range.substr(colon + 1);
+    }
+    return fields;
+}
+
+Texts LimitsTexts(const FaceState& state) {
+    Calculator calc;
+    calc.SetFamily(FamilyOf(state));
+    if (const auto chosen = calc.ChooseOscillator(state.Value("osc")); chosen.Error) {
+        throw std::runtime_error(state.Name + ": " + *chosen.Error);
+    }
+    const auto fields = LimitsFieldsOfState(state);
+    ApplyLimitsFields(calc, fields);
+    const auto lookup = calc.Limits().FindBus(state.Value("chosen"));
+    if (lookup.What != BusLookup::Kind::Found) {
+        throw std::runtime_error(state.Name + ": no entry " + state.Value("chosen"));
+    }
+    calc.Limits().ChooseBus(lookup.Index);
+    const auto screen = MakeLimitsScreen(calc, fields);
+    Texts texts{{"heading", screen.Heading}};
+    for (std::size_t i = 0; i < screen.Subjects.size(); ++i) {
+        texts.emplace_back(screen.Subjects[i] + " MIN placeholder", screen.Placeholders[i].Min);
+        texts.emplace_back(screen.Subjects[i] + " MAX placeholder", screen.Placeholders[i].Max);
+    }
+    texts.emplace_back("status", screen.Status);
+    texts.emplace_back("line", screen.Line);
+    if (!screen.Chosen) {
+        throw std::runtime_error(state.Name + ": nothing chosen in the list");
+    }
+    texts.emplace_back("chosen entry", screen.Entries[*screen.Chosen]);
+    texts.emplace_back("chosen bus", screen.Buses[*screen.Chosen]);
+    texts.emplace_back("chosen breaches", screen.Breaches[*screen.Chosen]);
+    const char* outputs[] = {"syn", "ref", "post", "fvco", "fref", "lock", "fdiv"};
+    for (std::size_t i = 0; i < screen.Choice.Outputs.size(); ++i) {
+        texts.emplace_back(outputs[i], screen.Choice.Outputs[i]);
+    }
+    texts.emplace_back("breaks", screen.Choice.Breaks);
+    texts.emplace_back("notice", screen.Choice.Notice);
     return texts;
 }
 
@@ -187,10 +237,12 @@ Texts ModelTexts(const FaceState& state) {
     if (state.Tool == "find") {
         return FindTexts(state);
     }
-    // The expert limits and the store have no screen model yet: each face
-    // still words their texts itself, so there is nothing to set them
-    // against.
-    if (state.Tool == "limits" || state.Tool == "store") {
+    if (state.Tool == "limits") {
+        return LimitsTexts(state);
+    }
+    // The store has no screen model yet: each face still words its texts
+    // itself, so there is nothing to set them against.
+    if (state.Tool == "store") {
         return {};
     }
     throw std::runtime_error(state.Name + ": no model for the tool " + state.Tool);

@@ -33,7 +33,7 @@ std::vector<FaceState> ReadFaceStates();
 using Texts = std::vector<std::pair<std::string, std::string>>;
 
 // What the core's screen models give for the state; nothing for a tool
-// whose model is still to come (the expert limits, the store).
+// whose model is still to come (the store).
 Texts ModelTexts(const FaceState& state);
 
 // One line per field the face shows differently from the model, naming the

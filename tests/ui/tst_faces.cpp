@@ -7,14 +7,18 @@
 #include "k7/ui/calculator_windows.h"
 #include "k7/ui/decode_dialog.h"
 #include "k7/ui/find_oscillator_dialog.h"
+#include "k7/ui/limits_window.h"
 #include "k7/ui/main_window.h"
 #include "k7/ui_support/recording_presenter.h"
 #include "ui_test_support.h"
+
+#include "k7/core/limits.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -66,8 +70,8 @@ void ReadTable(QTableWidget* table, Texts& shown, bool lines = false) {
 
 struct Window {
     k7test::RecordingPresenter presenter;
-    k7ui::CalculatorWindows windows{presenter};
-    k7ui::MainWindow& form = windows.main;
+    k7::ui::CalculatorWindows windows{presenter};
+    k7::ui::MainWindow& form = windows.main;
 
     explicit Window(const FaceState& state) {
         form.show();
@@ -109,9 +113,9 @@ struct Window {
 
     Texts Decode(const FaceState& state) {
         Texts shown;
-        const bool ran = k7test::RunInModal<k7ui::DecodeDialog>(
+        const bool ran = k7test::RunInModal<k7::ui::DecodeDialog>(
             [&] { form.DecodeAction()->trigger(); },
-            [&](k7ui::DecodeDialog* dialog) {
+            [&](k7::ui::DecodeDialog* dialog) {
                 auto* family = Child<QComboBox>(dialog, "familyList");
                 family->setCurrentIndex(
                     family->findText(QString::fromStdString(state.Value("family"))));
@@ -140,12 +144,63 @@ struct Window {
         return shown;
     }
 
+    // The tool opened on the oscillator, the ranges typed, the entry clicked.
+    Texts Limits(const FaceState& state) {
+        auto* oscillators = Child<QComboBox>(&form, "oscillatorList");
+        form.SelectOscillator(oscillators->findText(QString::fromStdString(state.Value("osc"))));
+        form.LimitsAction()->trigger();
+        k7::ui::LimitsWindow* tool = form.Limits();
+        Texts shown;
+        if (tool == nullptr) {
+            shown.emplace_back("window", "did not open");
+            return shown;
+        }
+        for (const auto kind : k7::kLimitKinds) {
+            const auto& range = state.Value(k7::LimitKey(kind));
+            const auto colon = range.find(':');
+            QTest::keyClicks(tool->MinField(kind), QString::fromStdString(range.substr(0, colon)));
+            if (colon != std::string::npos) {
+                QTest::keyClicks(tool->MaxField(kind),
+                                 QString::fromStdString(range.substr(colon + 1)));
+            }
+        }
+        QListWidget* list = tool->List();
+        const auto found =
+            list->findItems(QString::fromStdString(state.Value("chosen")), Qt::MatchStartsWith);
+        if (found.size() == 1) {
+            list->scrollToItem(found.front());
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                              list->visualItemRect(found.front()).center());
+        }
+        shown.emplace_back("heading", Text(Child<QLabel>(tool, "headingLine")->text()));
+        for (std::size_t i = 0; i < std::size(k7::kLimitKinds); ++i) {
+            const auto subject = std::string(k7::kLimitSubjects[i]);
+            shown.emplace_back(subject + " MIN placeholder",
+                               Text(tool->MinField(k7::kLimitKinds[i])->placeholderText()));
+            shown.emplace_back(subject + " MAX placeholder",
+                               Text(tool->MaxField(k7::kLimitKinds[i])->placeholderText()));
+        }
+        shown.emplace_back("status", Text(Child<QLabel>(tool, "statusLine")->text()));
+        shown.emplace_back("line", Text(Child<QLabel>(tool, "limitsLine")->text()));
+        shown.emplace_back("chosen entry",
+                           list->currentItem() != nullptr ? Text(list->currentItem()->text()) : "");
+        const std::pair<const char*, const char*> fields[] = {
+            {"syn", "synrField"},  {"ref", "refdvField"},      {"post", "postdivField"},
+            {"fvco", "vcoField"},  {"fref", "refclkField"},    {"lock", "lockTimeField"},
+            {"fdiv", "fdivField"}, {"breaks", "breachesField"}};
+        for (const auto& [field, name] : fields) {
+            shown.emplace_back(field, Text(Child<QLineEdit>(tool, name)->text()));
+        }
+        shown.emplace_back("notice", Text(Child<QLabel>(tool, "noticeLine")->text()));
+        return shown;
+    }
+
     Texts Find(const FaceState& state) {
         Texts shown;
         const auto lists = state.Items("lists");
-        const bool ran = k7test::RunInModal<k7ui::FindOscillatorDialog>(
+        const bool ran = k7test::RunInModal<k7::ui::FindOscillatorDialog>(
             [&] { form.FindOscillatorAction()->trigger(); },
-            [&](k7ui::FindOscillatorDialog* dialog) {
+            [&](k7::ui::FindOscillatorDialog* dialog) {
                 Child<QLineEdit>(dialog, "busClockField")
                     ->setText(QString::fromStdString(state.Value("bus")));
                 Child<QLineEdit>(dialog, "toleranceField")
@@ -207,6 +262,14 @@ void FacesTest::windowShowsTheModelsTexts() {
                 shown = w.Decode(state);
             } else if (state.Tool == "find") {
                 shown = w.Find(state);
+                // The word that picks a row: the window's button says
+                // "Select" in its own words, the page's rows the model's.
+                leftOut = {"choose"};
+            } else if (state.Tool == "limits") {
+                shown = w.Limits(state);
+                // The window's list shows each entry whole; the page shows
+                // its bus clock and breaches apart.
+                leftOut = {"chosen bus", "chosen breaches"};
             }
             for (const auto& d : k7::faces::Drifts(state, "the window", model, shown, leftOut)) {
                 drifts << QString::fromStdString(d);

@@ -81,6 +81,127 @@ async function answer(page, state) {
   return shown;
 }
 
+// Types into a field as a user does, and leaves it (its change event).
+async function typeInto(page, selector, text) {
+  await page.$eval(selector, (e) => {
+    e.value = '';
+  });
+  await page.focus(selector);
+  if (text) {
+    await page.keyboard.type(text);
+  }
+  await page.keyboard.press('Tab');
+}
+
+const text = (page, id) => page.$eval('#' + id, (e) => e.textContent);
+const placeholder = (page, id) => page.$eval('#' + id, (e) => e.placeholder);
+
+// The answer of a dialog's run: its status line filled, or the notice it
+// opened instead (dismissed, its text returned).
+async function ran(page, statusId) {
+  const what = await page.waitForFunction((id) => {
+    if (document.getElementById('noticeDialog').open) {
+      return 'notice';
+    }
+    return document.getElementById(id).textContent !== '' ? 'status' : false;
+  }, {}, statusId);
+  return (await what.jsonValue()) === 'notice' ? dismissNotice(page) : null;
+}
+
+async function decode(page, state) {
+  if (state.values.family === 'K7M') {
+    await page.click('#familyK7M');
+  }
+  await page.click('#decodeButton');
+  for (const [id, key] of [['decodeOsc', 'osc'], ['decodeSynr', 'synr'], ['decodeRefdv', 'refdv'], ['decodePostdiv', 'postdiv']]) {
+    await typeInto(page, '#' + id, state.values[key]);
+  }
+  await page.click('#decodeRun');
+  const notice = await ran(page, 'decodeStatus');
+  const shown = {};
+  const pairs = await page.$$eval('#decodeResult > *', (items) => items.map((e) => [e.tagName, e.textContent]));
+  for (let i = 0; i + 1 < pairs.length; i += 2) {
+    shown[`line ${i / 2 + 1} label`] = pairs[i][1];
+    shown[`line ${i / 2 + 1} answer`] = pairs[i + 1][1];
+  }
+  shown.notice = await text(page, 'decodeNotice');
+  shown.status = notice !== null ? notice : await text(page, 'decodeStatus');
+  return shown;
+}
+
+async function find(page, state) {
+  await page.click('#findButton');
+  await typeInto(page, '#findBus', state.values.bus);
+  await typeInto(page, '#findTolerance', state.values.tolerance);
+  const lists = state.items('lists');
+  for (const [id, list] of [['findStandard', 'standard'], ['findCustom', 'custom'], ['findInteger', 'integer']]) {
+    if ((await page.$eval('#' + id, (e) => e.checked)) !== lists.includes(list)) {
+      await page.click('#' + id);
+    }
+  }
+  await page.click('#findRun');
+  const notice = await ran(page, 'findSummary');
+  const shown = {};
+  // The first column holds each row's Choose button.
+  const headers = await page.$$eval('#findTable thead th', (th) => th.map((e) => e.textContent));
+  shown.choose = headers[0];
+  headers.slice(1).forEach((h, c) => {
+    shown[`header ${c + 1}`] = h;
+  });
+  const rows = await page.$$eval('#findTable tbody tr', (tr) => tr.map((r) => Array.from(r.cells, (c) => c.textContent)));
+  rows.forEach((cells, r) => {
+    cells.slice(1).forEach((cell, c) => {
+      shown[`row ${r + 1} ${headers[c + 1]}`] = cell;
+    });
+  });
+  shown.summary = notice !== null ? notice : await text(page, 'findSummary');
+  return shown;
+}
+
+const LIMITS = [['VCO range', 'vco', 'limitsVco'], ['Reference range', 'ref', 'limitsRef'], ['Bus range', 'bus', 'limitsBus']];
+
+async function limits(page, state) {
+  await pick(page, '#oscList', state.values.osc);
+  await settle(page, 'k7:bus-list-filled', 0);
+  await page.click('#limitsDetails summary');
+  for (const [, key, id] of LIMITS) {
+    const [min, max = ''] = state.values[key].split(':');
+    await typeInto(page, `#${id}Min`, min);
+    await typeInto(page, `#${id}Max`, max);
+  }
+  await page.focus('#limitsBusList');
+  await page.keyboard.type(state.values.chosen);
+  await page.waitForFunction((t) => {
+    const box = document.getElementById('limitsBusList');
+    return box.firstChild && box.firstChild.textContent === t && document.getElementById('limitsSynOut').textContent !== '';
+  }, {}, state.values.chosen);
+  const shown = {};
+  for (const [subject, , id] of LIMITS) {
+    shown[`${subject} MIN placeholder`] = await placeholder(page, `${id}Min`);
+    shown[`${subject} MAX placeholder`] = await placeholder(page, `${id}Max`);
+  }
+  const errors = [];
+  for (const [, , id] of LIMITS) {
+    const error = await text(page, `${id}Error`);
+    if (error) {
+      errors.push(error);
+    }
+  }
+  shown.status = errors.join('\n');
+  shown.line = await text(page, 'limitsLine');
+  shown['chosen bus'] = await page.$eval('#limitsBusList', (e) => e.firstChild.textContent);
+  shown['chosen breaches'] = await page.$eval('#limitsBusList', (e) => {
+    const note = e.querySelector('.note');
+    return note ? note.textContent : '';
+  });
+  for (const [field, id] of [['syn', 'limitsSynOut'], ['ref', 'limitsRefOut'], ['post', 'limitsPostOut'],
+    ['fvco', 'limitsVcoOut'], ['fref', 'limitsRefclkOut'], ['lock', 'limitsLockOut'], ['fdiv', 'limitsFdivOut'],
+    ['breaks', 'limitsBreachOut'], ['notice', 'limitsNotice']]) {
+    shown[field] = await text(page, id);
+  }
+  return shown;
+}
+
 // One line per field shown otherwise than the model has it.
 function drifts(state, model, shown, leftOut) {
   const out = [];
@@ -103,29 +224,40 @@ function drifts(state, model, shown, leftOut) {
   return out;
 }
 
+// Texts of the models that the page does not show at all; each is a
+// difference from the window, which shows them.
+const LEFT_OUT = {
+  // No placeholders (its labels word the fields instead) and no table
+  // headers (its lines are a list of terms).
+  decode: ['osc placeholder', 'byte placeholder', 'header 1', 'header 2'],
+  find: ['bus placeholder', 'tolerance placeholder'],
+  // No heading: the page's section names the oscillator nowhere, and says
+  // in its own words when none is chosen. The entry whole is the window's
+  // list: the page shows the bus clock and its breaches apart.
+  limits: ['heading', 'chosen entry'],
+};
+
 test('the page shows the screen models\' texts', async () => {
   const models = JSON.parse(execFileSync(modelProgram, { encoding: 'utf8' }));
   const found = [];
   for (const state of readStates()) {
     const model = models[state.name];
     assert.ok(model, `the model program knows ${state.name}`);
-    // Not compared yet: the page's decode still lists the module's record
-    // (its keys and unrounded clocks) and its find words its own summary
-    // and columns, until their page sides of the models land; the expert
-    // limits and the store have no model yet.
-    if (state.tool !== 'answer') {
+    const read = { answer, decode, find, limits }[state.tool];
+    // The store has no model yet.
+    if (!read) {
       continue;
     }
     const context = await browser.createBrowserContext();
     const { page, outside, errors } = await openPage(context);
     page.setDefaultTimeout(5000);
-    const leftOut = new Set();
+    const leftOut = new Set(LEFT_OUT[state.tool] || []);
     // A field the answer leaves unchanged keeps what it showed; which
     // colour that is, no model says yet.
     if (model.colour === 'unchanged') {
       leftOut.add('colour');
     }
-    found.push(...drifts(state, model, await answer(page, state), leftOut));
+    found.push(...drifts(state, model, await read(page, state), leftOut));
     assert.deepEqual(outside, [], 'the page requested something outside its own files');
     assert.deepEqual(errors, [], 'script errors');
     await context.close();

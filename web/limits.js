@@ -32,7 +32,7 @@
   function fields() {
     const ranges = {};
     for (const key of KEYS) {
-      ranges[key] = SIDES.map((side) => field(key, side).value.trim());
+      ranges[key] = SIDES.map((side) => field(key, side).value);
     }
     return ranges;
   }

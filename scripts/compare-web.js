@@ -83,7 +83,6 @@ async function inParallel(items, work) {
   await Promise.all(workers);
 }
 
-// The notices k7pll writes to stderr, one line each, before its output.
 // The module's answers that need a calculator of their own: the oscillator
 // list of a family and tick, and what a store keeps of a file's last bytes.
 function withCalculator(k7, family, stored, work) {
@@ -108,6 +107,7 @@ function keptBytes(k7, tail, length) {
   return withCalculator(k7, 'K7RA', new Uint8Array(0), (calc) => Uint8Array.from(calc.checkImport(tail, length).kept));
 }
 
+// The notices k7pll writes to stderr, one line each, before its output.
 function noticeText(notices) {
   return notices.map((n) => `${n}\n`).join('');
 }

@@ -26,7 +26,7 @@
 
 #include <cstddef>
 
-namespace k7ui {
+namespace k7::ui {
 
 namespace {
 
@@ -274,4 +274,4 @@ void LimitsWindow::done(int result) {
     QDialog::done(result);
 }
 
-} // namespace k7ui
+} // namespace k7::ui

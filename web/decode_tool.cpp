@@ -14,7 +14,7 @@ namespace {
 // The record k7pll decode --format json prints, under the same names.
 val DecodedRecord(const std::string& oscText, const DecodedSetting& d) {
     const auto& v = d.Registers.View;
-    const auto& w = d.WindowSetting;
+    const auto& w = d.KeptSetting;
     val record = val::object();
     record.set("family", Text(FamilyName(d.Family)));
     record.set("osc", Text(oscText));

@@ -79,7 +79,7 @@ TEST(BaudScreen, NoBusChosenAfterAFamilySwitch) {
     auto calc = Chosen('.', kK7RA, "4", "24");
     calc.SetFamily(kK7M);
     const auto screen = MakeBaudScreen(calc, DefaultBaudFields());
-    EXPECT_EQ(screen.Message, "No bus clock chosen: choose one in the main window.");
+    EXPECT_EQ(screen.Message, "No bus clock chosen: choose one in the bus list.");
     EXPECT_TRUE(screen.Rows.empty());
 }
 
@@ -144,7 +144,7 @@ TEST(AlternativesScreen, NothingChosenSaysWhere) {
     Calculator calc;
     EXPECT_FALSE(calc.ChooseOscillator("12").Error);
     const auto screen = MakeAlternativesScreen(calc, {});
-    EXPECT_EQ(screen.Heading, "No bus clock chosen: choose one in the main window.");
+    EXPECT_EQ(screen.Heading, "No bus clock chosen: choose one in the bus list.");
     EXPECT_TRUE(screen.Rows.empty());
     EXPECT_TRUE(screen.Picture.Bars.empty());
 }

@@ -17,7 +17,7 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 
-namespace k7ui {
+namespace k7::ui {
 
 class LimitsWindow : public QDialog {
     Q_OBJECT
@@ -62,4 +62,4 @@ private:
     QPushButton* copyButton_;
 };
 
-} // namespace k7ui
+} // namespace k7::ui

@@ -86,6 +86,7 @@
       });
     }
     $('limitsLine').textContent = r.line;
+    $('limitsBreachesHint').textContent = r.breachesHint;
     const chosen = el.oscList.selectedIndex >= 0;
     $('limitsNoOscillator').hidden = chosen;
     list.setItems(chosen ? r.buses : [], chosen ? r.breaches : []);

@@ -54,6 +54,8 @@ BaudDialog::BaudDialog(const k7::Calculator& calc, std::size_t bus, const QStrin
     computeButton_->setObjectName(QStringLiteral("computeButton"));
     table_->setObjectName(QStringLiteral("baudList"));
     status_->setObjectName(QStringLiteral("statusLine"));
+    // A long message wraps rather than widening the window past the screen.
+    status_->setWordWrap(true);
 
     auto* form = new QFormLayout;
     form->addRow(tr("Bus clock"), new QLabel(tr("%1 MHz").arg(busText), this));

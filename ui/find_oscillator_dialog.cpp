@@ -73,6 +73,8 @@ FindOscillatorDialog::FindOscillatorDialog(k7::McuFamily family,
     selectButton_->setObjectName(QStringLiteral("selectButton"));
     table_->setObjectName(QStringLiteral("resultList"));
     status_->setObjectName(QStringLiteral("statusLine"));
+    // A long message wraps rather than widening the window past the screen.
+    status_->setWordWrap(true);
 
     const QString example = QStringLiteral("48%1000").arg(QLatin1Char(sep));
     busField_->setPlaceholderText(example);

@@ -36,7 +36,7 @@
     $('findSummary').textContent = found.length + (found.length === 1 ? ' oscillator' : ' oscillators') + ', best first.';
     found.forEach((r) => {
       const tr = document.createElement('tr');
-      for (const c of [r.osc, r.source, r.bus, r.errorPpmText, r.synr, r.refdv, r.postdiv, r.fvco, r.fref]) {
+      for (const c of [r.osc, r.errorPpmText, r.source, r.bus, r.synr, r.refdv, r.postdiv, r.fvco, r.fref]) {
         const td = document.createElement('td');
         td.textContent = String(c);
         tr.appendChild(td);

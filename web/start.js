@@ -22,7 +22,7 @@
     $('calc').removeAttribute('aria-busy');
     window.k7page = { module, bus: ns.bus, ready: true };
     ns.serial(async () => {
-      await ns.applyLink(location.hash, history.state);
+      await ns.applyLink(location.hash);
       if (el.oscList.selectedIndex < 0 && !$('noticeDialog').open) {
         el.oscList.focus();
       }

@@ -14,7 +14,7 @@
 #include <cstdlib>
 #include <tuple>
 
-namespace k7ui {
+namespace k7::ui {
 
 namespace {
 
@@ -245,4 +245,4 @@ void KeepToolWindowOnScreen(QWidget& tool) {
     }
 }
 
-} // namespace k7ui
+} // namespace k7::ui

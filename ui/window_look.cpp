@@ -21,7 +21,7 @@
 #include <cmath>
 #include <limits>
 
-namespace k7ui {
+namespace k7::ui {
 
 namespace {
 
@@ -245,4 +245,4 @@ void SetUpToolWindow(QDialog& tool, QWidget* parent) {
     KeepToolWindowOnScreen(tool);
 }
 
-} // namespace k7ui
+} // namespace k7::ui

@@ -39,7 +39,7 @@ QString Text(const QRect& r) {
 // Whether a frame of `size` fits anywhere in `area` at the placement's gap
 // from every window of `kept`: every position, two pixels apart.
 bool RoomClearOf(const QRect& area, const Rects& kept, const QSize& size) {
-    const int gap = k7ui::kToolWindowGap;
+    const int gap = k7::ui::kToolWindowGap;
     for (int y = area.y(); y + size.height() <= area.y() + area.height(); y += 2) {
         for (int x = area.x(); x + size.width() <= area.x() + area.width(); x += 2) {
             const QRect frame(QPoint(x, y), size);
@@ -184,15 +184,15 @@ void PlacementTest::toolWindowFrame() {
     QFETCH(QSize, needed);
     QFETCH(QSize, wanted);
     QFETCH(QRect, placed);
-    const QRect got = k7ui::ToolWindowFrame(area, owner, open, {minimum, needed, wanted});
+    const QRect got = k7::ui::ToolWindowFrame(area, owner, open, {minimum, needed, wanted});
     QCOMPARE(Text(got), Text(placed));
     QVERIFY(area.contains(got));
 }
 
 void PlacementTest::toolWindowsOnTheScreen() {
     k7test::RecordingPresenter presenter;
-    k7ui::CalculatorWindows windows{presenter};
-    k7ui::MainWindow& form = windows.main;
+    k7::ui::CalculatorWindows windows{presenter};
+    k7::ui::MainWindow& form = windows.main;
     form.move(100, 100);
     form.show();
     QApplication::setActiveWindow(&form);
@@ -245,7 +245,7 @@ void PlacementTest::toolWindowsOnTheScreen() {
     form.SelectOscillator(oscillators->findText(QStringLiteral("12.0000")));
     form.SelectBus(bus->findText(QStringLiteral("48.00000")));
     form.AlternativesAction()->trigger();
-    k7ui::AlternativesWindow* alternatives = form.Alternatives();
+    k7::ui::AlternativesWindow* alternatives = form.Alternatives();
     QVERIFY(QTest::qWaitForWindowExposed(alternatives));
     check(QStringLiteral("alternatives"), alternatives);
     // Its columns show whole unless the screen is narrower than they are.
@@ -256,9 +256,9 @@ void PlacementTest::toolWindowsOnTheScreen() {
     }
     const Rects withAlternatives{alternatives->frameGeometry()};
 
-    QVERIFY(k7test::RunInModal<k7ui::FindOscillatorDialog>(
+    QVERIFY(k7test::RunInModal<k7::ui::FindOscillatorDialog>(
         [&] { form.FindOscillatorAction()->trigger(); },
-        [&](k7ui::FindOscillatorDialog* dialog) {
+        [&](k7::ui::FindOscillatorDialog* dialog) {
             check(QStringLiteral("find beside alternatives"), dialog, withAlternatives);
             auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("busClockField"));
             field->setText(QStringLiteral("24,5"));
@@ -266,9 +266,9 @@ void PlacementTest::toolWindowsOnTheScreen() {
             checkMessage(QStringLiteral("find with 24,5"), dialog, "selectButton");
             dialog->reject();
         }));
-    QVERIFY(k7test::RunInModal<k7ui::DecodeDialog>(
+    QVERIFY(k7test::RunInModal<k7::ui::DecodeDialog>(
         [&] { form.DecodeAction()->trigger(); },
-        [&](k7ui::DecodeDialog* dialog) {
+        [&](k7::ui::DecodeDialog* dialog) {
             check(QStringLiteral("decode beside alternatives"), dialog, withAlternatives);
             dialog->findChild<QLineEdit*>(QStringLiteral("synrField"))
                 ->setText(QStringLiteral("zz"));
@@ -276,9 +276,9 @@ void PlacementTest::toolWindowsOnTheScreen() {
             checkMessage(QStringLiteral("decode with zz"), dialog, "decodeButton");
             dialog->reject();
         }));
-    QVERIFY(k7test::RunInModal<k7ui::BaudDialog>(
+    QVERIFY(k7test::RunInModal<k7::ui::BaudDialog>(
         [&] { form.BaudAction()->trigger(); },
-        [&](k7ui::BaudDialog* dialog) {
+        [&](k7::ui::BaudDialog* dialog) {
             check(QStringLiteral("baud beside alternatives"), dialog, withAlternatives);
             auto* rates = dialog->findChild<QLineEdit*>(QStringLiteral("ratesField"));
             if (!ShowsWholeText(*rates)) {
@@ -300,7 +300,7 @@ void PlacementTest::toolWindowsOnTheScreen() {
     // it while it is open; a range out of order is refused in its status
     // line.
     form.LimitsAction()->trigger();
-    k7ui::LimitsWindow* limits = form.Limits();
+    k7::ui::LimitsWindow* limits = form.Limits();
     QVERIFY(QTest::qWaitForWindowExposed(limits));
     check(QStringLiteral("limits beside alternatives"), limits, withAlternatives);
     QTest::keyClicks(limits->MaxField(k7::LimitKind::Vco), QStringLiteral("140"));
@@ -315,7 +315,7 @@ void PlacementTest::toolWindowsOnTheScreen() {
     limits->close();
     alternatives->close();
 
-    k7ui::AddOscillatorDialog& add = windows.dialog;
+    k7::ui::AddOscillatorDialog& add = windows.dialog;
     QVERIFY(k7test::RunWhileModal(
         &add, [&] { add.Open(); },
         [&] {

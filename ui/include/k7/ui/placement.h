@@ -11,7 +11,7 @@
 
 class QWidget;
 
-namespace k7ui {
+namespace k7::ui {
 
 // Space kept between a tool window and the windows it keeps clear of.
 inline constexpr int kToolWindowGap = 8;
@@ -54,4 +54,4 @@ void PlaceToolWindow(QWidget& tool, const QWidget& owner, QSize wanted, QSize ne
 // nothing.
 void KeepToolWindowOnScreen(QWidget& tool);
 
-} // namespace k7ui
+} // namespace k7::ui

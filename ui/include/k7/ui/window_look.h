@@ -14,7 +14,7 @@ class QLabel;
 class QLineEdit;
 class QTableWidget;
 
-namespace k7ui {
+namespace k7::ui {
 
 // Text labels grow to their text, as auto-sized labels do, when the font in
 // use is wider than the one the layout was measured in; a label with a
@@ -90,4 +90,4 @@ private:
     QPointer<QWidget> target_;
 };
 
-} // namespace k7ui
+} // namespace k7::ui

@@ -160,6 +160,6 @@ function k7pllRegisters(family, osc, bus) {
 }
 
 module.exports = {
-  launch, openPage, noticeText, dismissNotice, fields, busItems, busSelected, pick, k7pll, k7pllRegisters, k7pllPath,
-  pagePath, pageUrl, root,
+  launch, openPage, noticeText, dismissNotice, fields, busItems, busSelected, pick, pickBus, k7pll, k7pllRegisters,
+  k7pllPath, pagePath, pageUrl, root,
 };

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cctype>
+#include <map>
 #include <regex>
 
 namespace k7::cli::test {
@@ -77,20 +78,48 @@ Texts Decode(const FaceState& state) {
     return shown;
 }
 
-// The note on stderr when no candidate lies within the tolerance.
+// The rows of the tsv form under the model's headers, and the note on
+// stderr when no candidate lies within the tolerance.
 Texts Find(const FaceState& state, const std::string& noCustomFile) {
     auto lists = state.Items("lists");
     std::string candidates;
     for (const auto& list : lists) {
         candidates += (candidates.empty() ? "" : ",") + list;
     }
-    std::vector<std::string> args{"target",   "--family",         state.Value("family"),
-                                  "--bus",    state.Value("bus"), "--oscillators",
-                                  candidates, "--custom-file",    noCustomFile};
+    std::vector<std::string> args{"target",
+                                  "--family",
+                                  state.Value("family"),
+                                  "--bus",
+                                  state.Value("bus"),
+                                  "--oscillators",
+                                  candidates,
+                                  "--custom-file",
+                                  noCustomFile,
+                                  "--format",
+                                  "tsv"};
     if (!state.Value("tolerance").empty()) {
         args.insert(args.end(), {"--tolerance-ppm", state.Value("tolerance")});
     }
     const auto r = K7pll(args);
+    // The tool's columns keep their own names; fbus, the clock with every
+    // digit, is the tool's alone.
+    const std::map<std::string, std::string> headers{
+        {"osc", "Oscillator MHz"}, {"source", "Source"},     {"bus", "Bus MHz"},
+        {"index", "Bus #"},        {"synr", "SYNR"},         {"refdv", "REFDV"},
+        {"postdiv", "POSTDIV"},    {"error_hz", "Error Hz"}, {"error_ppm", "Error ppm"},
+        {"fvco", "VCO MHz"},       {"fref", "REFCLK MHz"}};
+    Texts shown;
+    const auto lines = Lines(r.out);
+    const auto columns = lines.empty() ? std::vector<std::string>{} : Fields(lines.front());
+    const auto rows = TsvRows(r.out);
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        for (std::size_t c = 0; c < columns.size() && c < rows[row].size(); ++c) {
+            if (const auto header = headers.find(columns[c]); header != headers.end()) {
+                shown.emplace_back("row " + std::to_string(row + 1) + " " + header->second,
+                                   rows[row][c]);
+            }
+        }
+    }
     const std::string prefix = "k7pll: ";
     auto note = r.err.rfind(prefix, 0) == 0 ? r.err.substr(prefix.size()) : r.err;
     if (!note.empty() && note.back() == '\n') {
@@ -99,8 +128,9 @@ Texts Find(const FaceState& state, const std::string& noCustomFile) {
     // k7pll says the note as it is; the faces as a sentence.
     if (!note.empty()) {
         note.front() = static_cast<char>(std::toupper(static_cast<unsigned char>(note.front())));
+        shown.emplace_back("summary", Sentence(note));
     }
-    return {{"summary", Sentence(note)}};
+    return shown;
 }
 
 // The Limits line of the text form, and the chosen entry's setting and
@@ -155,9 +185,12 @@ TEST_F(FacesTest, ToolPrintsTheModelsTexts) {
         } else if (state.Tool == "find" && !state.Items("lists").empty()) {
             shown = Find(state, noCustomFile);
             // The tool's columns keep their tsv and json names; it has no
-            // fields to hint at.
+            // fields to hint at, no button to choose a row, and says how
+            // many rows it lists by listing them.
+            leftOut = {"bus placeholder", "tolerance placeholder", "choose"};
             for (const auto& [field, text] : model) {
-                if (field != "summary") {
+                if (field.rfind("header ", 0) == 0 ||
+                    (field == "summary" && faces::TextOf(model, "row 1 Source") != "")) {
                     leftOut.insert(field);
                 }
             }

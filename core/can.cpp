@@ -166,7 +166,7 @@ std::string RangeText(const CanRange& r) {
 
 std::string CanRecommendedSamplePoint(std::uint32_t bitrate) {
     const auto [n, d] = Recommended(bitrate);
-    return detail::RoundedText(BigOf(100 * n), BigOf(d), 1);
+    return detail::RoundedText(BigOf(std::uint64_t{100} * n), BigOf(d), 1);
 }
 
 struct CanSearch::Plan {

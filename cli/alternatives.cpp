@@ -6,7 +6,10 @@
 #include "k7/cli/choice.h"
 #include "k7/cli/commands.h"
 #include "k7/cli/subcommand.h"
+#include "k7/core/breaches.h"
 #include "k7/core/decimal.h"
+#include "k7/core/limit_search.h"
+#include "k7/core/limit_texts.h"
 
 #include <CLI/CLI.hpp>
 

@@ -5,10 +5,13 @@
 #include "k7/cli/commands.h"
 #include "k7/cli/subcommand.h"
 #include "k7/core/baud.h"
+#include "k7/core/breaches.h"
 #include "k7/core/can.h"
 #include "k7/core/can_options.h"
 #include "k7/core/decimal.h"
 #include "k7/core/family.h"
+#include "k7/core/limit_search.h"
+#include "k7/core/limit_texts.h"
 #include "k7/core/limits.h"
 #include "k7/core/search.h"
 

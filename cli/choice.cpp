@@ -6,6 +6,7 @@
 #include "k7/cli/table.h"
 #include "k7/core/choice.h"
 #include "k7/core/convert.h"
+#include "k7/core/limit_search.h"
 
 #include <algorithm>
 #include <charconv>

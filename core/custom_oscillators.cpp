@@ -55,6 +55,35 @@ CustomOscillatorTable TableFromBytes(std::span<const unsigned char> stored) {
                                          static_cast<std::size_t>(loaded.ByteCount())));
 }
 
+std::optional<std::span<const unsigned char>>
+LoadedBytesOfTail(std::uint64_t length, std::span<const unsigned char> tail) {
+    const auto loaded = LoadedItemsOf(length);
+    if (tail.size() > length || length - tail.size() > loaded.ByteOffset()) {
+        return std::nullopt;
+    }
+    const auto skip = loaded.ByteOffset() - (length - tail.size());
+    return tail.subspan(static_cast<std::size_t>(skip),
+                        static_cast<std::size_t>(loaded.ByteCount()));
+}
+
+std::vector<unsigned char> TableOrderedItems(std::uint64_t first,
+                                             std::span<const unsigned char> items) {
+    std::array<const unsigned char*, kCustomOscillatorCount> entries{};
+    const std::size_t whole = items.size() / kOscillatorItemSize;
+    for (std::size_t k = 0; k < whole; ++k) {
+        entries[static_cast<std::size_t>((first + k) % kTableSize)] =
+            items.data() + k * kOscillatorItemSize;
+    }
+    std::vector<unsigned char> ordered;
+    ordered.reserve(std::min<std::size_t>(whole, kCustomOscillatorCount) * kOscillatorItemSize);
+    for (const auto* entry : entries) {
+        if (entry != nullptr) {
+            ordered.insert(ordered.end(), entry, entry + kOscillatorItemSize);
+        }
+    }
+    return ordered;
+}
+
 // Written as "not outside" so that a NaN, which is no frequency, is outside.
 bool InAddRange(float value) {
     return value >= 2.0f && value <= 50.0f;

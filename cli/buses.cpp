@@ -55,6 +55,9 @@ struct Rows {
     // row is left: the family limits each row breaks.
     bool changed = false;
     std::vector<std::uint8_t> breaches;
+    // A filter leaves gaps in the positions: tsv and json then carry them as
+    // an index column, as text always does.
+    bool indexColumn = false;
 
     std::size_t Columns() const { return changed ? 6 : 5; }
 };
@@ -208,31 +211,42 @@ void AppendTsvLine(std::span<const std::string_view> cells, std::string& text) {
 void WriteTsv(const Rows& rows, std::ostream& out) {
     std::string text;
     text.reserve(2 * kWriteSize);
-    AppendTsvLine(std::span<const std::string_view>(kColumns).first(rows.Columns()), text);
+    const std::size_t skip = rows.indexColumn ? 0 : 1;
+    const std::array<std::string_view, 7> allHeader{
+        "index", kColumns[0], kColumns[1], kColumns[2], kColumns[3], kColumns[4], kColumns[5]};
+    AppendTsvLine(
+        std::span<const std::string_view>(allHeader).first(rows.Columns() + 1).subspan(skip), text);
     RowTexts row(rows.Columns());
     ForEachRow(rows, [&](std::size_t position, const PllSolution& s, std::uint8_t breaches) {
-        AppendTsvLine(row.Of(position, s, breaches).subspan(1), text);
+        AppendTsvLine(row.Of(position, s, breaches).subspan(skip), text);
         WriteOut(text, out, kWriteSize);
     });
     WriteOut(text, out);
 }
 
-void WriteJson(const Rows& listed, std::ostream& out) {
-    const auto& rows = listed.list;
-    Table table;
-    table.columns.assign(kColumns.begin(),
-                         kColumns.begin() + static_cast<std::ptrdiff_t>(listed.Columns()));
-    table.rows.reserve(rows.size());
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        const auto& s = rows[i];
-        table.rows.push_back({BusChoiceText(s.Fbus, kSep), static_cast<long long>(s.Synr),
-                              static_cast<long long>(s.Refdv), static_cast<long long>(s.Postdiv),
-                              s.Fbus});
-        if (listed.changed) {
-            table.rows.back().emplace_back(BreachText(listed.breaches[i]));
-        }
+void WriteJson(const Rows& rows, std::ostream& out) {
+    std::vector<std::string> columns;
+    if (rows.indexColumn) {
+        columns.emplace_back("index");
     }
-    WriteTable(table, Format::Json, out);
+    columns.insert(columns.end(), kColumns.begin(),
+                   kColumns.begin() + static_cast<std::ptrdiff_t>(rows.Columns()));
+    JsonRows json(columns, out);
+    std::vector<Cell> cells;
+    ForEachRow(rows, [&](std::size_t position, const PllSolution& s, std::uint8_t breaches) {
+        cells.clear();
+        if (rows.indexColumn) {
+            cells.emplace_back(static_cast<long long>(position));
+        }
+        cells.insert(cells.end(),
+                     {BusChoiceText(s.Fbus, kSep), static_cast<long long>(s.Synr),
+                      static_cast<long long>(s.Refdv), static_cast<long long>(s.Postdiv), s.Fbus});
+        if (rows.changed) {
+            cells.emplace_back(BreachText(breaches));
+        }
+        json.Row(cells);
+    });
+    json.End();
 }
 
 // The rows whose bus clock gives every rate within the limit, with their
@@ -317,7 +331,8 @@ int RunBuses(const BusesOptions& options, std::ostream& out, std::ostream& err) 
         kept = KeepCan(options.baud ? kept : all, *options.can, positions);
     }
     const bool changed = LimitsChanged(searched.family, limits);
-    Rows rows{options.baud || options.can ? kept : all, std::move(positions), changed, {}};
+    const bool filtered = options.baud || options.can;
+    Rows rows{filtered ? kept : all, std::move(positions), changed, {}, filtered};
     if (changed) {
         rows.breaches.reserve(rows.list.size());
         for (const auto& s : rows.list) {
@@ -366,8 +381,9 @@ void RegisterBuses(CLI::App& app, Invocation& run) {
                     "its other defaults, lists a timing.\n\n") +
         std::string("--baud takes the rates as baud computes them with its defaults (oversampling "
                     "16, divisors up to 8191); a bus clock stays when every rate's error, as baud "
-                    "shows it with two decimals, is at most --baud-error. The text format keeps "
-                    "the positions of the whole list, the numbers registers --index takes.\n\n") +
+                    "shows it with two decimals, is at most --baud-error. Every format keeps "
+                    "the positions of the whole list, the numbers registers --index takes (tsv "
+                    "and json as an index column).\n\n") +
         std::string(kLimitsFooter));
     sub->callback([options, &run] { run.status = RunBuses(*options, run.out, run.err); });
 }

@@ -61,8 +61,15 @@ OscillatorSearch SearchOscillator(const std::string& familyName, const std::stri
 }
 
 void WriteNotices(const OscillatorSearch& searched, std::ostream& err) {
+    // Every line after the tool's name, as all of stderr; the lines
+    // themselves are the window's.
     for (const auto notice : OscillatorNotices(searched.family, searched.osc)) {
-        err << notice << '\n';
+        std::size_t begin = 0;
+        while (begin <= notice.size()) {
+            const auto end = std::min(notice.find('\n', begin), notice.size());
+            err << "k7pll: " << notice.substr(begin, end - begin) << '\n';
+            begin = end + 1;
+        }
     }
 }
 

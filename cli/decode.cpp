@@ -224,8 +224,8 @@ Table Record(const Input& in, const DecodedSetting& d) {
 int RunDecode(const DecodeOptions& options, std::ostream& out) {
     const auto in = ReadInput(options);
     auto decoded = DecodeSetting(in.family, in.osc, in.bytes, kSep);
-    if (in.fdiv) {
-        CompareFdiv(decoded, *in.fdiv);
+    if (options.fromHeader) {
+        CompareFdiv(decoded, in.fdiv);
     }
     if (options.format == Format::Text) {
         WriteText(in, decoded, out);

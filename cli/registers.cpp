@@ -73,6 +73,8 @@ int RunRegisters(const RegistersOptions& options, std::ostream& out, std::ostrea
     table.columns = {"bus",  "syn",  "ref",  "post",   "fvco",
                      "fref", "lock", "fdiv", "colour", "notice"};
     table.noteColumn = 9;
+    // The position for --index in every format, whichever choices are shown.
+    table.indexColumn = true;
     if (changed) {
         table.columns.insert(table.columns.begin() + 9, "breaches");
         table.noteColumn = 10;

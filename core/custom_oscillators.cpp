@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "k7/core/custom_oscillators.h"
 
+#include "k7/core/choice.h"
+
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <limits>
 
@@ -12,6 +15,33 @@ static_assert(std::numeric_limits<float>::is_iec559 && sizeof(float) == kOscilla
               "values are stored as IEEE 754 single precision");
 
 constexpr std::uint64_t kTableSize = kCustomOscillatorCount;
+
+// "1st", "2nd", "3rd", "4th", "11th", "21st", "112th".
+std::string Ordinal(std::uint64_t n) {
+    const auto lastTwo = n % 100;
+    const auto last = n % 10;
+    const char* suffix = (lastTwo >= 11 && lastTwo <= 13) ? "th"
+                         : last == 1                      ? "st"
+                         : last == 2                      ? "nd"
+                         : last == 3                      ? "rd"
+                                                          : "th";
+    return std::to_string(n) + suffix;
+}
+
+// A stored value as the message shows it: the shortest decimal that reads
+// back as it, so that 50.000004 is not taken for 50.
+std::string StoredValueText(float value) {
+    if (std::isnan(value)) {
+        return "NaN";
+    }
+    if (std::isinf(value)) {
+        return value < 0 ? "-infinity" : "infinity";
+    }
+    if (value == 0.0f) {
+        return "0";
+    }
+    return value < 0 ? "-" + ShortestDecimal(-value) : ShortestDecimal(value);
+}
 
 } // namespace
 
@@ -142,9 +172,12 @@ std::optional<std::string> ForeignFileReason(std::uint64_t length,
                (stray == 1 ? " stray byte" : " stray bytes") +
                "): it may not be an oscillator file";
     }
-    if (const auto position = FirstForeignItem(LoadedItemsOf(length).First, kept)) {
-        return "its value " + std::to_string(*position + 1) + ", at byte " +
-               std::to_string(*position * kOscillatorItemSize) +
+    const auto first = LoadedItemsOf(length).First;
+    if (const auto position = FirstForeignItem(first, kept)) {
+        const auto at = static_cast<std::size_t>(*position - first) * kOscillatorItemSize;
+        const float value = DecodeOscillatorItem(kept.subspan(at).first<kOscillatorItemSize>());
+        return "its " + Ordinal(*position + 1) + " value (at byte " +
+               std::to_string(*position * kOscillatorItemSize) + "), " + StoredValueText(value) +
                ", is not a frequency from 2 to 50 MHz: it may not be an oscillator file";
     }
     return std::nullopt;

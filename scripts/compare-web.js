@@ -361,7 +361,9 @@ async function compareStore(k7, files) {
 // The table of choice texts the core's tests read: what each text names.
 function compareChoiceTexts(k7) {
   const table = fs.readFileSync(path.join(__dirname, '..', 'tests', 'data', 'choice_texts.tsv'), 'latin1');
-  const unescape = (text) => text.replace(/\\x([0-9a-fA-F]{2})/g, (_, h) => String.fromCharCode(parseInt(h, 16)));
+  // The bytes a text stands for, read as the UTF-8 that the module takes.
+  const unescape = (text) =>
+    Buffer.from(text.replace(/\\x([0-9a-fA-F]{2})/g, (_, h) => String.fromCharCode(parseInt(h, 16))), 'latin1').toString('utf8');
   const positions = (list) => list.split(',').map((p) => Number(p) - 1);
   const kinds = { '=': 'found', '?': 'ambiguous', '~': 'no-match' };
   for (const line of table.split('\n')) {
@@ -374,7 +376,7 @@ function compareChoiceTexts(k7) {
     calc.setFamily(family);
     const chosen = calc.selectOscillator(unescape(osc));
     if (want.startsWith('!')) {
-      same(`${where} error`, chosen.error, want.slice(1));
+      same(`${where} error`, chosen.error, unescape(want.slice(1)));
     } else {
       same(`${where} error`, chosen.error, null);
       const found = calc.findBus(unescape(bus));

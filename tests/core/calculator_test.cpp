@@ -76,7 +76,7 @@ TEST(Calculator, ChoiceTexts) {
         const std::string& want = cells[3];
         if (want[0] == '!') {
             ASSERT_TRUE(chosen.Error);
-            EXPECT_EQ(*chosen.Error, want.substr(1));
+            EXPECT_EQ(*chosen.Error, Unescaped(want.substr(1)));
             continue;
         }
         ASSERT_FALSE(chosen.Error) << *chosen.Error;

@@ -246,6 +246,8 @@ TEST(CustomOscillatorAdd, FirstForeignItem) {
 TEST(CustomOscillatorAdd, ForeignFileReason) {
     std::vector<float> many(100, 13.9f);
     many[57] = 60.0f;
+    std::vector<float> lastBad(100, 13.9f);
+    lastBad[99] = -2.5f;
     struct Case {
         const char* name;
         std::uint64_t length;
@@ -264,8 +266,22 @@ TEST(CustomOscillatorAdd, ForeignFileReason) {
          "its length, 7 bytes, is not a multiple of 4 (3 stray bytes): it may not be an "
          "oscillator file"},
         {"foreign among the last hundred of 103", 412, ItemBytes(many),
-         "its value 61, at byte 240, is not a frequency from 2 to 50 MHz: it may not be an "
+         "its 61st value (at byte 240), 60, is not a frequency from 2 to 50 MHz: it may not be "
+         "an oscillator file"},
+        {"the last of 112", 448, ItemBytes(lastBad),
+         "its 112th value (at byte 444), -2.5, is not a frequency from 2 to 50 MHz: it may not "
+         "be an oscillator file"},
+        // The value as it reads back: not to be taken for 50 MHz, nor for the
+        // position.
+        {"just above the range", 4, ItemBytes({50.000004f}),
+         "its 1st value (at byte 0), 50.000004, is not a frequency from 2 to 50 MHz: it may not "
+         "be an oscillator file"},
+        {"NaN second", 12, ItemBytes({13.9f, std::numeric_limits<float>::quiet_NaN(), 0.0f}),
+         "its 2nd value (at byte 4), NaN, is not a frequency from 2 to 50 MHz: it may not be an "
          "oscillator file"},
+        {"infinity third", 12, ItemBytes({13.9f, 3.5f, -std::numeric_limits<float>::infinity()}),
+         "its 3rd value (at byte 8), -infinity, is not a frequency from 2 to 50 MHz: it may not "
+         "be an oscillator file"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

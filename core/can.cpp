@@ -388,16 +388,20 @@ CanDecoded CanDecode(float clockMHz, const CanQuestion& question, std::uint32_t 
     return decoded;
 }
 
-std::string CanNothingListedText(const CanQuestion& question,
-                                 const std::optional<CanRow>& nearest) {
+std::string CanNothingListedText(const CanQuestion& question, const std::optional<CanRow>& nearest,
+                                 char sep) {
+    const auto decimal = [sep](std::string text) {
+        std::replace(text.begin(), text.end(), '.', sep);
+        return text;
+    };
     std::string text = "no timing of " + std::to_string(question.Bitrate) +
-                       " bit/s within an error of " + question.RateError +
-                       " % with a sample point of " + question.SamplePointMin + " to " +
-                       question.SamplePointMax + " %";
+                       " bit/s within an error of " + decimal(question.RateError) +
+                       " % with a sample point of " + decimal(question.SamplePointMin) + " to " +
+                       decimal(question.SamplePointMax) + " %";
     if (!nearest) {
         return text + " inside the ranges: BRP " + RangeText(question.Brp) + ", TSEG1 " +
                RangeText(question.Tseg1) + ", TSEG2 " + RangeText(question.Tseg2) + ", NBT " +
-               RangeText(question.Tq) + ", PROP of the delay " + question.DelayNs + " ns";
+               RangeText(question.Tq) + ", PROP of the delay " + decimal(question.DelayNs) + " ns";
     }
     return text + "; nearest: BRP " + std::to_string(nearest->Timing.Brp) + ", NBT " +
            std::to_string(nearest->Timing.Tq) + ", " + nearest->Rate + " bit/s, error " +

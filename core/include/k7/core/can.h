@@ -130,7 +130,9 @@ CanDecoded CanDecode(float clockMHz, const CanQuestion& question, std::uint32_t 
 // "no timing of 500000 bit/s within an error of 0 % with a sample point of
 // 0 to 100 %; nearest: BRP 3, NBT 16, 490196.08 bit/s, error -1.96 %", or
 // "... inside the ranges" when `nearest` is none.
-std::string CanNothingListedText(const CanQuestion& question, const std::optional<CanRow>& nearest);
+// The question's decimals are written with `sep`, as the row's texts are.
+std::string CanNothingListedText(const CanQuestion& question, const std::optional<CanRow>& nearest,
+                                 char sep = '.');
 
 // #defines K7_CAN_BRP, K7_CAN_TSEG1, K7_CAN_TSEG2 and K7_CAN_SJW of `row`,
 // after a comment naming the clock, the rate, the sample point, the

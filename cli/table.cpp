@@ -2,6 +2,7 @@
 #include "k7/cli/table.h"
 
 #include "k7/core/decimal.h"
+#include "k7/core/screen_text.h"
 
 #include <nlohmann/json.hpp>
 
@@ -52,7 +53,7 @@ std::string CellText(const Cell& cell) {
     if (const auto* x = std::get_if<Fixed>(&cell)) {
         return FixedText(x->value, x->decimals);
     }
-    return "n/a";
+    return std::string(kNoValueText);
 }
 
 // A tsv field is one line; the notices are the only texts with line breaks.

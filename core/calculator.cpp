@@ -28,19 +28,25 @@ Calculator::Calculator(char sep) : sep_(sep), limits_(sep) {}
 void Calculator::Reset() {
     state_.Profile = InitialProfile();
     state_.IntegerOnly = true;
+    ForgetChoice();
+    limits_.Close();
+    limits_.SetOscillator(Family(), std::nullopt);
+}
+
+void Calculator::ForgetChoice() {
     oscChosen_ = false;
     oscText_.clear();
     busTexts_.clear();
     busIndex_ = BusTextIndex();
     bus_.reset();
     state_.Search = {};
-    limits_.Close();
-    limits_.SetOscillator(Family(), std::nullopt);
 }
 
 void Calculator::SetFamily(McuFamily family) {
     state_.Profile = ProfileFor(family);
-    // The lists are cleared with a new family; the tool's follows.
+    // The lists are cleared with a new family, and with them the choice;
+    // the tool's follows.
+    ForgetChoice();
     limits_.SetOscillator(family, std::nullopt);
 }
 
@@ -48,6 +54,7 @@ void Calculator::SetIntegerOnly(bool integerOnly) {
     state_.IntegerOnly = integerOnly;
     // The oscillator list is filled afresh with nothing chosen; so is the
     // tool's.
+    ForgetChoice();
     limits_.SetOscillator(Family(), std::nullopt);
 }
 

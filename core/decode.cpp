@@ -261,6 +261,18 @@ std::string WindowText(const DecodedSetting& d, std::string_view busText, char s
 
 } // namespace
 
+std::string_view RangeBitsWord(const DecodedSetting& d) {
+    return d.RangeBitsMatch ? "match" : "differ";
+}
+
+std::string_view LimitsWord(const DecodedSetting& d) {
+    return d.InsideLimits() ? "inside" : "outside";
+}
+
+std::string_view WindowWord(const DecodedSetting& d) {
+    return !d.WindowSetting ? "none" : d.Kept() ? "this" : "another";
+}
+
 std::vector<DecodeLine> DecodeLines(const DecodedSetting& d, const std::string& oscText, char sep) {
     const auto& v = d.Registers.View;
     const auto bus = BusChoiceText(d.Setting.Fbus, sep);
@@ -274,10 +286,12 @@ std::vector<DecodeLine> DecodeLines(const DecodedSetting& d, const std::string& 
         {"reference", v.FrefText + " MHz"},
         {"lock time", v.LockTimeText + " us at most"},
         {"FDIV", v.FdivText},
-        {"range bits",
-         d.RangeBitsMatch ? std::string("match")
-                          : "differ: the window writes SYNR " + v.SynText + ", REFDV " + v.RefText},
-        {"limits", d.InsideLimits() ? std::string("inside") : "outside: " + BreachesText(d, sep)},
+        {"range bits", d.RangeBitsMatch
+                           ? std::string(RangeBitsWord(d))
+                           : std::string(RangeBitsWord(d)) + ": the window writes SYNR " +
+                                 v.SynText + ", REFDV " + v.RefText},
+        {"limits", d.InsideLimits() ? std::string(LimitsWord(d))
+                                    : std::string(LimitsWord(d)) + ": " + BreachesText(d, sep)},
         {"window", WindowText(d, bus, sep)},
     };
 }

@@ -126,8 +126,10 @@ TEST(CliCan, TheBusFilterAgreesWithCan) {
     ASSERT_EQ(all.status, 0) << all.err;
     ASSERT_EQ(filtered.status, 0) << filtered.err;
     std::vector<std::string> listed;
+    // The filtered rows carry their whole-list position first; the clock is
+    // the last column of both.
     for (const auto& row : TsvRows(filtered.out)) {
-        listed.push_back(row.at(4));
+        listed.push_back(row.back());
     }
     std::vector<std::string> kept;
     for (const auto& row : TsvRows(all.out)) {

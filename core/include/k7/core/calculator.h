@@ -127,6 +127,8 @@ public:
 
 private:
     void Reset();
+    // Nothing chosen: no oscillator, no bus list, no bus.
+    void ForgetChoice();
     LinkOutcome ApplyLimitsLink(const ExpertLimits& limits, const std::string& bus,
                                 const std::string& shown, LinkOutcome outcome);
 

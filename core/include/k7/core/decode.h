@@ -113,6 +113,13 @@ std::string DividersText(const PllSolution& setting);
 // Every breach's BreachText, joined by "; "; empty inside the limits.
 std::string BreachesText(const DecodedSetting& decoded, char sep);
 
+// The record's words for the range fields ("match", "differ"), the limits
+// ("inside", "outside") and the window's setting for the bus clock
+// ("this", "another", "none").
+std::string_view RangeBitsWord(const DecodedSetting& decoded);
+std::string_view LimitsWord(const DecodedSetting& decoded);
+std::string_view WindowWord(const DecodedSetting& decoded);
+
 // One line of decode's text form: what it is about, and the answer.
 struct DecodeLine {
     std::string Label;

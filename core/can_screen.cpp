@@ -3,10 +3,10 @@
 
 #include "k7/core/can.h"
 #include "k7/core/can_options.h"
-#include "k7/core/convert.h"
+#include "k7/core/screen_text.h"
 
 #include <algorithm>
-#include <cctype>
+#include <string_view>
 #include <utility>
 
 namespace k7 {
@@ -35,28 +35,10 @@ constexpr std::array<const char*, kCanFieldCount> kHints{
     "The sample points listed, MIN:MAX",
     "The oscillators' tolerance that each timing's own must hold"};
 
-std::string Sentence(std::string text) {
-    if (!text.empty()) {
-        text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
-    }
-    return text + ".";
-}
-
 // A subject for the readers' messages: the label without its unit.
 std::string Subject(CanField field) {
     std::string label = kLabels[static_cast<std::size_t>(field)];
     return label.substr(0, label.find(" ("));
-}
-
-// A typed decimal with the calculator's separator read as '.'.
-std::string Dotted(std::string text, char sep) {
-    std::replace(text.begin(), text.end(), sep, '.');
-    return text;
-}
-
-std::string Decimal(std::string text, char sep) {
-    std::replace(text.begin(), text.end(), '.', sep);
-    return text;
 }
 
 // The question read from the fields, or the first field's message.
@@ -69,12 +51,25 @@ struct FieldsRead {
 FieldsRead ReadFields(const CanFields& fields, char sep) {
     FieldsRead read;
     auto& q = read.question;
+    const auto text = [&](CanField field) { return Trimmed(fields[field]); };
+    // A refusal says which separator the fields read when the other one is
+    // what spoils a number, on either side of a range.
     const auto fail = [&](CanField field, const std::string& message) {
+        std::string hint;
+        std::string_view rest = text(field);
+        while (hint.empty()) {
+            const auto colon = rest.find(':');
+            hint = SeparatorHint(rest.substr(0, colon), sep);
+            if (colon == std::string_view::npos) {
+                break;
+            }
+            rest.remove_prefix(colon + 1);
+        }
         read.error = field;
-        read.message = message;
+        read.message = hint.empty() ? Sentence(message) : hint;
         return read;
     };
-    const auto count = ReadCanCount(fields[CanField::Bitrate], Subject(CanField::Bitrate));
+    const auto count = ReadCanCount(text(CanField::Bitrate), Subject(CanField::Bitrate));
     if (!count.Value) {
         return fail(CanField::Bitrate, count.Error);
     }
@@ -85,14 +80,13 @@ FieldsRead ReadFields(const CanFields& fields, char sep) {
         {CanField::Tseg2, {&q.Tseg2, kCanTseg2Limit}},
         {CanField::Tq, {&q.Tq, kCanTqLimit}}};
     for (const auto& [field, into] : ranges) {
-        const auto range = ReadCanRange(fields[field], Subject(field), *into.first, into.second);
+        const auto range = ReadCanRange(text(field), Subject(field), *into.first, into.second);
         if (!range.Value) {
             return fail(field, range.Error);
         }
         *into.first = *range.Value;
     }
-    const auto sjw =
-        ReadCanCount(fields[CanField::SjwMax], Subject(CanField::SjwMax), kCanSjwLimit);
+    const auto sjw = ReadCanCount(text(CanField::SjwMax), Subject(CanField::SjwMax), kCanSjwLimit);
     if (!sjw.Value) {
         return fail(CanField::SjwMax, sjw.Error);
     }
@@ -102,14 +96,14 @@ FieldsRead ReadFields(const CanFields& fields, char sep) {
         {CanField::RateError, {&q.RateError, "a percentage"}},
         {CanField::OscPpm, {&q.OscPpm, "a tolerance in ppm"}}};
     for (const auto& [field, into] : decimals) {
-        const auto value = ReadCanDecimal(Dotted(fields[field], sep), Subject(field), into.second);
+        const auto value = ReadCanDecimal(text(field), Subject(field), into.second, sep);
         if (!value.Value) {
             return fail(field, value.Error);
         }
         *into.first = *value.Value;
     }
-    const auto window = ReadCanSamplePoints(Dotted(fields[CanField::SamplePoint], sep),
-                                            Subject(CanField::SamplePoint));
+    const auto window =
+        ReadCanSamplePoints(text(CanField::SamplePoint), Subject(CanField::SamplePoint), sep);
     if (!window.Min) {
         return fail(CanField::SamplePoint, window.Error);
     }
@@ -120,7 +114,26 @@ FieldsRead ReadFields(const CanFields& fields, char sep) {
 
 } // namespace
 
-CanScreen CanScreenOf(const Calculator& calc, const CanFields& fields) {
+CanFields DefaultCanFields() {
+    const auto range = [](const CanRange& r) {
+        return std::to_string(r.Min) + ":" + std::to_string(r.Max);
+    };
+    const CanQuestion q;
+    CanFields fields;
+    fields.Texts = {std::to_string(q.Bitrate),
+                    range(q.Brp),
+                    range(q.Tseg1),
+                    range(q.Tseg2),
+                    range(q.Tq),
+                    std::to_string(q.SjwMax),
+                    q.DelayNs,
+                    q.RateError,
+                    q.SamplePointMin + ":" + q.SamplePointMax,
+                    q.OscPpm};
+    return fields;
+}
+
+CanScreen MakeCanScreen(const Calculator& calc, const CanFields& fields) {
     const char sep = calc.Separator();
     CanScreen screen;
     screen.Title = "CAN bit timing";
@@ -144,25 +157,26 @@ CanScreen CanScreenOf(const Calculator& calc, const CanFields& fields) {
                       "Within"};
     const auto bus = calc.ChosenBus();
     if (!calc.HasOscillator() || !bus) {
-        screen.Status = "Choose a bus clock in the main window.";
+        screen.Message = "No bus clock chosen: choose one in the main window.";
         return screen;
     }
     const bool fromBus = fields.Clock == CanClockSource::Bus;
     const float clock = fromBus ? calc.BusChoices()[*bus].Fbus : calc.State().OscFreq;
-    screen.ClockText = fromBus ? calc.BusTexts()[*bus] + " MHz, the bus clock"
-                               : calc.OscillatorText() + " MHz, the oscillator";
+    const auto mhz = (fromBus ? calc.BusTexts().at(*bus) : calc.OscillatorText()) + " MHz";
+    screen.Title += " at " + mhz;
+    screen.ClockText = mhz + (fromBus ? ", the bus clock" : ", the oscillator");
     const auto read = ReadFields(fields, sep);
     if (read.error) {
-        screen.Status = Sentence(read.message);
-        screen.StatusIsError = true;
-        screen.ErrorField = read.error;
+        screen.Message = read.message;
+        screen.Bad = read.error;
         return screen;
     }
     const auto& q = read.question;
     const auto result = CanSearch(q).Timings(clock, sep);
     if (result.Rows.empty()) {
-        screen.Status = Sentence(CanNothingListedText(q, result.Nearest, sep));
-        screen.StatusIsError = true;
+        auto message = CanNothingListedText(q, result.Nearest, sep);
+        message[0] = 'N';
+        screen.Message = Sentence(message);
         return screen;
     }
     for (const auto& r : result.Rows) {
@@ -185,11 +199,11 @@ CanScreen CanScreenOf(const Calculator& calc, const CanFields& fields) {
         screen.Rows.push_back(std::move(row));
     }
     const auto n = result.Rows.size();
-    screen.Status = std::to_string(n) + (n == 1 ? " timing" : " timings") +
-                    "; the first is recommended: the least error, then the sample point "
-                    "nearest " +
-                    Decimal(CanRecommendedSamplePoint(q.Bitrate), sep) + " % (at " +
-                    std::to_string(q.Bitrate) + " bit/s), then the larger tolerance.";
+    screen.Summary = std::to_string(n) + (n == 1 ? " timing" : " timings") +
+                     "; the first is recommended: the least error, then the sample point "
+                     "nearest " +
+                     WithSeparator(CanRecommendedSamplePoint(q.Bitrate), sep) + " % (at " +
+                     std::to_string(q.Bitrate) + " bit/s), then the larger tolerance.";
     return screen;
 }
 

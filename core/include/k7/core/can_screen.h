@@ -8,16 +8,17 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace k7 {
 
-enum class CanClockSource { Bus, Oscillator };
+enum class CanClockSource : std::uint8_t { Bus, Oscillator };
 
 // The fields, in the order they are shown.
-enum class CanField {
+enum class CanField : std::uint8_t {
     Bitrate,
     Brp,
     Tseg1,
@@ -31,14 +32,17 @@ enum class CanField {
 };
 inline constexpr std::size_t kCanFieldCount = 10;
 
-// The fields as typed; decimals with '.' or the calculator's separator.
+// The fields as typed, decimals with the calculator's separator.
 struct CanFields {
     CanClockSource Clock = CanClockSource::Bus;
-    std::array<std::string, kCanFieldCount> Texts{"500000", "1:64", "1:16", "2:8",   "8:25",
-                                                  "4",      "0",    "0",    "0:100", "0"};
+    std::array<std::string, kCanFieldCount> Texts;
     std::string& operator[](CanField f) { return Texts[static_cast<std::size_t>(f)]; }
     const std::string& operator[](CanField f) const { return Texts[static_cast<std::size_t>(f)]; }
 };
+
+// The fields as the tool opens: the controller's default ranges, 500000
+// bit/s, no delay, exact rates only, every sample point, no tolerance.
+CanFields DefaultCanFields();
 
 struct CanScreenRow {
     std::vector<std::string> Cells; // in the order of CanScreen::Headers
@@ -47,7 +51,7 @@ struct CanScreenRow {
 };
 
 struct CanScreen {
-    std::string Title;
+    std::string Title; // "CAN bit timing at 24.00000 MHz"
     // "CAN clock" and what it is ("24.00000 MHz, the bus clock"), empty
     // without a bus clock chosen.
     std::string ClockLabel;
@@ -59,16 +63,16 @@ struct CanScreen {
     std::array<std::string, kCanFieldCount> FieldHints;
     std::vector<std::string> Headers;
     std::vector<CanScreenRow> Rows;
-    // What the list says as a whole: a count and the recommended point, a
-    // field's message, or why nothing is listed; a finished sentence.
-    std::string Status;
-    bool StatusIsError = false;
+    // How the rows were ordered, as a sentence, when there are rows.
+    std::string Summary;
+    // Why there are no rows, as a sentence: no bus clock chosen, a field's
+    // refusal, or none listed with the nearest timing; empty with rows.
+    std::string Message;
     // The field whose text is refused, to take the focus.
-    std::optional<CanField> ErrorField;
+    std::optional<CanField> Bad;
 };
 
-// The screen of the tool at the calculator's chosen bus clock; without
-// one, no rows and a status that says to choose one.
-CanScreen CanScreenOf(const Calculator& calc, const CanFields& fields);
+// The screen of the tool at the calculator's chosen bus clock.
+CanScreen MakeCanScreen(const Calculator& calc, const CanFields& fields);
 
 } // namespace k7

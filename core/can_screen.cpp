@@ -139,6 +139,8 @@ CanScreen MakeCanScreen(const Calculator& calc, const CanFields& fields) {
     screen.Title = "CAN bit timing";
     screen.ClockLabel = "CAN clock";
     screen.ClockChoices = {"Bus clock", "Oscillator"};
+    screen.ComputeText = "Compute";
+    screen.ListName = "CAN bit timings";
     for (std::size_t i = 0; i < kCanFieldCount; ++i) {
         screen.FieldLabels[i] = kLabels[i];
         screen.FieldHints[i] = kHints[i];

@@ -61,6 +61,8 @@ struct CanScreen {
     std::array<std::string, kCanFieldCount> FieldLabels;
     // What each field takes, for its tooltip and accessible description.
     std::array<std::string, kCanFieldCount> FieldHints;
+    std::string ComputeText; // the button that reads the fields again
+    std::string ListName;    // the list's name for screen readers
     std::vector<std::string> Headers;
     std::vector<CanScreenRow> Rows;
     // How the rows were ordered, as a sentence, when there are rows.

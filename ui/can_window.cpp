@@ -28,7 +28,12 @@ CanWindow::CanWindow(const k7::Calculator& calc, QWidget* parent)
         ui_->samplePointLabel, ui_->oscPpmLabel};
     const auto defaults = k7::DefaultCanFields();
     screen_ = k7::MakeCanScreen(calc_, defaults);
+    // However narrow the room beside the main window (scale 2 leaves some
+    // 400 points): a field shows a bit rate or a range whole.
+    const int fieldWidth =
+        ui_->bitrateField->fontMetrics().horizontalAdvance(QStringLiteral("00000000")) + 16;
     for (std::size_t i = 0; i < fields_.size(); ++i) {
+        fields_[i]->setMinimumWidth(fieldWidth);
         fields_[i]->setText(Latin1(defaults.Texts[i]));
         fields_[i]->setToolTip(Latin1(screen_.FieldHints[i]));
         fields_[i]->setAccessibleName(Latin1(screen_.FieldLabels[i]));

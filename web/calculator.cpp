@@ -2,6 +2,7 @@
 // The calculator the page drives: a k7::Calculator behind the calls that the
 // page's scripts make, every text the core's own.
 
+#include "bind_can.h"
 #include "marshal.h"
 #include "records.h"
 #include "tools.h"
@@ -232,6 +233,9 @@ public:
         result.picture = Picture(k7::BuildMarginsPicture(profile, list, kSep));
         return result;
     }
+
+    // The CAN bit-timing tool at the bus clock chosen last (see CanRecord).
+    val can(const val& fields) const { return k7::web::CanRecord(calc_, fields); }
 
     BaudRecord baud(int index, const std::string& ratesText, const std::string& oversamplingText,
                     const std::string& divisorMaxText) const {
@@ -515,6 +519,7 @@ EMSCRIPTEN_BINDINGS(k7pll_calculator) {
         .function("registers", &PageCalculator::registers)
         .function("alternatives", &PageCalculator::alternatives)
         .function("baud", &PageCalculator::baud)
+        .function("can", &PageCalculator::can)
         .function("cHeader", &PageCalculator::cHeader)
         .function("link", &PageCalculator::link)
         .function("applyLink", &PageCalculator::applyLink)

@@ -36,7 +36,7 @@ struct CanOptions {
     std::optional<std::string> bus;
     std::optional<std::string> index;
     std::optional<std::string> clock;
-    std::string canClock = "bus";
+    std::optional<std::string> canClock; // bus when not given
     std::optional<std::string> bitrate;
     std::optional<std::string> brp;
     std::optional<std::string> tseg1;
@@ -68,9 +68,9 @@ struct CanClock {
 
 CanClock ReadClock(const CanOptions& options, std::ostream& err) {
     if (options.clock) {
-        if (options.family || options.osc || options.bus || options.index) {
+        if (options.family || options.osc || options.bus || options.index || options.canClock) {
             throw UsageError("--clock names the CAN clock itself: give it without --family, "
-                             "--osc, --bus and --index");
+                             "--osc, --bus, --index and --can-clock");
         }
         const float mhz = ParseFrequency(*options.clock, "--clock");
         return {mhz, "--clock " + ShortestDecimal(mhz)};
@@ -85,6 +85,7 @@ CanClock ReadClock(const CanOptions& options, std::ostream& err) {
     SearchBusChoicesInto(ProfileFor(searched.family), searched.osc, searched.search.BusChoices);
     const auto& choices = searched.search.BusChoices;
     const auto texts = BusChoiceTexts(choices, kSep);
+    const auto source = options.canClock.value_or("bus");
     const auto chosen = options.index ? SelectByIndex(choices.size(), *options.index)
                                       : SelectByBus(choices, texts, *options.bus);
     WriteNotices(searched, err);
@@ -92,9 +93,9 @@ CanClock ReadClock(const CanOptions& options, std::ostream& err) {
     CanClock clock;
     clock.command = "--family " + std::string(FamilyName(searched.family)) + " --osc " +
                     OscillatorRecord(searched.osc) + " --bus " +
-                    BusLinkText(choices, texts, index, chosen) + " --can-clock " + options.canClock;
+                    BusLinkText(choices, texts, index, chosen) + " --can-clock " + source;
     // The oscillator as the list writes it and the window searches it.
-    clock.mhz = options.canClock == "osc"
+    clock.mhz = source == "osc"
                     ? TextToSingle(OscillatorText(searched.osc, kSep), kSep).value_or(searched.osc)
                     : choices[chosen].Fbus;
     return clock;
@@ -230,9 +231,6 @@ std::string JoinBreaks(const std::vector<std::string>& breaks) {
 }
 
 int RunCan(const CanOptions& options, std::ostream& out, std::ostream& err) {
-    if (options.canClock != "osc" && options.canClock != "bus") {
-        throw UsageError("--can-clock '" + options.canClock + "' is neither osc nor bus");
-    }
     if (options.sjw && !options.decode) {
         throw UsageError("--sjw gives a decoded timing's SJW: use it with --decode");
     }
@@ -271,6 +269,9 @@ int RunCan(const CanOptions& options, std::ostream& out, std::ostream& err) {
     }
     const CanSearch search(q);
     const auto result = search.Timings(clock.mhz);
+    if (result.TooMany) {
+        throw UsageError(CanTooManyText());
+    }
     if (result.Rows.empty()) {
         err << "k7pll: " << CanNothingListedText(q, result.Nearest) << '\n';
         return kExitNegative;
@@ -299,7 +300,7 @@ void RegisterCan(CLI::App& app, Invocation& run) {
     sub->add_option("--can-clock", options->canClock,
                     "What clocks the CAN controller: osc (the oscillator) or bus")
         ->check(CLI::IsMember({"osc", "bus"}))
-        ->capture_default_str();
+        ->default_str("bus");
     sub->add_option("--clock", options->clock,
                     "The CAN clock in MHz itself, for a controller elsewhere");
     sub->add_option("--bitrate", options->bitrate, "Wanted bit rate in bit/s");

@@ -288,12 +288,20 @@ CanSearch::~CanSearch() = default;
 CanResult CanSearch::Timings(float clockMHz, char sep) const {
     const auto& plan = *plan_;
     const auto clock = ClockOf(clockMHz);
+    // Counted first: a question too wide is refused before its rows are made.
+    std::size_t count = 0;
+    plan.ForEachListed(clock, [&](const CanTiming&) { return ++count <= kCanListLimit; });
+    CanResult result;
+    if (count > kCanListLimit) {
+        result.TooMany = true;
+        return result;
+    }
     std::vector<Candidate> listed;
+    listed.reserve(count);
     plan.ForEachListed(clock, [&](const CanTiming& t) {
         listed.push_back(plan.CandidateOf(clock, t));
         return true;
     });
-    CanResult result;
     if (listed.empty()) {
         // Per BRP the error falls as NBT grows: the nearest lies at one of
         // the two NBT around f / (R x BRP), within those the BRP's PROP leaves.
@@ -406,6 +414,11 @@ std::string CanNothingListedText(const CanQuestion& question, const std::optiona
     return text + "; nearest: BRP " + std::to_string(nearest->Timing.Brp) + ", NBT " +
            std::to_string(nearest->Timing.Tq) + ", " + nearest->Rate + " bit/s, error " +
            nearest->Error + " %";
+}
+
+std::string CanTooManyText() {
+    return "the ranges, the rate error and the sample points list more than " +
+           std::to_string(kCanListLimit) + " timings: narrow them";
 }
 
 std::string CanCHeaderText(const std::string& clockText, std::uint32_t bitrate, const CanRow& row,

@@ -175,6 +175,11 @@ CanScreen MakeCanScreen(const Calculator& calc, const CanFields& fields) {
     }
     const auto& q = read.question;
     const auto result = CanSearch(q).Timings(clock, sep);
+    if (result.TooMany) {
+        screen.Message = Sentence(CanTooManyText());
+        screen.Message[0] = 'T';
+        return screen;
+    }
     if (result.Rows.empty()) {
         auto message = CanNothingListedText(q, result.Nearest, sep);
         message[0] = 'N';

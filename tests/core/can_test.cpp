@@ -138,6 +138,24 @@ TEST(CanDecode, WithinUpToTheToleranceItself) {
     }
 }
 
+// A rate error of 100 % lists every timing of ranges as wide as the readers
+// allow: tens of millions, refused rather than made.
+TEST(CanSearch, AListTooLongIsRefused) {
+    auto q = Question(10000);
+    q.RateError = "100";
+    q.Brp = {1, kCanBrpLimit};
+    q.Tq = {8, kCanTqLimit};
+    q.Tseg1 = {1, kCanTseg1Limit};
+    q.Tseg2 = {1, kCanTseg2Limit};
+    const CanSearch search(q);
+    const auto result = search.Timings(80.0f);
+    EXPECT_TRUE(result.TooMany);
+    EXPECT_TRUE(result.Rows.empty());
+    EXPECT_FALSE(result.Nearest);
+    EXPECT_TRUE(search.HasTiming(80.0f));
+    EXPECT_FALSE(CanSearch(Question(500000)).Timings(24.0f).TooMany);
+}
+
 TEST(CanDecode, BreaksTheRanges) {
     const auto q = Question(500000);
     const auto d = CanDecode(24.0f, q, 65, 17, 2, 3, 500000);

@@ -75,9 +75,15 @@ struct CanRow {
     std::string ToleranceExact;
 };
 
+// The most timings a list holds: ranges as wide as the readers allow with a
+// wide rate error would list tens of millions, more than memory holds.
+inline constexpr std::size_t kCanListLimit = 100000;
+
 struct CanResult {
     // In the order of the recommendation, the recommended first.
     std::vector<CanRow> Rows;
+    // More than kCanListLimit timings are listed: no rows, no nearest.
+    bool TooMany = false;
     // When none is listed: the first in that order of every timing inside
     // the ranges, whatever its error and sample point; none when the ranges
     // hold no timing at all.
@@ -133,6 +139,10 @@ CanDecoded CanDecode(float clockMHz, const CanQuestion& question, std::uint32_t 
 // The question's decimals are written with `sep`, as the row's texts are.
 std::string CanNothingListedText(const CanQuestion& question, const std::optional<CanRow>& nearest,
                                  char sep = '.');
+
+// "the ranges, the rate error and the sample points list more than 100000
+// timings: narrow them".
+std::string CanTooManyText();
 
 // #defines K7_CAN_BRP, K7_CAN_TSEG1, K7_CAN_TSEG2 and K7_CAN_SJW of `row`,
 // after a comment naming the clock, the rate, the sample point, the

@@ -211,7 +211,7 @@ void WriteRows(const std::vector<CanRow>& rows, const std::string& format, std::
                                 TextOrNone(r.Error),
                                 r.SamplePoint,
                                 r.Tolerance,
-                                std::string(r.Within ? "yes" : "no")};
+                                std::string(CanWithinText(r.Within))};
         if (tsv) {
             cells.insert(cells.end(), {r.RateExact, TextOrNone(r.ErrorExact), r.SamplePointExact,
                                        r.ToleranceExact});
@@ -220,14 +220,6 @@ void WriteRows(const std::vector<CanRow>& rows, const std::string& format, std::
         table.positions.push_back(table.rows.size());
     }
     WriteTable(table, tsv ? Format::Tsv : Format::Text, out);
-}
-
-std::string JoinBreaks(const std::vector<std::string>& breaks) {
-    std::string text;
-    for (const auto& b : breaks) {
-        text += (text.empty() ? "" : "; ") + b;
-    }
-    return text;
 }
 
 int RunCan(const CanOptions& options, std::ostream& out, std::ostream& err) {
@@ -261,8 +253,7 @@ int RunCan(const CanOptions& options, std::ostream& out, std::ostream& err) {
                                       options.bitrate ? std::optional(q.Bitrate) : std::nullopt);
         WriteRows({result.Row}, options.format, out);
         if (!result.Breaks.empty()) {
-            err << "k7pll: the timing breaks the controller's ranges: " << JoinBreaks(result.Breaks)
-                << '\n';
+            err << "k7pll: " << CanBreaksText(result.Breaks) << '\n';
             return kExitNegative;
         }
         return kExitDone;

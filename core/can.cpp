@@ -416,6 +416,18 @@ std::string CanNothingListedText(const CanQuestion& question, const std::optiona
            nearest->Error + " %";
 }
 
+std::string_view CanWithinText(bool within) {
+    return within ? "yes" : "no";
+}
+
+std::string CanBreaksText(const std::vector<std::string>& breaks) {
+    std::string text = "the timing breaks the controller's ranges: ";
+    for (std::size_t i = 0; i < breaks.size(); ++i) {
+        text += (i == 0 ? "" : "; ") + breaks[i];
+    }
+    return text;
+}
+
 std::string CanTooManyText() {
     return "the ranges, the rate error and the sample points list more than " +
            std::to_string(kCanListLimit) + " timings: narrow them";

@@ -202,7 +202,7 @@ CanScreen MakeCanScreen(const Calculator& calc, const CanFields& fields) {
                      r.Error,
                      r.SamplePoint,
                      r.Tolerance,
-                     r.Within ? "yes" : "no"};
+                     std::string(CanWithinText(r.Within))};
         screen.Rows.push_back(std::move(row));
     }
     const auto n = result.Rows.size();

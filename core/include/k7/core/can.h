@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace k7 {
@@ -139,6 +140,12 @@ CanDecoded CanDecode(float clockMHz, const CanQuestion& question, std::uint32_t 
 // The question's decimals are written with `sep`, as the row's texts are.
 std::string CanNothingListedText(const CanQuestion& question, const std::optional<CanRow>& nearest,
                                  char sep = '.');
+
+// "yes" or "no": whether a row keeps the oscillator tolerance, in every face.
+std::string_view CanWithinText(bool within);
+
+// "the timing breaks the controller's ranges: BRP 65 outside 1 to 64; ...".
+std::string CanBreaksText(const std::vector<std::string>& breaks);
 
 // "the ranges, the rate error and the sample points list more than 100000
 // timings: narrow them".

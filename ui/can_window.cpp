@@ -13,7 +13,7 @@
 #include <QScrollBar>
 #include <QTableWidget>
 
-namespace k7ui {
+namespace k7::ui {
 
 CanWindow::CanWindow(const k7::Calculator& calc, QWidget* parent)
     : QDialog(parent), calc_(calc), ui_(std::make_unique<Ui::CanWindow>()) {
@@ -120,4 +120,4 @@ void CanWindow::Fill() {
     }
 }
 
-} // namespace k7ui
+} // namespace k7::ui

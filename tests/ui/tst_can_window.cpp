@@ -69,8 +69,8 @@ namespace {
 
 struct Window {
     k7test::RecordingPresenter presenter;
-    k7ui::CalculatorWindows windows{presenter};
-    k7ui::MainWindow& form = windows.main;
+    k7::ui::CalculatorWindows windows{presenter};
+    k7::ui::MainWindow& form = windows.main;
 
     QComboBox* List(const char* name) {
         return form.findChild<QComboBox*>(QString::fromLatin1(name));
@@ -80,7 +80,7 @@ struct Window {
         form.SelectBus(List("busList")->findText(bus));
     }
     // The window opened from the bus list's menu on 12 MHz and `bus`.
-    k7ui::CanWindow* Open(const QString& bus) {
+    k7::ui::CanWindow* Open(const QString& bus) {
         form.show();
         Choose(QStringLiteral("12.0000"), bus);
         QAction* action = form.CanAction();
@@ -97,7 +97,7 @@ struct Window {
 void CanWindowTest::showsWhatTheToolPrintsAndFollows() {
     Window w;
     QVERIFY(!w.form.CanAction()->isEnabled()); // nothing chosen yet
-    k7ui::CanWindow* window = w.Open(QStringLiteral("24.00000"));
+    k7::ui::CanWindow* window = w.Open(QStringLiteral("24.00000"));
     QVERIFY(window != nullptr);
     QVERIFY(QTest::qWaitForWindowExposed(window));
     QVERIFY(!window->isModal());
@@ -147,7 +147,7 @@ void CanWindowTest::showsWhatTheToolPrintsAndFollows() {
 
 void CanWindowTest::refusesAFieldByName() {
     Window w;
-    k7ui::CanWindow* window = w.Open(QStringLiteral("24.00000"));
+    k7::ui::CanWindow* window = w.Open(QStringLiteral("24.00000"));
     QVERIFY(window != nullptr);
     window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window));

@@ -17,7 +17,7 @@ namespace Ui {
 class CanWindow;
 } // namespace Ui
 
-namespace k7ui {
+namespace k7::ui {
 
 class CanWindow : public QDialog {
     Q_OBJECT
@@ -44,4 +44,4 @@ private:
     k7::CanScreen screen_;
 };
 
-} // namespace k7ui
+} // namespace k7::ui

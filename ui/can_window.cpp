@@ -56,6 +56,8 @@ CanWindow::CanWindow(const k7::Calculator& calc, QWidget* parent)
     ui_->canList->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     ui_->canList->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     ui_->canList->setAccessibleName(Latin1(screen_.ListName));
+    // The bit rate is what one comes to change first.
+    ui_->bitrateField->setFocus();
     connect(ui_->computeButton, &QPushButton::clicked, this, [this] { Refresh(); });
     connect(ui_->clockSource, &QComboBox::activated, this, [this](int) { Refresh(); });
     Fill();

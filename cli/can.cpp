@@ -318,8 +318,9 @@ void RegisterCan(CLI::App& app, Invocation& run) {
         ->capture_default_str();
     sub->footer(
         "A bit lasts NBT = 1 + TSEG1 + TSEG2 quanta of BRP / f; TSEG1 holds PROP, the fewest "
-        "quanta that cover --delay, and PS1 = TSEG1 - PROP, at least 1; SJW is the largest of "
-        "min(--sjw-max, PS1, TSEG2). Listed: every timing inside the ranges whose |error| is at "
+        "quanta that cover --delay, and PS1 = TSEG1 - PROP, at least 1; SJW is min(--sjw-max, "
+        "PS1, TSEG2), the largest the rules allow. Ranges reach BRP 1024, TSEG1 256, TSEG2 128, "
+        "SJW 128 and NBT 385 at most. Listed: every timing inside the ranges whose |error| is at "
         "most --rate-error and whose sample point, (1 + TSEG1) / NBT, lies in --sample-point; "
         "within says whether |error| plus --osc-ppm stays inside df, the smaller of min(PS1, "
         "TSEG2) / (2 (13 NBT - TSEG2)) and SJW / (20 NBT). Order: by |error|, by the distance of "
@@ -328,7 +329,8 @@ void RegisterCan(CLI::App& app, Invocation& run) {
         "BRP; the first row is the recommended one. Computed exactly on the single-precision "
         "clock; tsv and json add the exact values as fractions. --format c writes K7_CAN_BRP, "
         "K7_CAN_TSEG1, K7_CAN_TSEG2 and K7_CAN_SJW of the first row. Exit status 1 when none is "
-        "listed (the nearest is named on stderr) or a decoded timing breaks the ranges.");
+        "listed (the nearest is named on stderr) or a decoded timing breaks the ranges; 2 "
+        "for a question that lists more than 100000 timings.");
     sub->callback([options, &run] { run.status = RunCan(*options, run.out, run.err); });
 }
 

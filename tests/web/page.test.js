@@ -411,6 +411,9 @@ describe('expert limits', () => {
     // The ranges in their fields, the family's values as placeholders.
     assert.deepEqual(await page.$$eval('#limitsForm input', (f) => f.map((x) => x.value || `(${x.placeholder})`)),
       ['(32)', '140', '(1)', '(40)', '(0.5)', '70']);
+    // What the breaches' names mean, in the words of the window's Breaks field.
+    assert.match(await page.$eval('#limitsBreachesHint', (p) => p.textContent),
+      /^The family limits the setting breaks: vco, ref and bus .* written 0x00\.$/);
     // The main list chooses nothing: the link names the tool's choice.
     assert.equal(await busSelected(page), -1);
     assert.equal(await hash(page), '#K7RA/12/66/vco=:140,bus=:70');

@@ -2,6 +2,7 @@
 // The calculator the page drives: a k7::Calculator behind the calls that the
 // page's scripts make, every text the core's own.
 
+#include "bind_can.h"
 #include "marshal.h"
 #include "records.h"
 #include "tools.h"
@@ -163,6 +164,9 @@ public:
         }
         return AlternativesRecord(k7::MakeAlternativesScreen(calc_, {*order}));
     }
+
+    // The CAN bit-timing tool at the bus clock chosen last (see CanRecord).
+    val can(const val& fields) const { return k7::web::CanRecord(calc_, fields); }
 
     // The baud tool at the bus clock chosen last, for its fields as typed.
     val baud(const std::string& rates, const std::string& oversampling,
@@ -424,6 +428,7 @@ EMSCRIPTEN_BINDINGS(k7pll_calculator) {
         .function("registers", &PageCalculator::registers)
         .function("alternatives", &PageCalculator::alternatives)
         .function("baud", &PageCalculator::baud)
+        .function("can", &PageCalculator::can)
         .function("cHeader", &PageCalculator::cHeader)
         .function("link", &PageCalculator::link)
         .function("applyLink", &PageCalculator::applyLink)

@@ -165,6 +165,39 @@ Texts Limits(const FaceState& state) {
     return shown;
 }
 
+// The rows of the tsv form under the model's headers.
+Texts Can(const FaceState& state) {
+    const auto r =
+        K7pll({"can", "--family", state.Value("family"), "--osc", state.Value("osc"), "--bus",
+               state.Value("bus"), "--bitrate", state.Value("bitrate"), "--format", "tsv"});
+    // The tool's columns keep their own names; the exact fractions are its
+    // alone.
+    const std::map<std::string, std::string> headers{{"brp", "BRP"},
+                                                     {"tq", "NBT"},
+                                                     {"tseg1", "TSEG1"},
+                                                     {"tseg2", "TSEG2"},
+                                                     {"prop", "PROP"},
+                                                     {"sjw", "SJW"},
+                                                     {"rate", "Rate (bit/s)"},
+                                                     {"error", "Error (%)"},
+                                                     {"sample_point", "Sample point (%)"},
+                                                     {"tolerance", "Tolerance (%)"},
+                                                     {"within", "Within"}};
+    Texts shown;
+    const auto lines = Lines(r.out);
+    const auto columns = lines.empty() ? std::vector<std::string>{} : Fields(lines.front());
+    const auto rows = TsvRows(r.out);
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        for (std::size_t c = 0; c < columns.size() && c < rows[row].size(); ++c) {
+            if (const auto header = headers.find(columns[c]); header != headers.end()) {
+                shown.emplace_back("row " + std::to_string(row + 1) + " " + header->second,
+                                   rows[row][c]);
+            }
+        }
+    }
+    return shown;
+}
+
 class FacesTest : public TempDirTest {};
 
 TEST_F(FacesTest, ToolPrintsTheModelsTexts) {
@@ -202,6 +235,16 @@ TEST_F(FacesTest, ToolPrintsTheModelsTexts) {
             leftOut = {"heading", "status", "chosen entry"};
             for (const auto& [field, text] : model) {
                 if (field.find("placeholder") != std::string::npos) {
+                    leftOut.insert(field);
+                }
+            }
+        } else if (state.Tool == "can") {
+            shown = Can(state);
+            // The window's title, fields, button and headers: the tool has
+            // none of them, names the clock in its command, marks no row
+            // (the first is the recommended one) and prints no summary.
+            for (const auto& [field, text] : model) {
+                if (field.rfind("row ", 0) != 0 || field.find(" mark") != std::string::npos) {
                     leftOut.insert(field);
                 }
             }

@@ -2,6 +2,7 @@
 #include "face_model.h"
 
 #include "k7/core/calculator.h"
+#include "k7/core/can_screen.h"
 #include "k7/core/decode_screen.h"
 #include "k7/core/family.h"
 #include "k7/core/find_screen.h"
@@ -180,6 +181,45 @@ Texts LimitsTexts(const FaceState& state) {
     return texts;
 }
 
+// The tool at the main window's choice, its fields as it opens but for the
+// bit rate.
+Texts CanTexts(const FaceState& state) {
+    Calculator calc;
+    calc.SetFamily(FamilyOf(state));
+    if (const auto chosen = calc.ChooseOscillator(state.Value("osc")); chosen.Error) {
+        throw std::runtime_error(state.Name + ": " + *chosen.Error);
+    }
+    const auto lookup = calc.FindBus(state.Value("bus"));
+    if (lookup.What != BusLookup::Kind::Found) {
+        throw std::runtime_error(state.Name + ": no bus entry " + state.Value("bus"));
+    }
+    calc.ChooseBus(lookup.Index);
+    auto fields = DefaultCanFields();
+    fields[CanField::Bitrate] = state.Value("bitrate");
+    const auto screen = MakeCanScreen(calc, fields);
+    Texts texts{{"title", screen.Title},
+                {"clock label", screen.ClockLabel},
+                {"clock", screen.ClockText},
+                {"clock choice 1", screen.ClockChoices[0]},
+                {"clock choice 2", screen.ClockChoices[1]}};
+    for (std::size_t i = 0; i < kCanFieldCount; ++i) {
+        texts.emplace_back("field " + std::to_string(i + 1) + " label", screen.FieldLabels[i]);
+    }
+    texts.emplace_back("compute", screen.ComputeText);
+    for (std::size_t c = 0; c < screen.Headers.size(); ++c) {
+        texts.emplace_back("header " + std::to_string(c + 1), screen.Headers[c]);
+    }
+    for (std::size_t r = 0; r < screen.Rows.size(); ++r) {
+        for (std::size_t c = 0; c < screen.Headers.size(); ++c) {
+            texts.emplace_back("row " + std::to_string(r + 1) + " " + ColumnName(screen.Headers[c]),
+                               screen.Rows[r].Cells[c]);
+        }
+    }
+    texts.emplace_back("summary", screen.Summary);
+    texts.emplace_back("message", screen.Message);
+    return texts;
+}
+
 } // namespace
 
 const std::string& FaceState::Value(std::string_view key) const {
@@ -240,12 +280,19 @@ Texts ModelTexts(const FaceState& state) {
     if (state.Tool == "limits") {
         return LimitsTexts(state);
     }
+    if (state.Tool == "can") {
+        return CanTexts(state);
+    }
     // The store has no screen model yet: each face still words its texts
     // itself, so there is nothing to set them against.
     if (state.Tool == "store") {
         return {};
     }
     throw std::runtime_error(state.Name + ": no model for the tool " + state.Tool);
+}
+
+std::string ColumnName(const std::string& header) {
+    return header.empty() ? "mark" : header;
 }
 
 std::string TextOf(const Texts& texts, std::string_view field) {

@@ -43,6 +43,10 @@ Texts ModelTexts(const FaceState& state);
 std::vector<std::string> Drifts(const FaceState& state, std::string_view face, const Texts& model,
                                 const Texts& shown, const std::set<std::string>& leftOut = {});
 
+// A column's name in the fields of its cells: its header, "mark" for the
+// column of marks, which has none.
+std::string ColumnName(const std::string& header);
+
 // The model's text of `field`, empty when it has none.
 std::string TextOf(const Texts& texts, std::string_view field);
 

@@ -5,6 +5,7 @@
 
 #include "face_model.h"
 #include "k7/ui/calculator_windows.h"
+#include "k7/ui/can_window.h"
 #include "k7/ui/decode_dialog.h"
 #include "k7/ui/find_oscillator_dialog.h"
 #include "k7/ui/limits_window.h"
@@ -62,7 +63,7 @@ void ReadTable(QTableWidget* table, Texts& shown, bool lines = false) {
             const auto* item = table->item(r, c);
             const auto row = std::to_string(r + 1);
             shown.emplace_back(lines ? "line " + row + (c == 0 ? " label" : " answer")
-                                     : "row " + row + " " + Text(headers[c]),
+                                     : "row " + row + " " + k7::faces::ColumnName(Text(headers[c])),
                                item != nullptr ? Text(item->text()) : std::string());
         }
     }
@@ -195,6 +196,42 @@ struct Window {
         return shown;
     }
 
+    // The tool opened from the bus list's menu on the window's choice, the
+    // bit rate typed and computed.
+    Texts Can(const FaceState& state) {
+        form.SelectOscillator(Child<QComboBox>(&form, "oscillatorList")
+                                  ->findText(QString::fromStdString(state.Value("osc"))));
+        form.SelectBus(Child<QComboBox>(&form, "busList")
+                           ->findText(QString::fromStdString(state.Value("bus"))));
+        form.CanAction()->trigger();
+        k7::ui::CanWindow* tool = form.Can();
+        Texts shown;
+        if (tool == nullptr) {
+            shown.emplace_back("window", "did not open");
+            return shown;
+        }
+        tool->Field(k7::CanField::Bitrate)->setText(QString::fromStdString(state.Value("bitrate")));
+        QTest::mouseClick(Child<QPushButton>(tool, "computeButton"), Qt::LeftButton);
+        shown.emplace_back("title", Text(tool->windowTitle()));
+        shown.emplace_back("clock label", Text(Child<QLabel>(tool, "clockLabel")->text()));
+        shown.emplace_back("clock", Text(Child<QLabel>(tool, "clockText")->text()));
+        auto* source = Child<QComboBox>(tool, "clockSource");
+        for (int i = 0; i < source->count(); ++i) {
+            shown.emplace_back("clock choice " + std::to_string(i + 1), Text(source->itemText(i)));
+        }
+        const char* labels[] = {"bitrateLabel",     "brpLabel",    "tseg1Label", "tseg2Label",
+                                "tqLabel",          "sjwMaxLabel", "delayLabel", "rateErrorLabel",
+                                "samplePointLabel", "oscPpmLabel"};
+        for (std::size_t i = 0; i < std::size(labels); ++i) {
+            shown.emplace_back("field " + std::to_string(i + 1) + " label",
+                               Text(Child<QLabel>(tool, labels[i])->text()));
+        }
+        shown.emplace_back("compute", Text(Child<QPushButton>(tool, "computeButton")->text()));
+        ReadTable(Child<QTableWidget>(tool, "canList"), shown);
+        shown.emplace_back("status line", Text(Child<QLabel>(tool, "statusLine")->text()));
+        return shown;
+    }
+
     Texts Find(const FaceState& state) {
         Texts shown;
         const auto lists = state.Items("lists");
@@ -229,6 +266,18 @@ struct Window {
         return shown;
     }
 };
+
+// The CAN tool's status line shows the message, else the summary: the
+// window and the page each say so, the model gives both.
+void StatusLineOf(const Texts& model, Texts& shown, std::set<std::string>& leftOut) {
+    const bool message = !k7::faces::TextOf(model, "message").empty();
+    for (auto& [field, text] : shown) {
+        if (field == "status line") {
+            field = message ? "message" : "summary";
+        }
+    }
+    leftOut.insert(message ? "summary" : "message");
+}
 
 } // namespace
 
@@ -265,6 +314,9 @@ void FacesTest::windowShowsTheModelsTexts() {
                 // The word that picks a row: the window's button says
                 // "Select" in its own words, the page's rows the model's.
                 leftOut = {"choose"};
+            } else if (state.Tool == "can") {
+                shown = w.Can(state);
+                StatusLineOf(model, shown, leftOut);
             } else if (state.Tool == "limits") {
                 shown = w.Limits(state);
                 // The window's list shows each entry whole; the page shows

@@ -202,6 +202,46 @@ async function limits(page, state) {
   return shown;
 }
 
+const columnName = (header) => header || 'mark';
+
+async function can(page, state) {
+  await pick(page, '#oscList', state.values.osc);
+  await settle(page, 'k7:bus-list-filled', 0);
+  const drawn = await marks(page, 'k7:fields-drawn');
+  await pick(page, '#busList', state.values.bus);
+  await settle(page, 'k7:fields-drawn', drawn);
+  await typeInto(page, '#canField0', state.values.bitrate);
+  await page.$eval('#canStatus', (e) => {
+    e.textContent = '';
+  });
+  await page.click('#canRun');
+  await ran(page, 'canStatus');
+  const shown = {
+    title: await text(page, 'canHeading'),
+    'clock label': await text(page, 'canClockLabel'),
+    clock: await text(page, 'canClockText'),
+  };
+  (await page.$$eval('#canClock option', (o) => o.map((e) => e.textContent))).forEach((t, i) => {
+    shown[`clock choice ${i + 1}`] = t;
+  });
+  (await page.$$eval('#canFields label', (l) => l.map((e) => e.textContent))).forEach((t, i) => {
+    shown[`field ${i + 1} label`] = t;
+  });
+  shown.compute = await text(page, 'canRun');
+  const headers = await page.$$eval('#canTable thead th', (th) => th.map((e) => e.textContent));
+  headers.forEach((h, c) => {
+    shown[`header ${c + 1}`] = h;
+  });
+  const rows = await page.$$eval('#canTable tbody tr', (tr) => tr.map((r) => Array.from(r.cells, (c) => c.textContent)));
+  rows.forEach((cells, r) => {
+    cells.forEach((cell, c) => {
+      shown[`row ${r + 1} ${columnName(headers[c])}`] = cell;
+    });
+  });
+  shown['status line'] = await text(page, 'canStatus');
+  return shown;
+}
+
 // One line per field shown otherwise than the model has it.
 function drifts(state, model, shown, leftOut) {
   const out = [];
@@ -243,7 +283,7 @@ test('the page shows the screen models\' texts', async () => {
   for (const state of readStates()) {
     const model = models[state.name];
     assert.ok(model, `the model program knows ${state.name}`);
-    const read = { answer, decode, find, limits }[state.tool];
+    const read = { answer, decode, find, limits, can }[state.tool];
     // The store has no model yet.
     if (!read) {
       continue;
@@ -257,7 +297,16 @@ test('the page shows the screen models\' texts', async () => {
     if (model.colour === 'unchanged') {
       leftOut.add('colour');
     }
-    found.push(...drifts(state, model, await read(page, state), leftOut));
+    const shown = await read(page, state);
+    // The CAN tool's status line shows the message, else the summary: the
+    // window and the page each say so, the model gives both.
+    if ('status line' in shown) {
+      const message = model.message !== '';
+      shown[message ? 'message' : 'summary'] = shown['status line'];
+      delete shown['status line'];
+      leftOut.add(message ? 'summary' : 'message');
+    }
+    found.push(...drifts(state, model, shown, leftOut));
     assert.deepEqual(outside, [], 'the page requested something outside its own files');
     assert.deepEqual(errors, [], 'script errors');
     await context.close();

@@ -198,6 +198,40 @@ Texts Can(const FaceState& state) {
     return shown;
 }
 
+// The rows of the tsv form under the model's headers.
+Texts Alternatives(const FaceState& state) {
+    const auto buses = state.Items("bus");
+    const auto r = K7pll({"alternatives", "--family", state.Value("family"), "--osc",
+                          state.Value("osc"), "--bus", buses.back(), "--format", "tsv"});
+    // The tool's columns keep their own names; the bus clock and the range
+    // fields are its alone.
+    const std::map<std::string, std::string> headers{{"mark", "Mark"},
+                                                     {"synr", "SYNR"},
+                                                     {"refdv", "REFDV"},
+                                                     {"postdiv", "POSTDIV"},
+                                                     {"syn", "SYNR reg"},
+                                                     {"ref", "REFDV reg"},
+                                                     {"post", "POSTDIV reg"},
+                                                     {"fvco", "VCO MHz"},
+                                                     {"fref", "REFCLK MHz"},
+                                                     {"lock", "Lock us"},
+                                                     {"vco_margin", "VCO margin %"},
+                                                     {"ref_margin", "REFCLK margin %"}};
+    Texts shown;
+    const auto lines = Lines(r.out);
+    const auto columns = lines.empty() ? std::vector<std::string>{} : Fields(lines.front());
+    const auto rows = TsvRows(r.out);
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        for (std::size_t c = 0; c < columns.size() && c < rows[row].size(); ++c) {
+            if (const auto header = headers.find(columns[c]); header != headers.end()) {
+                shown.emplace_back("row " + std::to_string(row + 1) + " " + header->second,
+                                   rows[row][c]);
+            }
+        }
+    }
+    return shown;
+}
+
 class FacesTest : public TempDirTest {};
 
 TEST_F(FacesTest, ToolPrintsTheModelsTexts) {
@@ -235,6 +269,15 @@ TEST_F(FacesTest, ToolPrintsTheModelsTexts) {
             leftOut = {"heading", "status", "chosen entry"};
             for (const auto& [field, text] : model) {
                 if (field.find("placeholder") != std::string::npos) {
+                    leftOut.insert(field);
+                }
+            }
+        } else if (state.Tool == "alternatives") {
+            shown = Alternatives(state);
+            // The window's heading, orders, headers, row names and picture:
+            // the tool has its command and its columns instead.
+            for (const auto& [field, text] : model) {
+                if (field.rfind("row ", 0) != 0 || field.find(" name") != std::string::npos) {
                     leftOut.insert(field);
                 }
             }

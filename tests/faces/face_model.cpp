@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "face_model.h"
 
+#include "k7/core/alternatives_screen.h"
 #include "k7/core/calculator.h"
 #include "k7/core/can_screen.h"
 #include "k7/core/decode_screen.h"
@@ -54,15 +55,16 @@ std::string Joined(const std::vector<std::string_view>& texts) {
     return joined;
 }
 
-Texts AnswerTexts(const FaceState& state) {
-    Calculator calc;
+// The main window's choice of the state: family, list, oscillator, then
+// each bus clock in turn. Returns the oscillator's notices and the last
+// bus clock's answer.
+std::pair<std::string, RegisterSettingsView> Choose(Calculator& calc, const FaceState& state) {
     calc.SetFamily(FamilyOf(state));
     calc.SetIntegerOnly(state.Value("list") == "integer");
     const auto chosen = calc.ChooseOscillator(state.Value("osc"));
     if (chosen.Error) {
         throw std::runtime_error(state.Name + ": " + *chosen.Error);
     }
-    Texts texts{{"oscillator notices", Joined(chosen.Notices)}};
     RegisterSettingsView view;
     for (const auto& bus : state.Items("bus")) {
         const auto lookup = calc.FindBus(bus);
@@ -71,6 +73,13 @@ Texts AnswerTexts(const FaceState& state) {
         }
         view = calc.ChooseBus(lookup.Index).View;
     }
+    return {Joined(chosen.Notices), view};
+}
+
+Texts AnswerTexts(const FaceState& state) {
+    Calculator calc;
+    const auto [notices, view] = Choose(calc, state);
+    Texts texts{{"oscillator notices", notices}};
     texts.insert(texts.end(), {{"syn", view.SynText},
                                {"ref", view.RefText},
                                {"post", view.PostText},
@@ -220,6 +229,47 @@ Texts CanTexts(const FaceState& state) {
     return texts;
 }
 
+// The tool on the main window's choice, in the order it opens with.
+Texts AlternativesTexts(const FaceState& state) {
+    Calculator calc;
+    Choose(calc, state);
+    const auto screen = MakeAlternativesScreen(calc, {});
+    Texts texts{{"heading", screen.Heading}};
+    for (std::size_t i = 0; i < screen.Orders.size(); ++i) {
+        const auto order = "order " + std::to_string(i + 1);
+        texts.emplace_back(order, screen.Orders[i].Text);
+        texts.emplace_back(order + " hint", screen.Orders[i].Hint);
+    }
+    texts.emplace_back("order shown", screen.Orders.at(screen.Order).Text);
+    for (std::size_t c = 0; c < screen.Headers.size(); ++c) {
+        texts.emplace_back("header " + std::to_string(c + 1), screen.Headers[c]);
+    }
+    for (std::size_t r = 0; r < screen.Rows.size(); ++r) {
+        const auto row = "row " + std::to_string(r + 1);
+        for (std::size_t c = 0; c < screen.Headers.size(); ++c) {
+            texts.emplace_back(row + " " + ColumnName(screen.Headers[c]), screen.Rows[r].Cells[c]);
+        }
+        texts.emplace_back(row + " name", screen.Rows[r].Name);
+    }
+    texts.emplace_back("picture name", screen.PictureName);
+    // The picture's words, bar by bar, then its legend; the ticks' labels
+    // are left to the painter, which drops those that would collide.
+    std::vector<std::string> words;
+    for (const auto& bar : screen.Picture.Bars) {
+        words.push_back(bar.Title);
+        if (bar.NoLimit) {
+            words.push_back(*bar.NoLimit);
+        } else {
+            words.insert(words.end(), {bar.LoText, bar.HiText});
+        }
+    }
+    words.insert(words.end(), {screen.LegendSetting, screen.LegendKept, screen.LegendSelected});
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        texts.emplace_back("picture text " + std::to_string(i + 1), words[i]);
+    }
+    return texts;
+}
+
 } // namespace
 
 const std::string& FaceState::Value(std::string_view key) const {
@@ -279,6 +329,9 @@ Texts ModelTexts(const FaceState& state) {
     }
     if (state.Tool == "limits") {
         return LimitsTexts(state);
+    }
+    if (state.Tool == "alternatives") {
+        return AlternativesTexts(state);
     }
     if (state.Tool == "can") {
         return CanTexts(state);

@@ -4,6 +4,7 @@
 // shows otherwise is named with the state and the field.
 
 #include "face_model.h"
+#include "k7/ui/alternatives_window.h"
 #include "k7/ui/calculator_windows.h"
 #include "k7/ui/can_window.h"
 #include "k7/ui/decode_dialog.h"
@@ -83,7 +84,10 @@ struct Window {
         }
     }
 
-    Texts Answer(const FaceState& state) {
+    // The state's choice through the window's own handlers; returns the
+    // oscillator's notices, and leaves the last bus clock's in the
+    // presenter.
+    QStringList Choose(const FaceState& state) {
         if (state.Value("list") == "all") {
             QTest::mouseClick(Child<QCheckBox>(&form, "integerOnlyBox"), Qt::LeftButton);
         }
@@ -91,11 +95,16 @@ struct Window {
         auto* buses = Child<QComboBox>(&form, "busList");
         presenter.Clear();
         form.SelectOscillator(oscillators->findText(QString::fromStdString(state.Value("osc"))));
-        Texts shown{{"oscillator notices", Joined(presenter.Texts())}};
+        const QStringList notices = presenter.Texts();
         for (const auto& bus : state.Items("bus")) {
             presenter.Clear();
             form.SelectBus(buses->findText(QString::fromStdString(bus)));
         }
+        return notices;
+    }
+
+    Texts Answer(const FaceState& state) {
+        Texts shown{{"oscillator notices", Joined(Choose(state))}};
         const std::pair<const char*, const char*> fields[] = {
             {"syn", "synrField"}, {"ref", "refdvField"},   {"post", "postdivField"},
             {"fvco", "vcoField"}, {"fref", "refclkField"}, {"lock", "lockTimeField"},
@@ -232,6 +241,30 @@ struct Window {
         return shown;
     }
 
+    Texts Alternatives(const FaceState& state) {
+        Choose(state);
+        form.AlternativesAction()->trigger();
+        k7::ui::AlternativesWindow* tool = form.Alternatives();
+        Texts shown;
+        if (tool == nullptr) {
+            shown.emplace_back("window", "did not open");
+            return shown;
+        }
+        shown.emplace_back("heading", Text(tool->Heading()));
+        auto* orders = tool->findChild<QComboBox*>();
+        for (int i = 0; i < orders->count(); ++i) {
+            const auto order = "order " + std::to_string(i + 1);
+            shown.emplace_back(order, Text(orders->itemText(i)));
+            shown.emplace_back(order + " hint",
+                               Text(orders->itemData(i, Qt::ToolTipRole).toString()));
+        }
+        shown.emplace_back("order shown", Text(orders->currentText()));
+        ReadTable(tool->findChild<QTableWidget*>(), shown);
+        shown.emplace_back("picture name",
+                           Text(tool->findChild<k7::ui::MarginPicture*>()->accessibleName()));
+        return shown;
+    }
+
     Texts Find(const FaceState& state) {
         Texts shown;
         const auto lists = state.Items("lists");
@@ -314,6 +347,18 @@ void FacesTest::windowShowsTheModelsTexts() {
                 // The word that picks a row: the window's button says
                 // "Select" in its own words, the page's rows the model's.
                 leftOut = {"choose"};
+            } else if (state.Tool == "alternatives") {
+                shown = w.Alternatives(state);
+                // The window names no row apart from its cells, and paints
+                // the picture's words, which are not read back here.
+                for (const auto& [field, text] : model) {
+                    if (field.find(" name") != std::string::npos && field != "picture name") {
+                        leftOut.insert(field);
+                    }
+                    if (field.rfind("picture text", 0) == 0) {
+                        leftOut.insert(field);
+                    }
+                }
             } else if (state.Tool == "can") {
                 shown = w.Can(state);
                 StatusLineOf(model, shown, leftOut);

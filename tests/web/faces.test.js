@@ -57,7 +57,9 @@ async function settle(page, mark, before) {
 
 const marks = (page, mark) => page.evaluate((m) => performance.getEntriesByName(m).length, mark);
 
-async function answer(page, state) {
+// The state's choice as a user makes it; returns the oscillator's notices
+// and the last bus clock's.
+async function choose(page, state) {
   if (state.values.family === 'K7M') {
     await page.click('#familyK7M');
   }
@@ -66,13 +68,19 @@ async function answer(page, state) {
   }
   const filled = await marks(page, 'k7:bus-list-filled');
   await pick(page, '#oscList', state.values.osc);
-  const shown = { 'oscillator notices': (await settle(page, 'k7:bus-list-filled', filled)).join('\n') };
+  const oscillator = await settle(page, 'k7:bus-list-filled', filled);
   let notices = [];
   for (const bus of state.items('bus')) {
     const drawn = await marks(page, 'k7:fields-drawn');
     await pick(page, '#busList', bus);
     notices = await settle(page, 'k7:fields-drawn', drawn);
   }
+  return { oscillator, notices };
+}
+
+async function answer(page, state) {
+  const { oscillator, notices } = await choose(page, state);
+  const shown = { 'oscillator notices': oscillator.join('\n') };
   const f = await fields(page);
   Object.assign(shown, {
     syn: f.syn, ref: f.ref, post: f.post, fvco: f.fvco, fref: f.fref, lock: f.lock, fdiv: f.fdiv,
@@ -204,6 +212,45 @@ async function limits(page, state) {
 
 const columnName = (header) => header || 'mark';
 
+async function alternatives(page, state) {
+  await choose(page, state);
+  await page.click('#alternativesButton');
+  await page.waitForSelector('#alternativesDialog[open]');
+  const shown = { heading: await text(page, 'alternativesHeading') };
+  const orders = await page.$$eval('#preferList option', (o) => o.map((e) => [e.textContent, e.title, e.selected]));
+  orders.forEach(([t, hint, selected], i) => {
+    shown[`order ${i + 1}`] = t;
+    shown[`order ${i + 1} hint`] = hint;
+    if (selected) {
+      shown['order shown'] = t;
+    }
+  });
+  // The second column holds each row's radio button, named for its row.
+  const headers = await page.$$eval('#alternativesTable thead th', (th) => th.map((e) => e.textContent));
+  headers.filter((h, c) => c !== 1).forEach((h, c) => {
+    shown[`header ${c + 1}`] = h;
+  });
+  const rows = await page.$$eval('#alternativesTable tbody tr', (tr) => tr.map((r) => ({
+    cells: Array.from(r.cells, (c) => c.textContent),
+    name: r.querySelector('input[type=radio]').getAttribute('aria-label'),
+  })));
+  rows.forEach((row, r) => {
+    row.cells.forEach((cell, c) => {
+      if (c !== 1) {
+        shown[`row ${r + 1} ${columnName(headers[c])}`] = cell;
+      }
+    });
+    shown[`row ${r + 1} name`] = row.name;
+  });
+  shown['picture name'] = await text(page, 'marginTitle');
+  // The ticks' labels (centred on their ticks) are the painter's to drop.
+  const words = await page.$$eval('#marginPicture text', (t) => t.filter((e) => e.getAttribute('text-anchor') !== 'middle').map((e) => e.textContent));
+  words.forEach((w, i) => {
+    shown[`picture text ${i + 1}`] = w;
+  });
+  return shown;
+}
+
 async function can(page, state) {
   await pick(page, '#oscList', state.values.osc);
   await settle(page, 'k7:bus-list-filled', 0);
@@ -283,7 +330,7 @@ test('the page shows the screen models\' texts', async () => {
   for (const state of readStates()) {
     const model = models[state.name];
     assert.ok(model, `the model program knows ${state.name}`);
-    const read = { answer, decode, find, limits, can }[state.tool];
+    const read = { answer, alternatives, decode, find, limits, can }[state.tool];
     // The store has no model yet.
     if (!read) {
       continue;

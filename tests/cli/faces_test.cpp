@@ -232,6 +232,30 @@ Texts Alternatives(const FaceState& state) {
     return shown;
 }
 
+// The rows of the tsv form under the model's headers.
+Texts Baud(const FaceState& state) {
+    const auto buses = state.Items("bus");
+    const auto r = K7pll({"baud", "--family", state.Value("family"), "--osc", state.Value("osc"),
+                          "--bus", buses.back(), "--format", "tsv"});
+    const std::map<std::string, std::string> headers{{"rate", "Rate"},
+                                                     {"divisor", "Divisor"},
+                                                     {"actual", "Actual (baud)"},
+                                                     {"error", "Error (%)"}};
+    Texts shown;
+    const auto lines = Lines(r.out);
+    const auto columns = lines.empty() ? std::vector<std::string>{} : Fields(lines.front());
+    const auto rows = TsvRows(r.out);
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        for (std::size_t c = 0; c < columns.size() && c < rows[row].size(); ++c) {
+            if (const auto header = headers.find(columns[c]); header != headers.end()) {
+                shown.emplace_back("row " + std::to_string(row + 1) + " " + header->second,
+                                   rows[row][c]);
+            }
+        }
+    }
+    return shown;
+}
+
 class FacesTest : public TempDirTest {};
 
 TEST_F(FacesTest, ToolPrintsTheModelsTexts) {
@@ -278,6 +302,15 @@ TEST_F(FacesTest, ToolPrintsTheModelsTexts) {
             // the tool has its command and its columns instead.
             for (const auto& [field, text] : model) {
                 if (field.rfind("row ", 0) != 0 || field.find(" name") != std::string::npos) {
+                    leftOut.insert(field);
+                }
+            }
+        } else if (state.Tool == "baud") {
+            shown = Baud(state);
+            // The window's title, bus line and headers: the tool has its
+            // command and its columns instead.
+            for (const auto& [field, text] : model) {
+                if (field.rfind("row ", 0) != 0) {
                     leftOut.insert(field);
                 }
             }

@@ -2,6 +2,7 @@
 #include "face_model.h"
 
 #include "k7/core/alternatives_screen.h"
+#include "k7/core/baud_screen.h"
 #include "k7/core/calculator.h"
 #include "k7/core/can_screen.h"
 #include "k7/core/decode_screen.h"
@@ -270,6 +271,25 @@ Texts AlternativesTexts(const FaceState& state) {
     return texts;
 }
 
+// The tool on the main window's choice, with the fields it opens with.
+Texts BaudTexts(const FaceState& state) {
+    Calculator calc;
+    Choose(calc, state);
+    const auto screen = MakeBaudScreen(calc, DefaultBaudFields());
+    Texts texts{{"title", screen.Title}, {"bus label", screen.BusLabel}, {"bus", screen.BusClock}};
+    for (std::size_t c = 0; c < screen.Headers.size(); ++c) {
+        texts.emplace_back("header " + std::to_string(c + 1), screen.Headers[c]);
+    }
+    for (std::size_t r = 0; r < screen.Rows.size(); ++r) {
+        for (std::size_t c = 0; c < screen.Headers.size(); ++c) {
+            texts.emplace_back("row " + std::to_string(r + 1) + " " + screen.Headers[c],
+                               screen.Rows[r][c]);
+        }
+    }
+    texts.emplace_back("message", screen.Message);
+    return texts;
+}
+
 } // namespace
 
 const std::string& FaceState::Value(std::string_view key) const {
@@ -332,6 +352,9 @@ Texts ModelTexts(const FaceState& state) {
     }
     if (state.Tool == "alternatives") {
         return AlternativesTexts(state);
+    }
+    if (state.Tool == "baud") {
+        return BaudTexts(state);
     }
     if (state.Tool == "can") {
         return CanTexts(state);

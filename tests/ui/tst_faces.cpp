@@ -5,6 +5,7 @@
 
 #include "face_model.h"
 #include "k7/ui/alternatives_window.h"
+#include "k7/ui/baud_dialog.h"
 #include "k7/ui/calculator_windows.h"
 #include "k7/ui/can_window.h"
 #include "k7/ui/decode_dialog.h"
@@ -18,6 +19,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFormLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
@@ -265,6 +267,30 @@ struct Window {
         return shown;
     }
 
+    Texts Baud(const FaceState& state) {
+        Choose(state);
+        Texts shown;
+        const bool ran = k7test::RunInModal<k7::ui::BaudDialog>(
+            [&] { form.BaudAction()->trigger(); },
+            [&](k7::ui::BaudDialog* dialog) {
+                shown.emplace_back("title", Text(dialog->windowTitle()));
+                // The first row of the form: the bus clock and its label.
+                auto* rows = dialog->findChild<QFormLayout*>();
+                for (const auto& [field, role] : {std::pair{"bus label", QFormLayout::LabelRole},
+                                                  std::pair{"bus", QFormLayout::FieldRole}}) {
+                    auto* label = qobject_cast<QLabel*>(rows->itemAt(0, role)->widget());
+                    shown.emplace_back(field, label != nullptr ? Text(label->text()) : "");
+                }
+                ReadTable(Child<QTableWidget>(dialog, "baudList"), shown);
+                shown.emplace_back("message", Text(Child<QLabel>(dialog, "statusLine")->text()));
+                dialog->reject();
+            });
+        if (!ran) {
+            shown.emplace_back("dialog", "did not open");
+        }
+        return shown;
+    }
+
     Texts Find(const FaceState& state) {
         Texts shown;
         const auto lists = state.Items("lists");
@@ -359,6 +385,8 @@ void FacesTest::windowShowsTheModelsTexts() {
                         leftOut.insert(field);
                     }
                 }
+            } else if (state.Tool == "baud") {
+                shown = w.Baud(state);
             } else if (state.Tool == "can") {
                 shown = w.Can(state);
                 StatusLineOf(model, shown, leftOut);

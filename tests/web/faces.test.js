@@ -212,6 +212,29 @@ async function limits(page, state) {
 
 const columnName = (header) => header || 'mark';
 
+async function baud(page, state) {
+  await choose(page, state);
+  await page.click('#baudButton');
+  // A refusal comes up as a notice before the dialog.
+  const first = await page.waitForFunction(() => (document.getElementById('noticeDialog').open ? 'notice'
+    : document.getElementById('baudDialog').open && 'dialog'));
+  const message = (await first.jsonValue()) === 'notice' ? await dismissNotice(page) : '';
+  await page.waitForSelector('#baudDialog[open]');
+  const shown = { title: await text(page, 'baudCaption') };
+  const headers = await page.$$eval('#baudTable thead th', (th) => th.map((e) => e.textContent));
+  headers.forEach((h, c) => {
+    shown[`header ${c + 1}`] = h;
+  });
+  const rows = await page.$$eval('#baudTable tbody tr', (tr) => tr.map((r) => Array.from(r.cells, (c) => c.textContent)));
+  rows.forEach((cells, r) => {
+    cells.forEach((cell, c) => {
+      shown[`row ${r + 1} ${headers[c]}`] = cell;
+    });
+  });
+  shown.message = message;
+  return shown;
+}
+
 async function alternatives(page, state) {
   await choose(page, state);
   await page.click('#alternativesButton');
@@ -322,6 +345,8 @@ const LEFT_OUT = {
   // in its own words when none is chosen. The entry whole is the window's
   // list: the page shows the bus clock and its breaches apart.
   limits: ['heading', 'chosen entry'],
+  // No line for the bus clock: the title names it.
+  baud: ['bus label', 'bus'],
 };
 
 test('the page shows the screen models\' texts', async () => {
@@ -330,7 +355,7 @@ test('the page shows the screen models\' texts', async () => {
   for (const state of readStates()) {
     const model = models[state.name];
     assert.ok(model, `the model program knows ${state.name}`);
-    const read = { answer, alternatives, decode, find, limits, can }[state.tool];
+    const read = { answer, alternatives, baud, decode, find, limits, can }[state.tool];
     // The store has no model yet.
     if (!read) {
       continue;

@@ -40,24 +40,32 @@ Calculator::Calculator(char sep) : sep_(sep), limits_(sep) {}
 void Calculator::Reset() {
     state_.Profile = InitialProfile();
     state_.IntegerOnly = true;
+    ForgetChoice();
+    limits_.Close();
+    limits_.SetOscillator(Family(), std::nullopt);
+}
+
+void Calculator::ForgetChoice() {
     oscChosen_ = false;
     oscText_.clear();
     busTexts_.clear();
     busIndex_ = BusTextIndex();
     bus_.reset();
+    chosen_.reset();
+    fdivRed_ = false;
     state_.Search = {};
-    limits_.Close();
-    limits_.SetOscillator(Family(), std::nullopt);
 }
 
 void Calculator::SetFamily(McuFamily family) {
     state_.Profile = ProfileFor(family);
+    ForgetChoice();
     // The lists are cleared with a new family; the tool's follows.
     limits_.SetOscillator(family, std::nullopt);
 }
 
 void Calculator::SetIntegerOnly(bool integerOnly) {
     state_.IntegerOnly = integerOnly;
+    ForgetChoice();
     // The oscillator list is filled afresh with nothing chosen; so is the
     // tool's.
     limits_.SetOscillator(Family(), std::nullopt);
@@ -88,6 +96,8 @@ OscillatorOutcome Calculator::ChooseOscillator(std::string_view text) {
     busTexts_ = std::move(chosen->BusTexts);
     busIndex_ = BusTextIndex(busTexts_);
     bus_.reset();
+    chosen_.reset();
+    fdivRed_ = false;
     outcome.Notices = std::move(chosen->Notices);
     limits_.SetOscillator(Family(), state_.OscFreq);
     return outcome;
@@ -100,6 +110,10 @@ BusLookup Calculator::FindBus(std::string_view text) const {
 RegisterSettings Calculator::ChooseBus(std::size_t index) {
     auto settings = ChooseSetting(state_, index, sep_);
     bus_ = index;
+    chosen_ = settings;
+    if (settings.View.FdivColour != FdivColour::Unchanged) {
+        fdivRed_ = settings.View.FdivColour == FdivColour::Red;
+    }
     return settings;
 }
 

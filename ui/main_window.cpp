@@ -14,6 +14,7 @@
 #include "ui_main_window.h"
 
 #include "k7/core/c_export.h"
+#include "k7/core/main_screen.h"
 #include "k7/store/custom_store.h"
 
 #include <QAbstractItemView>
@@ -126,18 +127,6 @@ QString OutputLabel(const QString& fieldName) {
         }
     }
     return QString();
-}
-
-QString FdivWarningText(const QString& why) {
-    return QStringLiteral("Red: no FDIV keeps the flash clock within 0.8 to 1.05 MHz at this "
-                          "oscillator (%1), so flash erase and write are not to be trusted; "
-                          "choose another oscillator.")
-        .arg(why);
-}
-
-QString FdivNotApplicableText() {
-    return QStringLiteral("N/A: below a bus clock of 1 MHz the flash cannot be erased or written, "
-                          "so there is no FDIV. The red is left from the last warning.");
 }
 
 QString AboutText() {
@@ -330,23 +319,34 @@ void MainWindow::SelectBus(int index) {
 }
 
 void MainWindow::ClearOutputs() {
-    DropBusChoices();
-    ui->oscillatorList->clear();
-    EmptyOutputFields();
-    SetFdivBackground(kWhite);
-}
-
-void MainWindow::DropBusChoices() {
-    chosenBus_ = -1;
-    UpdateToolActions();
     ui->busList->clear();
+    ui->oscillatorList->clear();
+    ShowAnswer(k7::MakeMainScreen(calc_));
 }
 
-void MainWindow::EmptyOutputFields() {
-    for (QLineEdit* field : {ui->synrField, ui->refdvField, ui->postdivField, ui->vcoField,
-                             ui->refclkField, ui->lockTimeField, ui->fdivField}) {
-        field->clear();
+void MainWindow::ShowAnswer(const k7::MainScreen& screen) {
+    ShowFieldsButFdiv(screen);
+    ShowFdiv(screen);
+}
+
+void MainWindow::ShowFieldsButFdiv(const k7::MainScreen& screen) {
+    ui->synrField->setText(Latin1(screen.Synr));
+    ui->refdvField->setText(Latin1(screen.Refdv));
+    ui->postdivField->setText(Latin1(screen.Postdiv));
+    ui->vcoField->setText(Latin1(screen.Vco));
+    ui->refclkField->setText(Latin1(screen.Refclk));
+    ui->lockTimeField->setText(Latin1(screen.LockTime));
+    alternativesAction_->setEnabled(screen.AlternativesEnabled);
+    copyRegistersAction_->setEnabled(screen.CopyRegistersEnabled);
+    baudAction_->setEnabled(screen.BaudEnabled);
+    if (alternatives_ != nullptr && alternatives_->isVisible()) {
+        ShowChoiceInAlternatives();
     }
+}
+
+void MainWindow::ShowFdiv(const k7::MainScreen& screen) {
+    ui->fdivField->setText(Latin1(screen.Fdiv));
+    SetFdivLook(screen.FdivRed, Latin1(screen.FdivWords));
 }
 
 void MainWindow::FillOscillatorList() {
@@ -355,18 +355,17 @@ void MainWindow::FillOscillatorList() {
     ui->oscillatorList->setCurrentIndex(-1);
 }
 
-void MainWindow::SetFdivBackground(const QColor& colour, const QString& why) {
+void MainWindow::SetFdivLook(bool red, const QString& words) {
     // A style sheet, because a disabled field paints with the disabled
     // palette and the native styles ignore a palette's base colour there.
     // The fields stay disabled, yet they are the window's answer: their text
     // keeps a contrast of at least 4.5:1, which on red only black reaches.
-    const QColor text = colour == kRed ? QColor(0, 0, 0) : kFieldText;
-    fdivRed_ = colour == kRed;
+    const QColor& colour = red ? kRed : kWhite;
+    const QColor text = red ? QColor(0, 0, 0) : kFieldText;
     ui->fdivField->setStyleSheet(QStringLiteral("QLineEdit { background-color: %1; color: %2; }")
                                      .arg(colour.name(), text.name()));
     // Red is also said in words: the warning's box is gone once closed.
-    ui->fdivField->setToolTip(colour == kRed ? FdivWarningText(why)
-                                             : OutputMeaning(ui->fdivField->objectName()));
+    ui->fdivField->setToolTip(words.isEmpty() ? OutputMeaning(ui->fdivField->objectName()) : words);
     ui->fdivField->setAccessibleDescription(ui->fdivField->toolTip());
 }
 
@@ -390,10 +389,9 @@ void MainWindow::ShowNoticeWithListsDisabled(const QString& notice, bool busList
 
 void MainWindow::ShowBusClocksOfOscillator(int index) {
     const QString text = ui->oscillatorList->itemText(index);
-    DropBusChoices();
-    SetFdivBackground(kWhite);
-    EmptyOutputFields();
+    ui->busList->clear();
     const auto choice = calc_.ChooseOscillator(text.toStdString());
+    ShowAnswer(k7::MakeMainScreen(calc_));
     if (choice.Error) {
         return; // list texts always read; nothing to search otherwise
     }
@@ -414,31 +412,20 @@ void MainWindow::ShowRegisterSettings(int index) {
     if (index < 0 || static_cast<std::size_t>(index) >= calc_.BusChoices().size()) {
         return;
     }
-    const auto view = calc_.ChooseBus(static_cast<std::size_t>(index)).View;
-    chosenBus_ = index;
-    UpdateToolActions();
-    ui->synrField->setText(Latin1(view.SynText));
-    ui->refdvField->setText(Latin1(view.RefText));
-    ui->postdivField->setText(Latin1(view.PostText));
-    ui->vcoField->setText(Latin1(view.FvcoText));
-    ui->refclkField->setText(Latin1(view.FrefText));
-    ui->lockTimeField->setText(Latin1(view.LockTimeText));
-    if (view.FdivColour != k7::FdivColour::Unchanged) {
-        SetFdivBackground(kWhite);
-        if (!view.Notice.empty()) {
-            // The field still shows its previous text while the warning is up.
-            presenter_.Information(Latin1(view.Notice));
-            SetFdivBackground(kRed, Latin1(view.Notice).section(QLatin1Char('\n'), -1));
-        }
-        ui->fdivField->setText(Latin1(view.FdivText));
-    } else {
-        ui->fdivField->setText(Latin1(view.FdivText));
-        if (fdivRed_) {
-            // The red stays as designed; the words say why it is still there.
-            ui->fdivField->setToolTip(FdivNotApplicableText());
-            ui->fdivField->setAccessibleDescription(ui->fdivField->toolTip());
-        }
-        ShowNoticeWithListsDisabled(Latin1(view.Notice), view.NoticeLocksLists);
+    calc_.ChooseBus(static_cast<std::size_t>(index));
+    const auto screen = k7::MakeMainScreen(calc_);
+    ShowFieldsButFdiv(screen);
+    if (screen.NoticeBeforeFdiv) {
+        // The field still shows its previous text, on white, while the
+        // warning is up.
+        SetFdivLook(false, QString());
+        presenter_.Information(Latin1(screen.Notice));
+        ShowFdiv(screen);
+        return;
+    }
+    ShowFdiv(screen);
+    if (!screen.Notice.empty()) {
+        ShowNoticeWithListsDisabled(Latin1(screen.Notice), screen.NoticeLocksLists);
     }
 }
 
@@ -466,8 +453,8 @@ void MainWindow::SwitchToK7m(bool checked) {
 }
 
 void MainWindow::SetIntegerOnly(bool checked) {
-    ClearOutputs();
     calc_.SetIntegerOnly(checked);
+    ClearOutputs();
     FillOscillatorList();
     ShowOscillatorInLimits();
 }
@@ -478,27 +465,18 @@ void MainWindow::OpenAddOscillatorDialog() {
     }
 }
 
-void MainWindow::UpdateToolActions() {
-    alternativesAction_->setEnabled(chosenBus_ >= 0);
-    copyRegistersAction_->setEnabled(chosenBus_ >= 0);
-    baudAction_->setEnabled(chosenBus_ >= 0);
-    if (alternatives_ != nullptr && alternatives_->isVisible()) {
-        ShowChoiceInAlternatives();
-    }
-}
-
 void MainWindow::ShowChoiceInAlternatives() {
-    if (chosenBus_ < 0) {
+    const auto bus = calc_.ChosenBus();
+    if (!bus) {
         alternatives_->ShowNoChoice();
     } else {
         alternatives_->ShowChoice(calc_.Family(), calc_.State().OscFreq,
-                                  ui->oscillatorList->currentText(), calc_.State().Search,
-                                  static_cast<std::size_t>(chosenBus_));
+                                  ui->oscillatorList->currentText(), calc_.State().Search, *bus);
     }
 }
 
 void MainWindow::ShowAlternatives() {
-    if (chosenBus_ < 0) {
+    if (!calc_.ChosenBus()) {
         return;
     }
     const bool opening = alternatives_ == nullptr || !alternatives_->isVisible();
@@ -518,16 +496,17 @@ void MainWindow::ShowAlternatives() {
 }
 
 void MainWindow::CopyRegistersAsC() {
-    if (chosenBus_ < 0) {
+    const auto bus = calc_.ChosenBus();
+    if (!bus) {
         return;
     }
-    const std::string text = calc_.CHeader(static_cast<std::size_t>(chosenBus_));
+    const std::string text = calc_.CHeader(*bus);
     QGuiApplication::clipboard()->setText(Latin1(text));
 }
 
 void MainWindow::FindOscillatorForBusClock() {
     FindOscillatorDialog dialog(calc_.Family(), calc_.State().CustomOscillators, sep_, this);
-    if (chosenBus_ >= 0) {
+    if (calc_.ChosenBus()) {
         dialog.SetBusClockText(ui->busList->currentText());
     }
     if (dialog.exec() != QDialog::Accepted || !dialog.Picked()) {
@@ -559,11 +538,11 @@ void MainWindow::DecodeRegisterBytes() {
 }
 
 void MainWindow::ShowBaudRates() {
-    if (chosenBus_ < 0) {
+    const auto bus = calc_.ChosenBus();
+    if (!bus) {
         return;
     }
-    BaudDialog dialog(calc_, static_cast<std::size_t>(chosenBus_), ui->busList->currentText(), sep_,
-                      this);
+    BaudDialog dialog(calc_, *bus, ui->busList->currentText(), sep_, this);
     dialog.exec();
 }
 

@@ -13,9 +13,12 @@
 #include "plain_text.h"
 #include "ui_main_window.h"
 
+#include "k7/core/about_screen.h"
 #include "k7/core/c_export.h"
+#include "k7/core/copy_screen.h"
 #include "k7/core/main_screen.h"
 #include "k7/store/custom_store.h"
+#include "k7/version.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -29,6 +32,7 @@
 #include <QIcon>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QLabel>
 #include <QLocale>
 #include <QMenu>
 #include <QStringList>
@@ -129,21 +133,6 @@ QString OutputLabel(const QString& fieldName) {
     return QString();
 }
 
-QString AboutText() {
-    return QStringList{
-        QStringLiteral("        K7RA Tirel Calculator ver. 1.03"),
-        QString(),
-        QStringLiteral("Suitable also for K7RB,RC and K7M,K7MV MCU family"),
-        QStringLiteral("(c) 2026 The k7pll developers"),
-        QString(),
-        QStringLiteral("This program is distributed 'AS IS' and without any warranty"),
-        QString(),
-        QStringLiteral("Questions or bug reports at:"),
-        QStringLiteral("the project's issue tracker"),
-    }
-        .join(QLatin1Char('\n'));
-}
-
 MainWindow::MainWindow(MessagePresenter& presenter, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -152,7 +141,7 @@ MainWindow::MainWindow(MessagePresenter& presenter, QWidget* parent)
     InitK7uiResources();
     InstallTahomaFallbacks();
     ui->setupUi(this);
-    setWindowTitle(QStringLiteral("K7RA Tirel Calculator ver. 1.03"));
+    setWindowTitle(Latin1(k7::MakeAboutScreen(k7::kVersion).Caption));
     GrowLabelsToText(*this);
     QIcon icon;
     for (int size : {16, 32, 48}) {
@@ -182,6 +171,13 @@ MainWindow::MainWindow(MessagePresenter& presenter, QWidget* parent)
         UseReadableHighlight(*list->view());
     }
     new FocusRing(*this);
+    // What a copy did, over the caption line beside About until the next
+    // choice: the designed window has no room of its own for it.
+    status_ = new QLabel(this);
+    status_->setObjectName(QStringLiteral("statusLine"));
+    status_->setGeometry(8, 345, 243, 16);
+    status_->setAutoFillBackground(true);
+    status_->hide();
     DescribeControls();
 
     // Only the user's choices run the handlers: activated() is not emitted
@@ -330,6 +326,7 @@ void MainWindow::ShowAnswer(const k7::MainScreen& screen) {
 }
 
 void MainWindow::ShowFieldsButFdiv(const k7::MainScreen& screen) {
+    ShowStatus(QString());
     ui->synrField->setText(Latin1(screen.Synr));
     ui->refdvField->setText(Latin1(screen.Refdv));
     ui->postdivField->setText(Latin1(screen.Postdiv));
@@ -502,6 +499,14 @@ void MainWindow::CopyRegistersAsC() {
     }
     const std::string text = calc_.CHeader(*bus);
     QGuiApplication::clipboard()->setText(Latin1(text));
+    ShowStatus(Latin1(k7::MakeCopyScreen(calc_, {}).RegistersCopied));
+}
+
+void MainWindow::ShowStatus(const QString& text) {
+    // Said to a screen reader too, also for a second copy of the same.
+    SetStatusLine(*status_, text);
+    status_->setVisible(!text.isEmpty());
+    status_->raise();
 }
 
 void MainWindow::FindOscillatorForBusClock() {
@@ -561,7 +566,7 @@ void MainWindow::ShowOscillatorInLimits() {
 }
 
 void MainWindow::ShowAbout() {
-    presenter_.Information(AboutText());
+    presenter_.Information(Latin1(k7::MakeAboutScreen(k7::kVersion).Text));
 }
 
 } // namespace k7ui

@@ -16,6 +16,7 @@ class MainWindow;
 QT_END_NAMESPACE
 
 class QAction;
+class QLabel;
 class QLineEdit;
 class QMenu;
 
@@ -102,6 +103,8 @@ private:
     // `words` go to the field's tooltip and accessible description; without
     // them the field has its plain meaning there.
     void SetFdivLook(bool red, const QString& words);
+    // A line that says what was just done; empty hides it.
+    void ShowStatus(const QString& text);
     void ShowNoticeWithListsDisabled(const QString& notice, bool busListToo);
 
     Ui::MainWindow* ui;
@@ -116,6 +119,7 @@ private:
     QAction* baudAction_;
     QAction* limitsAction_;
     QMenu* busMenu_;
+    QLabel* status_;
     AlternativesWindow* alternatives_ = nullptr; // a child, made at the first opening
     LimitsWindow* limits_ = nullptr;             // the same
     qreal picturesRatio_ = 0; // the device pixel ratio the pictures were made for
@@ -127,8 +131,5 @@ private:
 QString OutputMeaning(const QString& fieldName);
 // The name its label gives the field, unit included: "SYNR (hex)".
 QString OutputLabel(const QString& fieldName);
-
-// The About box text, nine lines.
-QString AboutText();
 
 } // namespace k7ui

@@ -6,7 +6,6 @@
 #include "k7/ui/window_look.h"
 #include "ui_add_oscillator_dialog.h"
 
-#include "k7/core/convert.h"
 #include "k7/store/custom_store.h"
 
 #include <QFocusEvent>
@@ -20,15 +19,14 @@
 
 namespace k7ui {
 
-AddOscillatorDialog::AddOscillatorDialog(const k7::CustomOscillatorTable& loaded,
-                                         std::filesystem::path file, char decimalSeparator,
+AddOscillatorDialog::AddOscillatorDialog(const k7::Calculator& calc, std::filesystem::path file,
                                          float& newOscValue, MessagePresenter& presenter,
                                          QWidget* mainWindow)
     : QDialog(mainWindow,
               Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      ui(new Ui::AddOscillatorDialog), loaded_(loaded), file_(std::move(file)),
+      ui(new Ui::AddOscillatorDialog), calc_(calc), file_(std::move(file)),
       newOscValue_(newOscValue), presenter_(presenter), mainWindow_(mainWindow),
-      sep_(decimalSeparator) {
+      sep_(calc.Separator()) {
     ui->setupUi(this);
     setFixedSize(187, 83);
     GrowLabelsToText(*this);
@@ -124,23 +122,21 @@ void AddOscillatorDialog::RestoreFocus() {
     }
 }
 
-bool AddOscillatorDialog::ConvertField(QString* failedText) {
+bool AddOscillatorDialog::ConvertField(QString* message) {
     if (ui->frequencyField->text().isEmpty()) {
         ui->frequencyField->setText(QStringLiteral("0"));
     }
-    const QString text = ui->frequencyField->text();
-    const auto value = k7::TextToSingle(text.toStdString(), sep_);
-    if (!value) {
-        *failedText = text;
+    const auto check = calc_.CheckAdd(ui->frequencyField->text().toStdString());
+    if (!check.Outcome) {
+        *message = QString::fromStdString(check.Message);
         return false;
     }
-    newOscValue_ = *value;
+    newOscValue_ = check.Value;
     return true;
 }
 
-void AddOscillatorDialog::ReportConversionError(const QString& text) {
-    presenter_.Error(
-        ErrorBoxText(QString::fromStdString(k7::InvalidFloatMessage(text.toStdString()))));
+void AddOscillatorDialog::ReportConversionError(const QString& message) {
+    presenter_.Error(message);
     ui->frequencyField->setFocus();
 }
 
@@ -252,7 +248,8 @@ void AddOscillatorDialog::AddTypedFrequency() {
     if (!ConvertOnFieldExit()) {
         return;
     }
-    const auto outcome = k7::AddCustomOscillator(newOscValue_, loaded_, file_);
+    const auto outcome =
+        k7::AddCustomOscillator(newOscValue_, calc_.State().CustomOscillators, file_);
     presenter_.Information(QString::fromStdString(outcome.Message));
     if (outcome.Outcome == k7::AddOutcome::WriteFailed) {
         // Nothing was added; keep the dialog and the typed text for another try.

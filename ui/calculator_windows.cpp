@@ -8,9 +8,8 @@
 namespace k7ui {
 
 CalculatorWindows::CalculatorWindows(MessagePresenter& presenter)
-    : main(presenter),
-      dialog(main.State().CustomOscillators, std::filesystem::path(k7::kCustomFileName),
-             main.DecimalSeparator(), main.State().NewOscValue, presenter, &main) {
+    : main(presenter), dialog(main.Calc(), std::filesystem::path(k7::kCustomFileName),
+                              main.State().NewOscValue, presenter, &main) {
     main.SetAddOscillatorDialog(&dialog);
 }
 

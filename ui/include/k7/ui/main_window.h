@@ -39,7 +39,9 @@ public:
     // The dialog that "Add New Osc" opens; none until it is set.
     void SetAddOscillatorDialog(AddOscillatorDialog* dialog) { addDialog_ = dialog; }
 
-    // The calculation state; the add dialog works on the same one.
+    // The calculator behind the window; the add dialog reads by its rules.
+    const k7::Calculator& Calc() const { return calc_; }
+    // The calculation state; the add dialog keeps its value in it.
     k7::CalcState& State() { return calc_.State(); }
     const k7::CalcState& State() const { return calc_.State(); }
     // The decimal separator of every text the window shows or reads.

@@ -103,6 +103,24 @@ Big Subtract(const Big& a, const Big& b) {
     return difference;
 }
 
+Big Multiply(const Big& a, const Big& b) {
+    if (a.empty() || b.empty()) {
+        return {};
+    }
+    Big product(a.size() + b.size(), 0);
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        std::uint64_t carry = 0;
+        for (std::size_t j = 0; j < b.size(); ++j) {
+            const std::uint64_t t = std::uint64_t{a[i]} * b[j] + product[i + j] + carry;
+            product[i + j] = static_cast<std::uint32_t>(t);
+            carry = t >> 32;
+        }
+        product[i + b.size()] = static_cast<std::uint32_t>(carry);
+    }
+    Trim(product);
+    return product;
+}
+
 std::uint32_t DivideSmall(Big& n, std::uint32_t divisor) {
     std::uint64_t rem = 0;
     for (std::size_t j = n.size(); j-- > 0;) {

@@ -3,6 +3,7 @@
 
 #include "k7/core/calculator.h"
 #include "k7/core/custom_oscillators.h"
+#include "k7/core/screen_text.h"
 
 namespace k7 {
 namespace {
@@ -38,7 +39,7 @@ StoreScreen MakeStoreScreen(const Calculator& calc, const StoredRecord& stored) 
         screen.Foreign =
             "it holds something that is no stored values: it may not be an oscillator file";
     } else {
-        const auto check = calc.CheckImport(stored.Length, stored.Window);
+        const auto check = calc.CheckImport(stored.Length, stored.Tail);
         screen.Foreign = check.Refusal.value_or(std::string());
         n = static_cast<std::size_t>(stored.Length / kOscillatorItemSize);
         offered = check.Offered;
@@ -49,16 +50,18 @@ StoreScreen MakeStoreScreen(const Calculator& calc, const StoredRecord& stored) 
         screen.NothingToExport = "No oscillators of yours are stored: there is nothing to export.";
     } else {
         screen.Count = n == 1 ? "1 is stored" : Count(n) + " are stored";
-        screen.Count += offered == n ? "."
-                                     : "; the " + family + " list can offer " +
-                                           (offered == 0 ? "none" : Count(offered)) + " of them.";
+        if (offered != n) {
+            screen.Count += "; the " + family + " list can offer " +
+                            (offered == 0 ? "none" : Count(offered)) + " of them";
+        }
+        screen.Count = Sentence(screen.Count);
     }
     if (!screen.Foreign.empty()) {
-        screen.Count += " Add refuses to change the store: " + screen.Foreign +
-                        ". Import myosc.cfg replaces what it holds.";
-        screen.AddRefused = "Cannot add the frequency to the page's store: " + screen.Foreign +
-                            ".\nYour oscillators stay as they were; Import myosc.cfg replaces "
-                            "them.";
+        screen.Count += " " + Sentence("Add refuses to change the store: " + screen.Foreign) +
+                        " Import myosc.cfg replaces what it holds.";
+        screen.AddRefused =
+            Sentence("Cannot add the frequency to the page's store: " + screen.Foreign) +
+            "\nYour oscillators stay as they were; Import myosc.cfg replaces them.";
     }
     return screen;
 }
@@ -71,14 +74,14 @@ ImportScreen MakeImportScreen(const Calculator& calc, const ImportFile& file) {
                          std::string(kStayAsTheyWere);
         return screen;
     }
-    const auto check = calc.CheckImport(file.Length, file.Window);
+    const auto check = calc.CheckImport(file.Length, file.Tail);
     if (check.Refusal) {
         screen.Refusal =
-            name + " was not imported: " + *check.Refusal + "." + std::string(kStayAsTheyWere);
+            Sentence(name + " was not imported: " + *check.Refusal) + std::string(kStayAsTheyWere);
         return screen;
     }
     screen.Accepted = true;
-    screen.Values = check.Values;
+    screen.Kept = check.Kept;
     if (file.StoredNow > 0) {
         screen.Question =
             "Importing " + name + " replaces the " +

@@ -386,6 +386,7 @@ void MainWindow::ShowNoticeWithListsDisabled(const QString& notice, bool busList
 
 void MainWindow::ShowBusClocksOfOscillator(int index) {
     const QString text = ui->oscillatorList->itemText(index);
+    // The calculator's new choice first: the tools follow it.
     ui->busList->clear();
     const auto choice = calc_.ChooseOscillator(text.toStdString());
     ShowAnswer(k7::MakeMainScreen(calc_));
@@ -450,6 +451,7 @@ void MainWindow::SwitchToK7m(bool checked) {
 }
 
 void MainWindow::SetIntegerOnly(bool checked) {
+    // The calculator forgets its choice first: the tools follow it.
     calc_.SetIntegerOnly(checked);
     ClearOutputs();
     FillOscillatorList();
@@ -463,13 +465,7 @@ void MainWindow::OpenAddOscillatorDialog() {
 }
 
 void MainWindow::ShowChoiceInAlternatives() {
-    const auto bus = calc_.ChosenBus();
-    if (!bus) {
-        alternatives_->ShowNoChoice();
-    } else {
-        alternatives_->ShowChoice(calc_.Family(), calc_.State().OscFreq,
-                                  ui->oscillatorList->currentText(), calc_.State().Search, *bus);
-    }
+    alternatives_->Refresh();
 }
 
 void MainWindow::ShowAlternatives() {
@@ -478,7 +474,7 @@ void MainWindow::ShowAlternatives() {
     }
     const bool opening = alternatives_ == nullptr || !alternatives_->isVisible();
     if (alternatives_ == nullptr) {
-        alternatives_ = new AlternativesWindow(sep_, this);
+        alternatives_ = new AlternativesWindow(calc_, this);
         // The tools act on this window's choice from there too.
         alternatives_->addActions({alternativesAction_, copyRegistersAction_, baudAction_,
                                    findOscillatorAction_, decodeAction_, limitsAction_});
@@ -510,7 +506,7 @@ void MainWindow::ShowStatus(const QString& text) {
 }
 
 void MainWindow::FindOscillatorForBusClock() {
-    FindOscillatorDialog dialog(calc_.Family(), calc_.State().CustomOscillators, sep_, this);
+    FindOscillatorDialog dialog(calc_, this);
     if (calc_.ChosenBus()) {
         dialog.SetBusClockText(ui->busList->currentText());
     }
@@ -518,7 +514,7 @@ void MainWindow::FindOscillatorForBusClock() {
         return;
     }
     const auto& row = *dialog.Picked();
-    const QString osc = Latin1(row.Oscillator.Text);
+    const QString osc = Latin1(row.Oscillator);
     // Through the controls' own handlers, so that notices and state are
     // those a user choosing the same would see.
     if (ui->oscillatorList->findText(osc) < 0) {
@@ -535,7 +531,7 @@ void MainWindow::FindOscillatorForBusClock() {
 }
 
 void MainWindow::DecodeRegisterBytes() {
-    DecodeDialog dialog(sep_, this);
+    DecodeDialog dialog(calc_, this);
     // The choice of this window, for a start: its bytes decode to it.
     dialog.SetInput(calc_.Family(), ui->oscillatorList->currentText(), ui->synrField->text(),
                     ui->refdvField->text(), ui->postdivField->text());
@@ -543,11 +539,10 @@ void MainWindow::DecodeRegisterBytes() {
 }
 
 void MainWindow::ShowBaudRates() {
-    const auto bus = calc_.ChosenBus();
-    if (!bus) {
+    if (!calc_.ChosenBus()) {
         return;
     }
-    BaudDialog dialog(calc_, *bus, ui->busList->currentText(), sep_, this);
+    BaudDialog dialog(calc_, this);
     dialog.exec();
 }
 

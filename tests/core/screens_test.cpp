@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -76,9 +77,9 @@ TEST_P(StoreScreenCase, SaysWhatIsStored) {
     auto bytes = Bytes(c.Values);
     bytes.resize(bytes.size() + c.Stray, 0x41);
     const auto items = LoadedItemsOf(bytes.size());
-    const auto screen = MakeStoreScreen(calc, {std::nullopt, false, bytes.size(),
-                                               std::span<const unsigned char>(bytes).subspan(
-                                                   items.ByteOffset(), items.ByteCount())});
+    const auto screen =
+        MakeStoreScreen(calc, {std::nullopt, false, bytes.size(),
+                               std::span<const unsigned char>(bytes).subspan(items.ByteOffset())});
     EXPECT_EQ(screen.Count, c.Count);
     EXPECT_EQ(screen.Foreign.empty(), !c.AddRefused);
     if (c.AddRefused) {
@@ -175,12 +176,14 @@ TEST_P(ImportScreenCase, SaysWhatAnImportDoes) {
     calc.SetFamily(c.Family);
     const auto bytes = Bytes(c.Values);
     const auto items = LoadedItemsOf(bytes.size());
-    ImportFile file{
-        "my.cfg", bytes.size(),
-        std::span<const unsigned char>(bytes).subspan(items.ByteOffset(), items.ByteCount()),
-        c.StoredNow, std::nullopt};
+    ImportFile file{"my.cfg", bytes.size(),
+                    std::span<const unsigned char>(bytes).subspan(items.ByteOffset()), c.StoredNow,
+                    std::nullopt};
     const auto screen = MakeImportScreen(calc, file);
     EXPECT_EQ(screen.Accepted, c.Refusal.empty());
+    // What the store keeps: the values a load keeps, at most the last 100.
+    EXPECT_EQ(screen.Kept.size(),
+              c.Refusal.empty() ? std::min<std::size_t>(c.Values.size(), 100) * 4 : 0);
     EXPECT_EQ(screen.Refusal, c.Refusal);
     EXPECT_EQ(screen.Question, c.Question);
     EXPECT_EQ(screen.Replace, c.Question.empty() ? "" : "Replace");
@@ -216,9 +219,9 @@ INSTANTIATE_TEST_SUITE_P(
                    kK7RA,
                    {12.71f, 60.0f},
                    0,
-                   "\"my.cfg\" was not imported: its value 2, at byte 4, is not a frequency from 2 "
-                   "to 50 MHz: it may not be an oscillator file.\nYour oscillators stay as they "
-                   "were.",
+                   // The reason is the store rule's own; the screen frames it.
+                   "\"my.cfg\" was not imported: " + *ForeignFileReason(8, Bytes({12.71f, 60.0f})) +
+                       ".\nYour oscillators stay as they were.",
                    "",
                    ""},
         ImportCase{"One",

@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace k7 {
 
@@ -22,9 +23,9 @@ struct StoredRecord {
     // The record holds something that is not bytes at all.
     bool NotBytes = false;
     std::uint64_t Length = 0; // its bytes
-    // The values a load keeps, as they lie: the bytes from
-    // LoadedItemsOf(Length).ByteOffset() on, for its ByteCount().
-    std::span<const unsigned char> Window;
+    // Its last bytes, reaching back at least to the values a load keeps
+    // (LoadedItemsOf(Length).ByteOffset()).
+    std::span<const unsigned char> Tail;
 };
 
 struct StoreScreen {
@@ -46,15 +47,16 @@ StoreScreen MakeStoreScreen(const Calculator& calc, const StoredRecord& stored);
 struct ImportFile {
     std::string_view Name;
     std::uint64_t Length = 0;
-    std::span<const unsigned char> Window; // as StoredRecord's
-    std::size_t StoredNow = 0;             // the values the store keeps now
+    std::span<const unsigned char> Tail; // as StoredRecord's
+    std::size_t StoredNow = 0;           // the values the store keeps now
     // The browser refused to keep it: the name of its refusal.
     std::optional<std::string> Unavailable;
 };
 
 struct ImportScreen {
-    bool Accepted = false;  // the file may replace the store
-    std::size_t Values = 0; // the values a load keeps of it
+    bool Accepted = false; // the file may replace the store
+    // What the store then keeps (ImportCheck's Kept).
+    std::vector<unsigned char> Kept;
     // The notice when it may not; empty when it may.
     std::string Refusal;
     // The question before replacing values stored; empty when none are.

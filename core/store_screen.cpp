@@ -66,6 +66,28 @@ StoreScreen MakeStoreScreen(const Calculator& calc, const StoredRecord& stored) 
     return screen;
 }
 
+std::string AddFieldText(std::string_view typed, char sep) {
+    std::string kept;
+    for (const char c : typed) {
+        if (c >= '0' && c <= '9') {
+            kept += c;
+        } else if (c == '.' || c == ',') {
+            kept += sep;
+        }
+    }
+    return kept;
+}
+
+std::string AddFieldValue(std::string_view text, char sep) {
+    std::string value(text);
+    for (char& c : value) {
+        if (c == '.' || c == ',') {
+            c = sep;
+        }
+    }
+    return value;
+}
+
 ImportScreen MakeImportScreen(const Calculator& calc, const ImportFile& file) {
     ImportScreen screen;
     const std::string name = Quoted(file.Name);

@@ -6,6 +6,7 @@
 #include "k7/ui/window_look.h"
 #include "ui_add_oscillator_dialog.h"
 
+#include "k7/core/store_screen.h"
 #include "k7/store/custom_store.h"
 
 #include <QFocusEvent>
@@ -222,15 +223,16 @@ bool AddOscillatorDialog::FilterFieldKey(QKeyEvent* event) {
     // among them are dropped like any other.
     const bool control = (event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) != 0 ||
                          ch.unicode() < 0x20 || ch.unicode() == 0x7f;
-    if (!control && ch >= QLatin1Char('0') && ch <= QLatin1Char('9')) {
+    const QString kept =
+        control || ch.unicode() >= 0x80
+            ? QString()
+            : QString::fromStdString(k7::AddFieldText(std::string(1, ch.toLatin1()), sep_));
+    if (kept == QString(ch)) {
         return false;
     }
-    if (!control && (ch == QLatin1Char(',') || ch == QLatin1Char('.'))) {
-        if (ch == QLatin1Char(sep_)) {
-            return false;
-        }
-        QKeyEvent replaced(event->type(), key, event->modifiers(), QString(QLatin1Char(sep_)),
-                           event->isAutoRepeat(), static_cast<quint16>(event->count()));
+    if (!kept.isEmpty()) {
+        QKeyEvent replaced(event->type(), key, event->modifiers(), kept, event->isAutoRepeat(),
+                           static_cast<quint16>(event->count()));
         resending_ = true;
         QCoreApplication::sendEvent(ui->frequencyField, &replaced);
         resending_ = false;

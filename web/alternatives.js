@@ -4,7 +4,7 @@
 'use strict';
 
 (function (ns) {
-  const { $, state } = ns;
+  const { $ } = ns;
   ns.closeButtons($('alternativesDialog'));
 
   const SVG = 'http://www.w3.org/2000/svg';
@@ -80,11 +80,12 @@
 
   function showAlternatives() {
     const prefer = $('preferList').value;
-    const alt = ns.calc.alternatives(state.busIndex, prefer);
+    const choice = ns.calc.choice();
+    const alt = ns.calc.alternatives(choice.bus === null ? -1 : choice.bus, prefer);
     if (alt.error) {
       return ns.notice(alt.error);
     }
-    $('alternativesHeading').textContent = state.family + ', oscillator ' + state.oscText + ' MHz, bus clock ' +
+    $('alternativesHeading').textContent = choice.family + ', oscillator ' + choice.oscillator + ' MHz, bus clock ' +
       alt.bus + ' MHz: every setting';
     const body = $('alternativesTable').tBodies[0];
     body.textContent = '';
@@ -127,7 +128,7 @@
   }
 
   $('alternativesButton').addEventListener('click', () => ns.serial(async () => {
-    if (state.busIndex < 0) {
+    if (ns.calc.choice().bus === null) {
       return;
     }
     $('preferList').value = 'window';

@@ -3,14 +3,15 @@
 'use strict';
 
 (function (ns) {
-  const { $, state } = ns;
+  const { $ } = ns;
   ns.closeButtons($('baudDialog'));
 
   async function compute() {
-    if (state.busIndex < 0) {
+    const bus = ns.calc.choice().bus;
+    if (bus === null) {
       return;
     }
-    const r = ns.calc.baud(state.busIndex, $('baudRates').value.trim(), $('baudOversampling').value.trim(),
+    const r = ns.calc.baud(bus, $('baudRates').value.trim(), $('baudOversampling').value.trim(),
       $('baudDivisorMax').value.trim());
     const body = $('baudTable').tBodies[0];
     body.textContent = '';

@@ -3,7 +3,7 @@
 'use strict';
 
 (function (ns) {
-  const { $, el, state } = ns;
+  const { $, el } = ns;
   ns.closeButtons($('decodeDialog'));
   const FIELDS = ['decodeOsc', 'decodeSynr', 'decodeRefdv', 'decodePostdiv'];
 

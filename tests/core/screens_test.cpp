@@ -247,5 +247,21 @@ INSTANTIATE_TEST_SUITE_P(
             "rule).\n0 of them are offered in the K7M list from the next load of the page."}),
     [](const testing::TestParamInfo<ImportCase>& p) { return std::string(p.param.Name); });
 
+TEST(AddField, KeepsDigitsAndEitherPointAsTheSeparator) {
+    struct Case {
+        const char* Typed;
+        char Sep;
+        const char* Kept;
+    };
+    for (const auto& c :
+         {Case{"12.5", '.', "12.5"}, Case{"12,5", '.', "12.5"}, Case{"12.5", ',', "12,5"},
+          Case{"1a2 ,-5e3", ',', "12,53"}, Case{"", '.', ""}}) {
+        EXPECT_EQ(AddFieldText(c.Typed, c.Sep), c.Kept) << c.Typed;
+    }
+    // Pasted, the rest stays for the add rule to refuse.
+    EXPECT_EQ(AddFieldValue("1,2.5e", '.'), "1.2.5e");
+    EXPECT_EQ(AddFieldValue("12.5", ','), "12,5");
+}
+
 } // namespace
 } // namespace k7

@@ -10,6 +10,7 @@ namespace k7 {
 
 class Calculator;
 
+// Made as it is, the screen before a bus clock is chosen.
 struct MainScreen {
     // The seven output fields; empty before a bus clock is chosen.
     std::string Synr;

@@ -69,4 +69,11 @@ struct ImportScreen {
 
 ImportScreen MakeImportScreen(const Calculator& calc, const ImportFile& file);
 
+// What the add dialog's field keeps of typed text: its digits, and either
+// decimal point as `sep`; anything else is dropped.
+std::string AddFieldText(std::string_view typed, char sep);
+// The field as the add rule reads it: either decimal point as `sep`, all
+// else as it stands (a pasted text has not been through the filter).
+std::string AddFieldValue(std::string_view text, char sep);
+
 } // namespace k7

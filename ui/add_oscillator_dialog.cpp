@@ -18,16 +18,14 @@
 #include <filesystem>
 #include <utility>
 
-namespace k7ui {
+namespace k7::ui {
 
 AddOscillatorDialog::AddOscillatorDialog(const k7::Calculator& calc, std::filesystem::path file,
-                                         float& newOscValue, MessagePresenter& presenter,
-                                         QWidget* mainWindow)
+                                         MessagePresenter& presenter, QWidget* mainWindow)
     : QDialog(mainWindow,
               Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      ui(new Ui::AddOscillatorDialog), calc_(calc), file_(std::move(file)),
-      newOscValue_(newOscValue), presenter_(presenter), mainWindow_(mainWindow),
-      sep_(calc.Separator()) {
+      ui(new Ui::AddOscillatorDialog), calc_(calc), file_(std::move(file)), presenter_(presenter),
+      mainWindow_(mainWindow), sep_(calc.Separator()) {
     ui->setupUi(this);
     setFixedSize(187, 83);
     GrowLabelsToText(*this);
@@ -280,4 +278,4 @@ void AddOscillatorDialog::CancelAdding() {
     done(QDialog::Rejected);
 }
 
-} // namespace k7ui
+} // namespace k7::ui

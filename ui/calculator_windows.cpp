@@ -5,12 +5,12 @@
 
 #include <filesystem>
 
-namespace k7ui {
+namespace k7::ui {
 
 CalculatorWindows::CalculatorWindows(MessagePresenter& presenter)
-    : main(presenter), dialog(main.Calc(), std::filesystem::path(k7::kCustomFileName),
-                              main.State().NewOscValue, presenter, &main) {
+    : main(presenter),
+      dialog(main.Calc(), std::filesystem::path(k7::kCustomFileName), presenter, &main) {
     main.SetAddOscillatorDialog(&dialog);
 }
 
-} // namespace k7ui
+} // namespace k7::ui

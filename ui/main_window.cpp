@@ -44,7 +44,7 @@ static void InitK7uiResources() {
     Q_INIT_RESOURCE(k7ui);
 }
 
-namespace k7ui {
+namespace k7::ui {
 
 namespace {
 
@@ -564,4 +564,4 @@ void MainWindow::ShowAbout() {
     presenter_.Information(Latin1(k7::MakeAboutScreen(k7::kVersion).Text));
 }
 
-} // namespace k7ui
+} // namespace k7::ui

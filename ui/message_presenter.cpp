@@ -13,7 +13,7 @@
 
 #include <algorithm>
 
-namespace k7ui {
+namespace k7::ui {
 
 QString AppTitle() {
     return Latin1(k7::MakeAboutScreen(k7::kVersion).Title);
@@ -80,4 +80,4 @@ QString ErrorBoxText(const QString& message) {
     return message;
 }
 
-} // namespace k7ui
+} // namespace k7::ui

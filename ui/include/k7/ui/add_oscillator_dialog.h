@@ -17,7 +17,7 @@ class QKeyEvent;
 class QLineEdit;
 QT_END_NAMESPACE
 
-namespace k7ui {
+namespace k7::ui {
 
 class MessagePresenter;
 
@@ -26,13 +26,16 @@ class AddOscillatorDialog : public QDialog {
 public:
     // Created hidden and disabled. The field is read by `calc`'s add rule,
     // in its separator; accepted values are tested against its table (the
-    // one read at start) and appended to `file`; the last converted value is
-    // kept in `newOscValue`. `calc` and `newOscValue` must outlive the
+    // one read at start) and appended to `file`. `calc` must outlive the
     // dialog. `mainWindow` is enabled again when the dialog has added a
     // frequency or been cancelled.
-    AddOscillatorDialog(const k7::Calculator& calc, std::filesystem::path file, float& newOscValue,
+    AddOscillatorDialog(const k7::Calculator& calc, std::filesystem::path file,
                         MessagePresenter& presenter, QWidget* mainWindow);
     ~AddOscillatorDialog() override;
+
+    // The field's last converted value, what OK adds; a failed conversion
+    // keeps the one before.
+    float ConvertedValue() const { return newOscValue_; }
 
     // Enables the dialog and shows it modally; returns when it has closed,
     // with the main window active again.
@@ -61,7 +64,7 @@ private:
     Ui::AddOscillatorDialog* ui;
     const k7::Calculator& calc_;
     std::filesystem::path file_;
-    float& newOscValue_;
+    float newOscValue_ = 0.0f;
     MessagePresenter& presenter_;
     QWidget* mainWindow_;
     char sep_;
@@ -78,4 +81,4 @@ private:
     bool dropNextPress_ = false;
 };
 
-} // namespace k7ui
+} // namespace k7::ui

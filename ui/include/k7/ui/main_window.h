@@ -20,7 +20,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 
-namespace k7ui {
+namespace k7::ui {
 
 class MessagePresenter;
 class AddOscillatorDialog;
@@ -41,8 +41,7 @@ public:
 
     // The calculator behind the window; the add dialog reads by its rules.
     const k7::Calculator& Calc() const { return calc_; }
-    // The calculation state; the add dialog keeps its value in it.
-    k7::CalcState& State() { return calc_.State(); }
+    // The calculation state.
     const k7::CalcState& State() const { return calc_.State(); }
     // The decimal separator of every text the window shows or reads.
     char DecimalSeparator() const { return sep_; }
@@ -134,4 +133,4 @@ QString OutputMeaning(const QString& fieldName);
 // The name its label gives the field, unit included: "SYNR (hex)".
 QString OutputLabel(const QString& fieldName);
 
-} // namespace k7ui
+} // namespace k7::ui

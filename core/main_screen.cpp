@@ -46,6 +46,7 @@ MainScreen MakeMainScreen(const Calculator& calc) {
     screen.AlternativesEnabled = true;
     screen.CopyRegistersEnabled = true;
     screen.BaudEnabled = true;
+    screen.CanEnabled = true;
     return screen;
 }
 

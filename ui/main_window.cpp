@@ -4,6 +4,7 @@
 #include "k7/ui/add_oscillator_dialog.h"
 #include "k7/ui/alternatives_window.h"
 #include "k7/ui/baud_dialog.h"
+#include "k7/ui/can_window.h"
 #include "k7/ui/decode_dialog.h"
 #include "k7/ui/find_oscillator_dialog.h"
 #include "k7/ui/limits_window.h"
@@ -142,6 +143,10 @@ MainWindow::MainWindow(MessagePresenter& presenter, QWidget* parent)
     InstallTahomaFallbacks();
     ui->setupUi(this);
     setWindowTitle(Latin1(k7::MakeAboutScreen(k7::kVersion).Caption));
+    // The widest of the statistics: three digits and two decimals.
+    for (QLineEdit* field : {ui->vcoField, ui->refclkField, ui->lockTimeField}) {
+        GrowFieldToText(*field, QStringLiteral("888.88"));
+    }
     GrowLabelsToText(*this);
     QIcon icon;
     for (int size : {16, 32, 48}) {
@@ -175,7 +180,6 @@ MainWindow::MainWindow(MessagePresenter& presenter, QWidget* parent)
     // choice: the designed window has no room of its own for it.
     status_ = new QLabel(this);
     status_->setObjectName(QStringLiteral("statusLine"));
-    status_->setGeometry(8, 345, 243, 16);
     status_->setAutoFillBackground(true);
     status_->hide();
     DescribeControls();
@@ -217,10 +221,13 @@ MainWindow::MainWindow(MessagePresenter& presenter, QWidget* parent)
                        &MainWindow::ShowBaudRates);
     limitsAction_ = tool(QStringLiteral("Expert limits\u2026"), QKeySequence(Qt::CTRL | Qt::Key_E),
                          &MainWindow::ShowLimits);
+    canAction_ = tool(QStringLiteral("CAN bit timing\u2026"), QKeySequence(Qt::CTRL | Qt::Key_T),
+                      &MainWindow::ShowCanTiming);
     busMenu_ = new QMenu(this);
     busMenu_->addAction(alternativesAction_);
     busMenu_->addAction(copyRegistersAction_);
     busMenu_->addAction(baudAction_);
+    busMenu_->addAction(canAction_);
     busMenu_->addSeparator();
     busMenu_->addAction(findOscillatorAction_);
     busMenu_->addAction(decodeAction_);
@@ -301,6 +308,9 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     if (limits_ != nullptr) {
         limits_->close();
     }
+    if (can_ != nullptr) {
+        can_->close();
+    }
     QWidget::closeEvent(event);
 }
 
@@ -336,8 +346,12 @@ void MainWindow::ShowFieldsButFdiv(const k7::MainScreen& screen) {
     alternativesAction_->setEnabled(screen.AlternativesEnabled);
     copyRegistersAction_->setEnabled(screen.CopyRegistersEnabled);
     baudAction_->setEnabled(screen.BaudEnabled);
+    canAction_->setEnabled(screen.CanEnabled);
     if (alternatives_ != nullptr && alternatives_->isVisible()) {
         ShowChoiceInAlternatives();
+    }
+    if (can_ != nullptr && can_->isVisible()) {
+        can_->Refresh();
     }
 }
 
@@ -464,6 +478,25 @@ void MainWindow::OpenAddOscillatorDialog() {
     }
 }
 
+void MainWindow::ShowCanTiming() {
+    if (!calc_.ChosenBus()) {
+        return;
+    }
+    const bool opening = can_ == nullptr || !can_->isVisible();
+    if (can_ == nullptr) {
+        can_ = new CanWindow(calc_, this);
+        can_->addActions({alternativesAction_, copyRegistersAction_, baudAction_, canAction_,
+                          findOscillatorAction_, decodeAction_, limitsAction_});
+    }
+    can_->Refresh();
+    if (opening) {
+        can_->PlaceBeside(*this);
+    }
+    can_->show();
+    can_->raise();
+    can_->activateWindow();
+}
+
 void MainWindow::ShowChoiceInAlternatives() {
     alternatives_->Refresh();
 }
@@ -477,7 +510,8 @@ void MainWindow::ShowAlternatives() {
         alternatives_ = new AlternativesWindow(calc_, this);
         // The tools act on this window's choice from there too.
         alternatives_->addActions({alternativesAction_, copyRegistersAction_, baudAction_,
-                                   findOscillatorAction_, decodeAction_, limitsAction_});
+                                   canAction_, findOscillatorAction_, decodeAction_,
+                                   limitsAction_});
     }
     ShowChoiceInAlternatives();
     if (opening) {
@@ -501,6 +535,9 @@ void MainWindow::CopyRegistersAsC() {
 void MainWindow::ShowStatus(const QString& text) {
     // Said to a screen reader too, also for a second copy of the same.
     SetStatusLine(*status_, text);
+    // On the caption's row, from the left margin up to About.
+    const QRect about = ui->aboutButton->geometry();
+    status_->setGeometry(8, about.center().y() - 8, about.left() - 16, 16);
     status_->setVisible(!text.isEmpty());
     status_->raise();
 }

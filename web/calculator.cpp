@@ -2,6 +2,7 @@
 // The calculator the page drives: a k7::Calculator behind the calls that the
 // page's scripts make, every text the core's own.
 
+#include "bind_can.h"
 #include "marshal.h"
 #include "records.h"
 #include "screens.h"
@@ -165,6 +166,9 @@ public:
         }
         return AlternativesRecord(k7::MakeAlternativesScreen(calc_, {*order}));
     }
+
+    // The CAN bit-timing tool at the bus clock chosen last (see CanRecord).
+    val can(const val& fields) const { return k7::web::CanRecord(calc_, fields); }
 
     // The baud tool at the bus clock chosen last, for its fields as typed.
     val baud(const std::string& rates, const std::string& oversampling,
@@ -376,6 +380,7 @@ private:
             record.side = Text(screen.BadSide == Side::Min ? "min" : "max");
         }
         record.line = screen.Line;
+        record.breachesHint = screen.BreachesHint;
         for (std::size_t k = 0; k < std::size(k7::kLimitKinds); ++k) {
             const auto key = std::string(k7::LimitKey(k7::kLimitKinds[k]));
             record.fields.set(key, Sides(given.Min[k], given.Max[k]));
@@ -448,6 +453,7 @@ EMSCRIPTEN_BINDINGS(k7pll_calculator) {
         .function("registers", &PageCalculator::registers)
         .function("alternatives", &PageCalculator::alternatives)
         .function("baud", &PageCalculator::baud)
+        .function("can", &PageCalculator::can)
         .function("cHeader", &PageCalculator::cHeader)
         .function("link", &PageCalculator::link)
         .function("mainScreen", &PageCalculator::mainScreen)

@@ -47,6 +47,7 @@
     $('baudButton').disabled = !s.baud;
     // What a copy said is about the choice it copied.
     $('linkStatus').textContent = '';
+    ns.can.follow();
   }
   function showFdiv(s) {
     el.fdiv.textContent = s.fdiv;
@@ -110,6 +111,7 @@
     bus.setItems([]);
     showBlank();
     const result = choice || ns.calc.selectOscillator(el.oscList.value);
+    ns.can.follow();
     if (result.error) {
       return;
     }
@@ -184,7 +186,8 @@
   el.integerOnly.addEventListener('change', () => ns.serial(async () => {
     await ns.loadStored();
     ns.setIntegerOnly(el.integerOnly.checked);
-    ns.record(true);
+    // A step of its own: Back returns to the choice it cleared.
+    ns.record(false);
   }));
   $('aboutButton').addEventListener('click', () => ns.serial(() => ns.notice(ns.k7.Calculator.about().text)));
 })(window.K7Page);

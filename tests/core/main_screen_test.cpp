@@ -66,6 +66,7 @@ TEST_P(MainScreenCase, Shows) {
     EXPECT_EQ(screen.AlternativesEnabled, c.Tools);
     EXPECT_EQ(screen.CopyRegistersEnabled, c.Tools);
     EXPECT_EQ(screen.BaudEnabled, c.Tools);
+    EXPECT_EQ(screen.CanEnabled, c.Tools);
     // Every field is filled with a choice, and none is without one.
     for (const auto* field : {&screen.Synr, &screen.Refdv, &screen.Postdiv, &screen.Vco,
                               &screen.Refclk, &screen.LockTime}) {

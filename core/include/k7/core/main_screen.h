@@ -35,6 +35,7 @@ struct MainScreen {
     bool AlternativesEnabled = false;
     bool CopyRegistersEnabled = false;
     bool BaudEnabled = false;
+    bool CanEnabled = false;
 };
 
 MainScreen MakeMainScreen(const Calculator& calc);

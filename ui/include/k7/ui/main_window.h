@@ -25,6 +25,7 @@ namespace k7::ui {
 class MessagePresenter;
 class AddOscillatorDialog;
 class AlternativesWindow;
+class CanWindow;
 class LimitsWindow;
 
 class MainWindow : public QWidget {
@@ -60,6 +61,7 @@ public:
     QAction* DecodeAction() const { return decodeAction_; }
     QAction* BaudAction() const { return baudAction_; }
     QAction* LimitsAction() const { return limitsAction_; }
+    QAction* CanAction() const { return canAction_; }
     QMenu* BusMenu() const { return busMenu_; }
     // The alternatives window once it has been opened; it stays open beside
     // this one and follows its choice.
@@ -67,6 +69,9 @@ public:
     // The expert-limits tool once it has been opened; it follows this
     // window's family and oscillator while it is open.
     LimitsWindow* Limits() const { return limits_; }
+    // The CAN bit-timing window once it has been opened; it follows this
+    // window's choice while it is open.
+    CanWindow* Can() const { return can_; }
 
 protected:
     bool event(QEvent* event) override;
@@ -88,6 +93,7 @@ private:
     void DecodeRegisterBytes();
     void ShowBaudRates();
     void ShowLimits();
+    void ShowCanTiming();
     void ShowOscillatorInLimits();
     void ShowChoiceInAlternatives();
     void ShowPictures();
@@ -119,10 +125,12 @@ private:
     QAction* decodeAction_;
     QAction* baudAction_;
     QAction* limitsAction_;
+    QAction* canAction_;
     QMenu* busMenu_;
     QLabel* status_;
     AlternativesWindow* alternatives_ = nullptr; // a child, made at the first opening
     LimitsWindow* limits_ = nullptr;             // the same
+    CanWindow* can_ = nullptr;                   // the same
     qreal picturesRatio_ = 0; // the device pixel ratio the pictures were made for
 };
 

@@ -268,6 +268,11 @@ TEST_F(FacesTest, ToolPrintsTheModelsTexts) {
         std::set<std::string> leftOut;
         if (state.Tool == "answer") {
             shown = Answer(state);
+            // The window's red field, its words and its tools: the tool
+            // prints what the choice does to the field (colour) instead.
+            leftOut = {
+                "fdiv red",     "fdiv words", "alternatives enabled", "copy registers enabled",
+                "baud enabled", "can enabled"};
         } else if (state.Tool == "decode") {
             shown = Decode(state);
             // A window's fields and table: the tool has none of them, and
@@ -326,8 +331,10 @@ TEST_F(FacesTest, ToolPrintsTheModelsTexts) {
             }
         } else {
             // Not printed by the tool: a find over no candidate list (its
-            // empty --oscillators is a usage error), and the store, which has
-            // no model yet.
+            // empty --oscillators is a usage error); About and the copy's
+            // confirmation, which are the windows'; and the page's store (the
+            // tool's is the custom file, whose refusals are the store's own
+            // texts).
             continue;
         }
         ++compared;

@@ -1,14 +1,19 @@
 // SPDX-License-Identifier: MIT
 #include "face_model.h"
 
+#include "k7/core/about_screen.h"
 #include "k7/core/alternatives_screen.h"
 #include "k7/core/baud_screen.h"
 #include "k7/core/calculator.h"
 #include "k7/core/can_screen.h"
+#include "k7/core/copy_screen.h"
 #include "k7/core/decode_screen.h"
 #include "k7/core/family.h"
 #include "k7/core/find_screen.h"
 #include "k7/core/limits_screen.h"
+#include "k7/core/main_screen.h"
+#include "k7/core/store_screen.h"
+#include "k7/version.h"
 
 #include <fstream>
 #include <sstream>
@@ -77,20 +82,66 @@ std::pair<std::string, RegisterSettingsView> Choose(Calculator& calc, const Face
     return {Joined(chosen.Notices), view};
 }
 
+std::string YesNo(bool flag) {
+    return flag ? "yes" : "no";
+}
+
+// The main window's answer. `colour` is what k7pll says the choice does to
+// the FDIV field (white, red, unchanged); `fdiv red` whether the field is
+// red after the choices in turn.
 Texts AnswerTexts(const FaceState& state) {
     Calculator calc;
     const auto [notices, view] = Choose(calc, state);
-    Texts texts{{"oscillator notices", notices}};
-    texts.insert(texts.end(), {{"syn", view.SynText},
-                               {"ref", view.RefText},
-                               {"post", view.PostText},
-                               {"fvco", view.FvcoText},
-                               {"fref", view.FrefText},
-                               {"lock", view.LockTimeText},
-                               {"fdiv", view.FdivText},
-                               {"colour", std::string(FdivColourName(view.FdivColour))},
-                               {"notice", view.Notice}});
-    return texts;
+    const auto screen = MakeMainScreen(calc);
+    return {{"oscillator notices", notices},
+            {"syn", screen.Synr},
+            {"ref", screen.Refdv},
+            {"post", screen.Postdiv},
+            {"fvco", screen.Vco},
+            {"fref", screen.Refclk},
+            {"lock", screen.LockTime},
+            {"fdiv", screen.Fdiv},
+            {"colour", std::string(FdivColourName(view.FdivColour))},
+            {"fdiv red", YesNo(screen.FdivRed)},
+            {"fdiv words", screen.FdivWords},
+            {"notice", screen.Notice},
+            {"alternatives enabled", YesNo(screen.AlternativesEnabled)},
+            {"copy registers enabled", YesNo(screen.CopyRegistersEnabled)},
+            {"baud enabled", YesNo(screen.BaudEnabled)},
+            {"can enabled", YesNo(screen.CanEnabled)}};
+}
+
+Texts AboutTexts() {
+    const auto screen = MakeAboutScreen(kVersion);
+    return {{"caption", screen.Caption}, {"title", screen.Title}, {"text", screen.Text}};
+}
+
+// What a copy says on the main window's choice.
+Texts CopyTexts(const FaceState& state) {
+    Calculator calc;
+    Choose(calc, state);
+    const auto screen = MakeCopyScreen(calc, "");
+    // The link's confirmation holds the page's own address, which only the
+    // page knows.
+    return {{"registers copied", screen.RegistersCopied},
+            {"registers in a box", screen.RegistersInBox}};
+}
+
+// The page's store holding the bytes of the state, and what add says of it.
+Texts StoreTexts(const FaceState& state) {
+    Calculator calc;
+    calc.SetFamily(FamilyOf(state));
+    const auto& hex = state.Value("stored");
+    std::vector<unsigned char> bytes;
+    for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
+        bytes.push_back(static_cast<unsigned char>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+    }
+    calc.SetStoredBytes(bytes);
+    StoredRecord stored;
+    stored.Length = bytes.size();
+    stored.Tail = bytes;
+    const auto screen = MakeStoreScreen(calc, stored);
+    return {{"count", screen.Count}, {"add refused", screen.AddRefused}};
 }
 
 Texts DecodeTexts(const FaceState& state) {
@@ -350,6 +401,15 @@ Texts ModelTexts(const FaceState& state) {
     if (state.Tool == "limits") {
         return LimitsTexts(state);
     }
+    if (state.Tool == "about") {
+        return AboutTexts();
+    }
+    if (state.Tool == "copy") {
+        return CopyTexts(state);
+    }
+    if (state.Tool == "store") {
+        return StoreTexts(state);
+    }
     if (state.Tool == "alternatives") {
         return AlternativesTexts(state);
     }
@@ -358,11 +418,6 @@ Texts ModelTexts(const FaceState& state) {
     }
     if (state.Tool == "can") {
         return CanTexts(state);
-    }
-    // The store has no screen model yet: each face still words its texts
-    // itself, so there is nothing to set them against.
-    if (state.Tool == "store") {
-        return {};
     }
     throw std::runtime_error(state.Name + ": no model for the tool " + state.Tool);
 }

@@ -15,7 +15,7 @@ namespace k7::faces {
 
 struct FaceState {
     std::string Name;
-    std::string Tool; // answer, decode, find, limits, store
+    std::string Tool; // answer, about, copy, alternatives, baud, decode, find, limits, can, store
     std::map<std::string, std::string, std::less<>> Values;
 
     // The input named `key`; a state that lacks it is a fault of the table.
@@ -32,8 +32,7 @@ std::vector<FaceState> ReadFaceStates();
 // Field and text, in the order the face shows them.
 using Texts = std::vector<std::pair<std::string, std::string>>;
 
-// What the core's screen models give for the state; nothing for a tool
-// whose model is still to come (the store).
+// What the core's screen models give for the state.
 Texts ModelTexts(const FaceState& state);
 
 // One line per field the face shows differently from the model, naming the

@@ -23,6 +23,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -114,11 +115,26 @@ struct Window {
         for (const auto& [field, name] : fields) {
             shown.emplace_back(field, Text(Child<QLineEdit>(&form, name)->text()));
         }
-        const QColor background = k7test::ShownBackground(Child<QLineEdit>(&form, "fdivField"));
-        shown.emplace_back("colour", background == QColor(255, 0, 0) ? "red"
-                                     : background == QColor(255, 255, 255)
-                                         ? "white"
-                                         : Text(background.name()));
+        auto* fdiv = Child<QLineEdit>(&form, "fdivField");
+        const QColor background = k7test::ShownBackground(fdiv);
+        shown.emplace_back("fdiv red", background == QColor(255, 0, 0) ? "yes"
+                                       : background == QColor(255, 255, 255)
+                                           ? "no"
+                                           : Text(background.name()));
+        // A plain field's tooltip says what the field is, in the window's
+        // own words; red or N/A on red, why.
+        shown.emplace_back("fdiv words",
+                           fdiv->toolTip() == k7::ui::OutputMeaning(fdiv->objectName())
+                               ? std::string()
+                               : Text(fdiv->toolTip()));
+        const std::pair<const char*, QAction*> tools[] = {
+            {"alternatives enabled", form.AlternativesAction()},
+            {"copy registers enabled", form.CopyRegistersAction()},
+            {"baud enabled", form.BaudAction()},
+            {"can enabled", form.CanAction()}};
+        for (const auto& [field, action] : tools) {
+            shown.emplace_back(field, action->isEnabled() ? "yes" : "no");
+        }
         shown.emplace_back("notice", Joined(presenter.Texts()));
         return shown;
     }
@@ -243,6 +259,12 @@ struct Window {
         return shown;
     }
 
+    Texts Copy(const FaceState& state) {
+        Choose(state);
+        form.CopyRegistersAction()->trigger();
+        return {{"registers copied", Text(Child<QLabel>(&form, "statusLine")->text())}};
+    }
+
     Texts Alternatives(const FaceState& state) {
         Choose(state);
         form.AlternativesAction()->trigger();
@@ -326,6 +348,27 @@ struct Window {
     }
 };
 
+// The caption, and the About box as the real box shows it.
+Texts About() {
+    k7::ui::BoxPresenter boxes;
+    k7::ui::CalculatorWindows windows{boxes};
+    Texts shown{{"caption", Text(windows.main.windowTitle())}};
+    windows.main.show();
+    const bool ran = k7test::RunInModal<QMessageBox>(
+        [&] {
+            QTest::mouseClick(Child<QPushButton>(&windows.main, "aboutButton"), Qt::LeftButton);
+        },
+        [&](QMessageBox* box) {
+            shown.emplace_back("title", Text(box->windowTitle()));
+            shown.emplace_back("text", Text(box->text()));
+            box->accept();
+        });
+    if (!ran) {
+        shown.emplace_back("box", "did not open");
+    }
+    return shown;
+}
+
 // The CAN tool's status line shows the message, else the summary: the
 // window and the page each say so, the model gives both.
 void StatusLineOf(const Texts& model, Texts& shown, std::set<std::string>& leftOut) {
@@ -352,20 +395,31 @@ void FacesTest::windowShowsTheModelsTexts() {
     try {
         for (const auto& state : k7::faces::ReadFaceStates()) {
             const auto model = k7::faces::ModelTexts(state);
-            if (model.empty()) {
-                continue; // the expert limits and the store: no model yet
-            }
             const k7test::ScratchDir dir; // no custom oscillators
-            Window w(state);
             Texts shown;
             std::set<std::string> leftOut;
+            if (state.Tool == "about") {
+                shown = About();
+                for (const auto& d : k7::faces::Drifts(state, "the window", model, shown)) {
+                    drifts << QString::fromStdString(d);
+                }
+                continue;
+            }
+            Window w(state);
             if (state.Tool == "answer") {
                 shown = w.Answer(state);
-                // A field the answer leaves unchanged keeps what it showed;
-                // which colour that is, no model says yet.
-                if (k7::faces::TextOf(model, "colour") == "unchanged") {
-                    leftOut.insert("colour");
-                }
+                // What one choice does to the field, as k7pll says it: the
+                // window shows what the choices in turn leave.
+                leftOut = {"colour"};
+            } else if (state.Tool == "copy") {
+                shown = w.Copy(state);
+                // The window's clipboard is always there.
+                leftOut = {"registers in a box"};
+            } else if (state.Tool == "store") {
+                // The window's store is the custom file, whose refusals are
+                // the store's own texts: the store's screen model is the
+                // page's.
+                continue;
             } else if (state.Tool == "decode") {
                 shown = w.Decode(state);
             } else if (state.Tool == "find") {

@@ -150,6 +150,35 @@ async function pick(page, list, text) {
   await page.select(list, value);
 }
 
+// The page's record of the user's oscillators in IndexedDB: written when
+// `value` is given (an array of bytes, or anything else to store as it is),
+// else read (bytes as an array, null for none).
+function storeRecord(page, value) {
+  return page.evaluate((value) => new Promise((resolve, reject) => {
+    const open = indexedDB.open('k7pll', 1);
+    open.onupgradeneeded = () => open.result.createObjectStore('files');
+    open.onerror = () => reject(open.error);
+    open.onsuccess = () => {
+      const tx = open.result.transaction('files', 'readwrite');
+      const table = tx.objectStore('files');
+      let result = null;
+      if (value !== undefined) {
+        table.put(Array.isArray(value) ? Uint8Array.from(value) : value, 'myosc.cfg');
+      } else {
+        const get = table.get('myosc.cfg');
+        get.onsuccess = () => {
+          result = get.result instanceof Uint8Array ? Array.from(get.result) : get.result === undefined ? null : get.result;
+        };
+      }
+      tx.oncomplete = () => {
+        open.result.close();
+        resolve(result);
+      };
+      tx.onerror = () => reject(tx.error);
+    };
+  }), value);
+}
+
 function k7pll(...args) {
   return execFileSync(k7pllPath, args, { encoding: 'latin1' });
 }
@@ -160,6 +189,6 @@ function k7pllRegisters(family, osc, bus) {
 }
 
 module.exports = {
-  launch, openPage, noticeText, dismissNotice, fields, busItems, busSelected, pick, pickBus, k7pll, k7pllRegisters,
-  k7pllPath, pagePath, pageUrl, root,
+  launch, openPage, noticeText, dismissNotice, fields, busItems, busSelected, pick, pickBus, storeRecord, k7pll,
+  k7pllRegisters, k7pllPath, pagePath, pageUrl, root,
 };

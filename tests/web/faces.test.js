@@ -10,7 +10,9 @@ const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
 const { execFileSync } = require('node:child_process');
-const { launch, openPage, dismissNotice, fields, pick, k7pllPath, root } = require('./browser.js');
+const {
+  launch, openPage, dismissNotice, fields, pick, storeRecord, k7pllPath, root,
+} = require('./browser.js');
 
 const modelProgram = process.env.K7_FACE_MODEL ||
   path.join(path.dirname(k7pllPath), '..', 'tests', 'faces', 'print_model_texts');
@@ -84,8 +86,40 @@ async function answer(page, state) {
   const f = await fields(page);
   Object.assign(shown, {
     syn: f.syn, ref: f.ref, post: f.post, fvco: f.fvco, fref: f.fref, lock: f.lock, fdiv: f.fdiv,
-    colour: f.red ? 'red' : 'white', notice: notices.join('\n'),
+    'fdiv red': f.red ? 'yes' : 'no', notice: notices.join('\n'),
   });
+  shown['fdiv words'] = await page.$eval('#fdivWarning', (e) => (e.hidden ? '' : e.textContent));
+  for (const [field, id] of [['alternatives enabled', 'alternativesButton'],
+    ['copy registers enabled', 'copyCButton'], ['baud enabled', 'baudButton']]) {
+    shown[field] = (await page.$eval('#' + id, (e) => e.disabled)) ? 'no' : 'yes';
+  }
+  return shown;
+}
+
+async function about(page) {
+  const shown = { caption: await page.title() };
+  await page.click('#aboutButton');
+  await page.waitForSelector('#noticeDialog[open]');
+  shown.title = await text(page, 'noticeCaption');
+  shown.text = await dismissNotice(page);
+  return shown;
+}
+
+async function copy(page, state) {
+  await choose(page, state);
+  await page.click('#copyCButton');
+  await page.waitForFunction(() => document.getElementById('linkStatus').textContent !== '');
+  return { 'registers copied': await text(page, 'linkStatus') };
+}
+
+// The page opened on a store that holds the state's bytes; add refused.
+async function store(page, state) {
+  await page.waitForFunction(() => document.getElementById('storedCount').textContent !== '');
+  const shown = { count: await text(page, 'storedCount') };
+  await page.click('#addOscButton');
+  await typeInto(page, '#newOscEdit', state.values.add);
+  await page.click('#addOk');
+  shown['add refused'] = await dismissNotice(page);
   return shown;
 }
 
@@ -337,6 +371,13 @@ function drifts(state, model, shown, leftOut) {
 // Texts of the models that the page does not show at all; each is a
 // difference from the window, which shows them.
 const LEFT_OUT = {
+  // What one choice does to the field, as k7pll says it: the page shows
+  // what the choices in turn leave. Its CAN section follows the choice
+  // itself, with no control a choice enables.
+  answer: ['colour', 'can enabled'],
+  // Shown only where the browser offers no clipboard, as the page's own
+  // tests check.
+  copy: ['registers in a box'],
   // No placeholders (its labels word the fields instead) and no table
   // headers (its lines are a list of terms).
   decode: ['osc placeholder', 'byte placeholder', 'header 1', 'header 2'],
@@ -355,20 +396,18 @@ test('the page shows the screen models\' texts', async () => {
   for (const state of readStates()) {
     const model = models[state.name];
     assert.ok(model, `the model program knows ${state.name}`);
-    const read = { answer, alternatives, baud, decode, find, limits, can }[state.tool];
-    // The store has no model yet.
-    if (!read) {
-      continue;
-    }
+    const read = { answer, about, copy, store, alternatives, baud, decode, find, limits, can }[state.tool];
+    assert.ok(read, `the page has a reader for ${state.tool}`);
     const context = await browser.createBrowserContext();
+    if (state.values.stored !== undefined) {
+      const seed = await openPage(context);
+      await storeRecord(seed.page, Array.from(Buffer.from(state.values.stored, 'hex')));
+      await seed.page.close();
+    }
+    await context.overridePermissions('file://', ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
     const { page, outside, errors } = await openPage(context);
     page.setDefaultTimeout(5000);
     const leftOut = new Set(LEFT_OUT[state.tool] || []);
-    // A field the answer leaves unchanged keeps what it showed; which
-    // colour that is, no model says yet.
-    if (model.colour === 'unchanged') {
-      leftOut.add('colour');
-    }
     const shown = await read(page, state);
     // The CAN tool's status line shows the message, else the summary: the
     // window and the page each say so, the model gives both.

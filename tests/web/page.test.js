@@ -11,6 +11,7 @@ const os = require('node:os');
 const path = require('node:path');
 const {
   launch, openPage, noticeText, dismissNotice, fields, k7pll, k7pllRegisters, root, busItems, busSelected, pick, pickBus,
+  storeRecord,
 } = require('./browser.js');
 
 let browser;
@@ -46,35 +47,6 @@ function floats(...values) {
   const b = Buffer.alloc(values.length * 4);
   values.forEach((v, i) => b.writeFloatLE(v, i * 4));
   return b;
-}
-
-// The page's record of the user's oscillators in IndexedDB: written when
-// `value` is given (an array of bytes, or anything else to store as it is),
-// else read (bytes as an array, null for none).
-function storeRecord(page, value) {
-  return page.evaluate((value) => new Promise((resolve, reject) => {
-    const open = indexedDB.open('k7pll', 1);
-    open.onupgradeneeded = () => open.result.createObjectStore('files');
-    open.onerror = () => reject(open.error);
-    open.onsuccess = () => {
-      const tx = open.result.transaction('files', 'readwrite');
-      const table = tx.objectStore('files');
-      let result = null;
-      if (value !== undefined) {
-        table.put(Array.isArray(value) ? Uint8Array.from(value) : value, 'myosc.cfg');
-      } else {
-        const get = table.get('myosc.cfg');
-        get.onsuccess = () => {
-          result = get.result instanceof Uint8Array ? Array.from(get.result) : get.result === undefined ? null : get.result;
-        };
-      }
-      tx.oncomplete = () => {
-        open.result.close();
-        resolve(result);
-      };
-      tx.onerror = () => reject(tx.error);
-    };
-  }), value);
 }
 
 async function storedBytes(page) {

@@ -30,6 +30,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <optional>
 
 namespace {
 
@@ -395,40 +396,39 @@ void FacesTest::windowShowsTheModelsTexts() {
     try {
         for (const auto& state : k7::faces::ReadFaceStates()) {
             const auto model = k7::faces::ModelTexts(state);
-            const k7test::ScratchDir dir; // no custom oscillators
-            Texts shown;
-            std::set<std::string> leftOut;
-            if (state.Tool == "about") {
-                shown = About();
-                for (const auto& d : k7::faces::Drifts(state, "the window", model, shown)) {
-                    drifts << QString::fromStdString(d);
-                }
-                continue;
-            }
-            Window w(state);
-            if (state.Tool == "answer") {
-                shown = w.Answer(state);
-                // What one choice does to the field, as k7pll says it: the
-                // window shows what the choices in turn leave.
-                leftOut = {"colour"};
-            } else if (state.Tool == "copy") {
-                shown = w.Copy(state);
-                // The window's clipboard is always there.
-                leftOut = {"registers in a box"};
-            } else if (state.Tool == "store") {
+            if (state.Tool == "store") {
                 // The window's store is the custom file, whose refusals are
                 // the store's own texts: the store's screen model is the
                 // page's.
                 continue;
+            }
+            const k7test::ScratchDir dir; // no custom oscillators
+            std::optional<Window> w;
+            if (state.Tool != "about") {
+                w.emplace(state);
+            }
+            Texts shown;
+            std::set<std::string> leftOut;
+            if (state.Tool == "about") {
+                shown = About();
+            } else if (state.Tool == "answer") {
+                shown = w->Answer(state);
+                // What one choice does to the field, as k7pll says it: the
+                // window shows what the choices in turn leave.
+                leftOut = {"colour"};
+            } else if (state.Tool == "copy") {
+                shown = w->Copy(state);
+                // The window's clipboard is always there.
+                leftOut = {"registers in a box"};
             } else if (state.Tool == "decode") {
-                shown = w.Decode(state);
+                shown = w->Decode(state);
             } else if (state.Tool == "find") {
-                shown = w.Find(state);
+                shown = w->Find(state);
                 // The word that picks a row: the window's button says
                 // "Select" in its own words, the page's rows the model's.
                 leftOut = {"choose"};
             } else if (state.Tool == "alternatives") {
-                shown = w.Alternatives(state);
+                shown = w->Alternatives(state);
                 // The window names no row apart from its cells, and paints
                 // the picture's words, which are not read back here.
                 for (const auto& [field, text] : model) {
@@ -440,12 +440,12 @@ void FacesTest::windowShowsTheModelsTexts() {
                     }
                 }
             } else if (state.Tool == "baud") {
-                shown = w.Baud(state);
+                shown = w->Baud(state);
             } else if (state.Tool == "can") {
-                shown = w.Can(state);
+                shown = w->Can(state);
                 StatusLineOf(model, shown, leftOut);
             } else if (state.Tool == "limits") {
-                shown = w.Limits(state);
+                shown = w->Limits(state);
                 // The window's list shows each entry whole; the page shows
                 // its bus clock and breaches apart.
                 leftOut = {"chosen bus", "chosen breaches"};
@@ -457,7 +457,13 @@ void FacesTest::windowShowsTheModelsTexts() {
     } catch (const std::exception& e) {
         QFAIL(e.what());
     }
-    QVERIFY2(drifts.isEmpty(), qPrintable(drifts.join(QLatin1Char('\n'))));
+    // One line each, whole: a failure message is cut short.
+    for (const QString& drift : drifts) {
+        qWarning("%s", qPrintable(drift));
+    }
+    QVERIFY2(drifts.isEmpty(),
+             "the window shows texts otherwise than the model: the warnings above "
+             "name each");
 }
 
 K7_UI_TEST_MAIN(FacesTest)

@@ -36,6 +36,10 @@ std::vector<std::string> Split(std::string_view text, char at) {
     }
 }
 
+char SeparatorOf(const FaceState& state) {
+    return state.Separator();
+}
+
 McuFamily FamilyOf(const FaceState& state) {
     const auto family = FamilyFromName(state.Value("family"));
     if (!family) {
@@ -90,7 +94,7 @@ std::string YesNo(bool flag) {
 // the FDIV field (white, red, unchanged); `fdiv red` whether the field is
 // red after the choices in turn.
 Texts AnswerTexts(const FaceState& state) {
-    Calculator calc;
+    Calculator calc(SeparatorOf(state));
     const auto [notices, view] = Choose(calc, state);
     const auto screen = MakeMainScreen(calc);
     return {{"oscillator notices", notices},
@@ -118,7 +122,7 @@ Texts AboutTexts() {
 
 // What a copy says on the main window's choice.
 Texts CopyTexts(const FaceState& state) {
-    Calculator calc;
+    Calculator calc(SeparatorOf(state));
     Choose(calc, state);
     const auto screen = MakeCopyScreen(calc, "");
     // The link's confirmation holds the page's own address, which only the
@@ -129,7 +133,7 @@ Texts CopyTexts(const FaceState& state) {
 
 // The page's store holding the bytes of the state, and what add says of it.
 Texts StoreTexts(const FaceState& state) {
-    Calculator calc;
+    Calculator calc(SeparatorOf(state));
     calc.SetFamily(FamilyOf(state));
     const auto& hex = state.Value("stored");
     std::vector<unsigned char> bytes;
@@ -145,7 +149,7 @@ Texts StoreTexts(const FaceState& state) {
 }
 
 Texts DecodeTexts(const FaceState& state) {
-    const Calculator calc;
+    const Calculator calc(SeparatorOf(state));
     const auto screen =
         MakeDecodeScreen(calc, {FamilyOf(state), state.Value("osc"), state.Value("synr"),
                                 state.Value("refdv"), state.Value("postdiv")});
@@ -164,7 +168,7 @@ Texts DecodeTexts(const FaceState& state) {
 }
 
 Texts FindTexts(const FaceState& state) {
-    Calculator calc;
+    Calculator calc(SeparatorOf(state));
     calc.SetFamily(FamilyOf(state));
     FindFields fields{state.Value("bus"), state.Value("tolerance"), {}};
     for (const auto& list : state.Items("lists")) {
@@ -207,7 +211,7 @@ LimitsFields LimitsFieldsOfState(const FaceState& state) {
 }
 
 Texts LimitsTexts(const FaceState& state) {
-    Calculator calc;
+    Calculator calc(SeparatorOf(state));
     calc.SetFamily(FamilyOf(state));
     if (const auto chosen = calc.ChooseOscillator(state.Value("osc")); chosen.Error) {
         throw std::runtime_error(state.Name + ": " + *chosen.Error);
@@ -245,7 +249,7 @@ Texts LimitsTexts(const FaceState& state) {
 // The tool at the main window's choice, its fields as it opens but for the
 // bit rate.
 Texts CanTexts(const FaceState& state) {
-    Calculator calc;
+    Calculator calc(SeparatorOf(state));
     calc.SetFamily(FamilyOf(state));
     if (const auto chosen = calc.ChooseOscillator(state.Value("osc")); chosen.Error) {
         throw std::runtime_error(state.Name + ": " + *chosen.Error);
@@ -283,7 +287,7 @@ Texts CanTexts(const FaceState& state) {
 
 // The tool on the main window's choice, in the order it opens with.
 Texts AlternativesTexts(const FaceState& state) {
-    Calculator calc;
+    Calculator calc(SeparatorOf(state));
     Choose(calc, state);
     const auto screen = MakeAlternativesScreen(calc, {});
     Texts texts{{"heading", screen.Heading}};
@@ -324,7 +328,7 @@ Texts AlternativesTexts(const FaceState& state) {
 
 // The tool on the main window's choice, with the fields it opens with.
 Texts BaudTexts(const FaceState& state) {
-    Calculator calc;
+    Calculator calc(SeparatorOf(state));
     Choose(calc, state);
     const auto screen = MakeBaudScreen(calc, DefaultBaudFields());
     Texts texts{{"title", screen.Title}, {"bus label", screen.BusLabel}, {"bus", screen.BusClock}};
@@ -351,9 +355,14 @@ const std::string& FaceState::Value(std::string_view key) const {
     return found->second;
 }
 
+char FaceState::Separator() const {
+    const auto found = Values.find("sep");
+    return found == Values.end() || found->second.empty() ? '.' : found->second.front();
+}
+
 std::vector<std::string> FaceState::Items(std::string_view key) const {
     const auto& value = Value(key);
-    return value.empty() ? std::vector<std::string>{} : Split(value, ',');
+    return value.empty() ? std::vector<std::string>{} : Split(value, ' ');
 }
 
 std::vector<FaceState> ReadFaceStates(const std::string& path) {

@@ -20,7 +20,9 @@ struct FaceState {
 
     // The input named `key`; a state that lacks it is a fault of the table.
     const std::string& Value(std::string_view key) const;
-    // A comma-separated input, item by item (none for an empty one).
+    // The decimal separator of the face's locale, '.' unless sep= says.
+    char Separator() const;
+    // A blank-separated input, item by item (none for an empty one).
     std::vector<std::string> Items(std::string_view key) const;
 };
 

@@ -349,6 +349,19 @@ struct Window {
     }
 };
 
+// The locale of a state, for the window's whole life: one whose decimal
+// separator is ',' where the state names it; the tests' own after.
+struct LocaleScope {
+    explicit LocaleScope(const FaceState& state) {
+        if (state.Separator() == ',') {
+            QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        }
+    }
+    ~LocaleScope() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+    LocaleScope(const LocaleScope&) = delete;
+    LocaleScope& operator=(const LocaleScope&) = delete;
+};
+
 // The caption, and the About box as the real box shows it.
 Texts About() {
     k7::ui::BoxPresenter boxes;
@@ -403,6 +416,7 @@ void FacesTest::windowShowsTheModelsTexts() {
                 continue;
             }
             const k7test::ScratchDir dir; // no custom oscillators
+            const LocaleScope locale(state);
             std::optional<Window> w;
             if (state.Tool != "about") {
                 w.emplace(state);

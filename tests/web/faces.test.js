@@ -203,8 +203,9 @@ async function find(page, state) {
 const LIMITS = [['VCO range', 'vco', 'limitsVco'], ['Reference range', 'ref', 'limitsRef'], ['Bus range', 'bus', 'limitsBus']];
 
 async function limits(page, state) {
+  const filled = await marks(page, 'k7:bus-list-filled');
   await pick(page, '#oscList', state.values.osc);
-  await settle(page, 'k7:bus-list-filled', 0);
+  await settle(page, 'k7:bus-list-filled', filled);
   await page.click('#limitsDetails summary');
   for (const [, key, id] of LIMITS) {
     const [min, max = ''] = state.values[key].split(':');
@@ -309,8 +310,9 @@ async function alternatives(page, state) {
 }
 
 async function can(page, state) {
+  const filled = await marks(page, 'k7:bus-list-filled');
   await pick(page, '#oscList', state.values.osc);
-  await settle(page, 'k7:bus-list-filled', 0);
+  await settle(page, 'k7:bus-list-filled', filled);
   const drawn = await marks(page, 'k7:fields-drawn');
   await pick(page, '#busList', state.values.bus);
   await settle(page, 'k7:fields-drawn', drawn);
@@ -412,7 +414,14 @@ test('the page shows the screen models\' texts', async () => {
     const { page, outside, errors } = await openPage(context);
     page.setDefaultTimeout(5000);
     const leftOut = new Set(LEFT_OUT[state.tool] || []);
-    const shown = await read(page, state);
+    let shown;
+    try {
+      shown = await read(page, state);
+    } catch (e) {
+      found.push(`state ${state.name}, the page: ${e.message}`);
+      await context.close();
+      continue;
+    }
     // The CAN tool's status line shows the message, else the summary: the
     // window and the page each say so, the model gives both.
     if ('status line' in shown) {
@@ -422,8 +431,8 @@ test('the page shows the screen models\' texts', async () => {
       leftOut.add(message ? 'summary' : 'message');
     }
     found.push(...drifts(state, model, shown, leftOut));
-    assert.deepEqual(outside, [], 'the page requested something outside its own files');
-    assert.deepEqual(errors, [], 'script errors');
+    assert.deepEqual(outside, [], `state ${state.name}: the page requested something outside its own files`);
+    assert.deepEqual(errors, [], `state ${state.name}: script errors`);
     await context.close();
   }
   assert.deepEqual(found, []);

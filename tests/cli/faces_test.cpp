@@ -32,6 +32,25 @@ std::string Notices(const std::string& err) {
     return notices;
 }
 
+// The cells of a tsv output as the model names them, "row 1 Bus MHz": each
+// of the tool's columns under the model's header in `headers`; a column
+// not there is the tool's alone.
+Texts RowsUnder(const std::map<std::string, std::string>& headers, const std::string& tsv) {
+    Texts shown;
+    const auto lines = Lines(tsv);
+    const auto columns = lines.empty() ? std::vector<std::string>{} : Fields(lines.front());
+    const auto rows = TsvRows(tsv);
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        for (std::size_t c = 0; c < columns.size() && c < rows[row].size(); ++c) {
+            if (const auto header = headers.find(columns[c]); header != headers.end()) {
+                shown.emplace_back("row " + std::to_string(row + 1) + " " + header->second,
+                                   rows[row][c]);
+            }
+        }
+    }
+    return shown;
+}
+
 // The tool has no earlier choice: a run of registers is for the last bus
 // clock of the state, with its own oscillator notices.
 Texts Answer(const FaceState& state) {
@@ -108,18 +127,7 @@ Texts Find(const FaceState& state, const std::string& noCustomFile) {
         {"index", "Bus #"},        {"synr", "SYNR"},         {"refdv", "REFDV"},
         {"postdiv", "POSTDIV"},    {"error_hz", "Error Hz"}, {"error_ppm", "Error ppm"},
         {"fvco", "VCO MHz"},       {"fref", "REFCLK MHz"}};
-    Texts shown;
-    const auto lines = Lines(r.out);
-    const auto columns = lines.empty() ? std::vector<std::string>{} : Fields(lines.front());
-    const auto rows = TsvRows(r.out);
-    for (std::size_t row = 0; row < rows.size(); ++row) {
-        for (std::size_t c = 0; c < columns.size() && c < rows[row].size(); ++c) {
-            if (const auto header = headers.find(columns[c]); header != headers.end()) {
-                shown.emplace_back("row " + std::to_string(row + 1) + " " + header->second,
-                                   rows[row][c]);
-            }
-        }
-    }
+    auto shown = RowsUnder(headers, r.out);
     const std::string prefix = "k7pll: ";
     auto note = r.err.rfind(prefix, 0) == 0 ? r.err.substr(prefix.size()) : r.err;
     if (!note.empty() && note.back() == '\n') {
@@ -183,19 +191,7 @@ Texts Can(const FaceState& state) {
                                                      {"sample_point", "Sample point (%)"},
                                                      {"tolerance", "Tolerance (%)"},
                                                      {"within", "Within"}};
-    Texts shown;
-    const auto lines = Lines(r.out);
-    const auto columns = lines.empty() ? std::vector<std::string>{} : Fields(lines.front());
-    const auto rows = TsvRows(r.out);
-    for (std::size_t row = 0; row < rows.size(); ++row) {
-        for (std::size_t c = 0; c < columns.size() && c < rows[row].size(); ++c) {
-            if (const auto header = headers.find(columns[c]); header != headers.end()) {
-                shown.emplace_back("row " + std::to_string(row + 1) + " " + header->second,
-                                   rows[row][c]);
-            }
-        }
-    }
-    return shown;
+    return RowsUnder(headers, r.out);
 }
 
 // The rows of the tsv form under the model's headers.
@@ -217,19 +213,7 @@ Texts Alternatives(const FaceState& state) {
                                                      {"lock", "Lock us"},
                                                      {"vco_margin", "VCO margin %"},
                                                      {"ref_margin", "REFCLK margin %"}};
-    Texts shown;
-    const auto lines = Lines(r.out);
-    const auto columns = lines.empty() ? std::vector<std::string>{} : Fields(lines.front());
-    const auto rows = TsvRows(r.out);
-    for (std::size_t row = 0; row < rows.size(); ++row) {
-        for (std::size_t c = 0; c < columns.size() && c < rows[row].size(); ++c) {
-            if (const auto header = headers.find(columns[c]); header != headers.end()) {
-                shown.emplace_back("row " + std::to_string(row + 1) + " " + header->second,
-                                   rows[row][c]);
-            }
-        }
-    }
-    return shown;
+    return RowsUnder(headers, r.out);
 }
 
 // The rows of the tsv form under the model's headers.
@@ -241,19 +225,7 @@ Texts Baud(const FaceState& state) {
                                                      {"divisor", "Divisor"},
                                                      {"actual", "Actual (baud)"},
                                                      {"error", "Error (%)"}};
-    Texts shown;
-    const auto lines = Lines(r.out);
-    const auto columns = lines.empty() ? std::vector<std::string>{} : Fields(lines.front());
-    const auto rows = TsvRows(r.out);
-    for (std::size_t row = 0; row < rows.size(); ++row) {
-        for (std::size_t c = 0; c < columns.size() && c < rows[row].size(); ++c) {
-            if (const auto header = headers.find(columns[c]); header != headers.end()) {
-                shown.emplace_back("row " + std::to_string(row + 1) + " " + header->second,
-                                   rows[row][c]);
-            }
-        }
-    }
-    return shown;
+    return RowsUnder(headers, r.out);
 }
 
 class FacesTest : public TempDirTest {};

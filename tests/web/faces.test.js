@@ -123,6 +123,26 @@ async function store(page, state) {
   return shown;
 }
 
+const columnName = (header) => header || 'mark';
+
+// A table's headers and cells as the model names them ("header 2", "row 1
+// Source"), leaving out the column `control` (a button or radio per row,
+// the page's own), whose header is returned.
+async function readTable(page, id, shown, control = -1) {
+  const headers = await page.$$eval(`#${id} thead th`, (th) => th.map((e) => e.textContent));
+  const kept = headers.filter((h, c) => c !== control);
+  kept.forEach((h, c) => {
+    shown[`header ${c + 1}`] = h;
+  });
+  const rows = await page.$$eval(`#${id} tbody tr`, (tr) => tr.map((r) => Array.from(r.cells, (c) => c.textContent)));
+  rows.forEach((cells, r) => {
+    cells.filter((cell, c) => c !== control).forEach((cell, c) => {
+      shown[`row ${r + 1} ${columnName(kept[c])}`] = cell;
+    });
+  });
+  return headers[control];
+}
+
 // Types into a field as a user does, and leaves it (its change event).
 async function typeInto(page, selector, text) {
   await page.$eval(selector, (e) => {
@@ -185,17 +205,7 @@ async function find(page, state) {
   const notice = await ran(page, 'findSummary');
   const shown = {};
   // The first column holds each row's Choose button.
-  const headers = await page.$$eval('#findTable thead th', (th) => th.map((e) => e.textContent));
-  shown.choose = headers[0];
-  headers.slice(1).forEach((h, c) => {
-    shown[`header ${c + 1}`] = h;
-  });
-  const rows = await page.$$eval('#findTable tbody tr', (tr) => tr.map((r) => Array.from(r.cells, (c) => c.textContent)));
-  rows.forEach((cells, r) => {
-    cells.slice(1).forEach((cell, c) => {
-      shown[`row ${r + 1} ${headers[c + 1]}`] = cell;
-    });
-  });
+  shown.choose = await readTable(page, 'findTable', shown, 0);
   shown.summary = notice !== null ? notice : await text(page, 'findSummary');
   return shown;
 }
@@ -245,7 +255,6 @@ async function limits(page, state) {
   return shown;
 }
 
-const columnName = (header) => header || 'mark';
 
 async function baud(page, state) {
   await choose(page, state);
@@ -256,16 +265,7 @@ async function baud(page, state) {
   const message = (await first.jsonValue()) === 'notice' ? await dismissNotice(page) : '';
   await page.waitForSelector('#baudDialog[open]');
   const shown = { title: await text(page, 'baudCaption') };
-  const headers = await page.$$eval('#baudTable thead th', (th) => th.map((e) => e.textContent));
-  headers.forEach((h, c) => {
-    shown[`header ${c + 1}`] = h;
-  });
-  const rows = await page.$$eval('#baudTable tbody tr', (tr) => tr.map((r) => Array.from(r.cells, (c) => c.textContent)));
-  rows.forEach((cells, r) => {
-    cells.forEach((cell, c) => {
-      shown[`row ${r + 1} ${headers[c]}`] = cell;
-    });
-  });
+  await readTable(page, 'baudTable', shown);
   shown.message = message;
   return shown;
 }
@@ -284,21 +284,10 @@ async function alternatives(page, state) {
     }
   });
   // The second column holds each row's radio button, named for its row.
-  const headers = await page.$$eval('#alternativesTable thead th', (th) => th.map((e) => e.textContent));
-  headers.filter((h, c) => c !== 1).forEach((h, c) => {
-    shown[`header ${c + 1}`] = h;
-  });
-  const rows = await page.$$eval('#alternativesTable tbody tr', (tr) => tr.map((r) => ({
-    cells: Array.from(r.cells, (c) => c.textContent),
-    name: r.querySelector('input[type=radio]').getAttribute('aria-label'),
-  })));
-  rows.forEach((row, r) => {
-    row.cells.forEach((cell, c) => {
-      if (c !== 1) {
-        shown[`row ${r + 1} ${columnName(headers[c])}`] = cell;
-      }
-    });
-    shown[`row ${r + 1} name`] = row.name;
+  await readTable(page, 'alternativesTable', shown, 1);
+  const names = await page.$$eval('#alternativesTable tbody input[type=radio]', (r) => r.map((e) => e.getAttribute('aria-label')));
+  names.forEach((name, r) => {
+    shown[`row ${r + 1} name`] = name;
   });
   shown['picture name'] = await text(page, 'marginTitle');
   // The ticks' labels (centred on their ticks) are the painter's to drop.
@@ -334,16 +323,7 @@ async function can(page, state) {
     shown[`field ${i + 1} label`] = t;
   });
   shown.compute = await text(page, 'canRun');
-  const headers = await page.$$eval('#canTable thead th', (th) => th.map((e) => e.textContent));
-  headers.forEach((h, c) => {
-    shown[`header ${c + 1}`] = h;
-  });
-  const rows = await page.$$eval('#canTable tbody tr', (tr) => tr.map((r) => Array.from(r.cells, (c) => c.textContent)));
-  rows.forEach((cells, r) => {
-    cells.forEach((cell, c) => {
-      shown[`row ${r + 1} ${columnName(headers[c])}`] = cell;
-    });
-  });
+  await readTable(page, 'canTable', shown);
   shown['status line'] = await text(page, 'canStatus');
   return shown;
 }

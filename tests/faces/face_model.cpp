@@ -65,6 +65,22 @@ std::string Joined(const std::vector<std::string_view>& texts) {
     return joined;
 }
 
+// A table's headers and cells as the faces' readers name them: "header 2",
+// "row 1 Source"; `cells` gives a row's cells in the headers' order.
+template <typename Headers, typename Rows, typename Cells>
+void AddTable(Texts& texts, const Headers& headers, const Rows& rows, Cells cells) {
+    for (std::size_t c = 0; c < std::size(headers); ++c) {
+        texts.emplace_back("header " + std::to_string(c + 1), headers[c]);
+    }
+    for (std::size_t r = 0; r < std::size(rows); ++r) {
+        const auto& row = cells(rows[r]);
+        for (std::size_t c = 0; c < std::size(headers); ++c) {
+            texts.emplace_back("row " + std::to_string(r + 1) + " " + ColumnName(headers[c]),
+                               row[c]);
+        }
+    }
+}
+
 // The main window's choice of the state: family, list, oscillator, then
 // each bus clock in turn. Returns the oscillator's notices and the last
 // bus clock's answer.
@@ -185,15 +201,9 @@ Texts FindTexts(const FaceState& state) {
     Texts texts{{"bus placeholder", screen.BusPlaceholder},
                 {"tolerance placeholder", screen.TolerancePlaceholder},
                 {"choose", screen.ChooseText}};
-    for (std::size_t c = 0; c < screen.Headers.size(); ++c) {
-        texts.emplace_back("header " + std::to_string(c + 1), screen.Headers[c]);
-    }
-    for (std::size_t r = 0; r < screen.Rows.size(); ++r) {
-        for (std::size_t c = 0; c < screen.Headers.size(); ++c) {
-            texts.emplace_back("row " + std::to_string(r + 1) + " " + screen.Headers[c],
-                               screen.Rows[r].Cells[c]);
-        }
-    }
+    AddTable(
+        texts, screen.Headers, screen.Rows,
+        [](const auto& row) -> const auto& { return row.Cells; });
     texts.emplace_back("summary", screen.Summary);
     return texts;
 }
@@ -271,15 +281,9 @@ Texts CanTexts(const FaceState& state) {
         texts.emplace_back("field " + std::to_string(i + 1) + " label", screen.FieldLabels[i]);
     }
     texts.emplace_back("compute", screen.ComputeText);
-    for (std::size_t c = 0; c < screen.Headers.size(); ++c) {
-        texts.emplace_back("header " + std::to_string(c + 1), screen.Headers[c]);
-    }
-    for (std::size_t r = 0; r < screen.Rows.size(); ++r) {
-        for (std::size_t c = 0; c < screen.Headers.size(); ++c) {
-            texts.emplace_back("row " + std::to_string(r + 1) + " " + ColumnName(screen.Headers[c]),
-                               screen.Rows[r].Cells[c]);
-        }
-    }
+    AddTable(
+        texts, screen.Headers, screen.Rows,
+        [](const auto& row) -> const auto& { return row.Cells; });
     texts.emplace_back("summary", screen.Summary);
     texts.emplace_back("message", screen.Message);
     return texts;
@@ -297,15 +301,11 @@ Texts AlternativesTexts(const FaceState& state) {
         texts.emplace_back(order + " hint", screen.Orders[i].Hint);
     }
     texts.emplace_back("order shown", screen.Orders.at(screen.Order).Text);
-    for (std::size_t c = 0; c < screen.Headers.size(); ++c) {
-        texts.emplace_back("header " + std::to_string(c + 1), screen.Headers[c]);
-    }
+    AddTable(
+        texts, screen.Headers, screen.Rows,
+        [](const auto& row) -> const auto& { return row.Cells; });
     for (std::size_t r = 0; r < screen.Rows.size(); ++r) {
-        const auto row = "row " + std::to_string(r + 1);
-        for (std::size_t c = 0; c < screen.Headers.size(); ++c) {
-            texts.emplace_back(row + " " + ColumnName(screen.Headers[c]), screen.Rows[r].Cells[c]);
-        }
-        texts.emplace_back(row + " name", screen.Rows[r].Name);
+        texts.emplace_back("row " + std::to_string(r + 1) + " name", screen.Rows[r].Name);
     }
     texts.emplace_back("picture name", screen.PictureName);
     // The picture's words, bar by bar, then its legend; the ticks' labels
@@ -332,15 +332,8 @@ Texts BaudTexts(const FaceState& state) {
     Choose(calc, state);
     const auto screen = MakeBaudScreen(calc, DefaultBaudFields());
     Texts texts{{"title", screen.Title}, {"bus label", screen.BusLabel}, {"bus", screen.BusClock}};
-    for (std::size_t c = 0; c < screen.Headers.size(); ++c) {
-        texts.emplace_back("header " + std::to_string(c + 1), screen.Headers[c]);
-    }
-    for (std::size_t r = 0; r < screen.Rows.size(); ++r) {
-        for (std::size_t c = 0; c < screen.Headers.size(); ++c) {
-            texts.emplace_back("row " + std::to_string(r + 1) + " " + screen.Headers[c],
-                               screen.Rows[r][c]);
-        }
-    }
+    AddTable(
+        texts, screen.Headers, screen.Rows, [](const auto& row) -> const auto& { return row; });
     texts.emplace_back("message", screen.Message);
     return texts;
 }

@@ -1,0 +1,270 @@
+// SPDX-License-Identifier: MIT
+// `solve`: the clock budget, every candidate oscillator and bus clock that
+// meets all of the needs given, and why, when none does.
+
+#include "k7/cli/candidates.h"
+#include "k7/cli/choice.h"
+#include "k7/cli/commands.h"
+#include "k7/cli/messages.h"
+#include "k7/cli/subcommand.h"
+#include "k7/core/budget.h"
+
+#include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <limits>
+#include <map>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace k7::cli {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+struct SolveOptions {
+    std::string family;
+    CandidateOptions candidates;
+    LimitOptions limits;
+    std::optional<std::string> bus;
+    std::vector<std::string> uart;
+    bool flash = false;
+    std::string oscPpm = "0";
+    std::string oversampling = std::to_string(kDefaultOversampling);
+    std::string divisorMax = std::to_string(kDefaultDivisorMax);
+    std::optional<std::string> limit;
+    Format format = Format::Text;
+};
+
+template <typename Reading> BudgetNeed NeedOf(const Reading& reading) {
+    if (!reading.Need) {
+        throw UsageError(reading.Error);
+    }
+    return *reading.Need;
+}
+
+std::uint32_t CountOf(const std::string& text, std::string_view subject) {
+    const auto reading = ReadBaudCount(text, subject);
+    if (!reading.Value) {
+        throw UsageError(reading.Error);
+    }
+    return *reading.Value;
+}
+
+// The needs in the order given on the command line.
+std::vector<BudgetNeed> NeedsInOrder(const CLI::App& sub) {
+    std::vector<BudgetNeed> needs;
+    std::map<const CLI::Option*, std::size_t> seen;
+    for (const auto* option : sub.parse_order()) {
+        const auto occurrence = seen[option]++;
+        const auto& name = option->get_name();
+        if (name == "--bus") {
+            needs.push_back(NeedOf(ReadBusNeed(option->results().at(occurrence), "--bus", kSep)));
+        } else if (name == "--uart") {
+            auto need = NeedOf(ReadUartNeed(option->results().at(occurrence), "--uart", kSep));
+            for (const auto& other : needs) {
+                if (other.Kind == NeedKind::Uart && other.Rate == need.Rate) {
+                    throw UsageError("--uart " + std::to_string(need.Rate) +
+                                     " is given twice: give each rate once");
+                }
+            }
+            needs.push_back(std::move(need));
+        } else if (name == "--flash" && occurrence == 0) {
+            needs.push_back(FlashNeed());
+        }
+    }
+    return needs;
+}
+
+// "uart_115200_error": a need's figure as a column name.
+std::string ColumnOf(const BudgetNeed& need, std::string_view figure) {
+    auto name = NeedName(need);
+    std::replace(name.begin(), name.end(), ' ', '_');
+    return name + "_" + std::string(figure);
+}
+
+Table RowsTable(const BudgetQuestion& question, BudgetAnswer& answer) {
+    Table table;
+    table.columns = {"osc",     "index", "bus",    "synr",    "refdv",
+                     "postdiv", "fdiv",  "margin", "tightest"};
+    for (const auto& need : question.Needs) {
+        if (need.Kind == NeedKind::Uart) {
+            table.columns.push_back(ColumnOf(need, "error"));
+            if (question.OscPpm != 0) {
+                table.columns.push_back(ColumnOf(need, "error_slow"));
+                table.columns.push_back(ColumnOf(need, "error_fast"));
+            }
+        }
+    }
+    for (auto& row : answer.Rows) {
+        std::vector<Cell> cells{
+            std::move(row.Oscillator.Text), static_cast<long long>(row.BusIndex + 1),
+            std::move(row.BusText),         std::move(row.SynrText),
+            std::move(row.RefdvText),       std::move(row.PostdivText),
+            std::move(row.FdivText),        std::move(row.MarginText),
+            std::move(row.TightestName)};
+        for (std::size_t n = 0; n < question.Needs.size(); ++n) {
+            if (question.Needs[n].Kind == NeedKind::Uart) {
+                auto& figures = row.Figures[n];
+                cells.emplace_back(std::move(figures.Error));
+                if (question.OscPpm != 0) {
+                    cells.emplace_back(std::move(figures.SlowError));
+                    cells.emplace_back(std::move(figures.FastError));
+                }
+            }
+        }
+        table.rows.push_back(std::move(cells));
+        table.positions.push_back(table.rows.size());
+    }
+    return table;
+}
+
+void WriteFailure(const BudgetQuestion& question, const BudgetAnswer& answer, Format format,
+                  std::ostream& out) {
+    if (format == Format::Json) {
+        Json record;
+        record["pairs"] = answer.Pairs;
+        Json passing = Json::array();
+        for (std::size_t n = 0; n < question.Needs.size(); ++n) {
+            passing.push_back(
+                {{"need", NeedName(question.Needs[n])}, {"passing", answer.Passing.at(n)}});
+        }
+        record["passing"] = std::move(passing);
+        record["emptying"] =
+            answer.Emptying ? Json(NeedName(question.Needs[*answer.Emptying])) : Json(nullptr);
+        if (answer.Nearest) {
+            const auto& miss = *answer.Nearest;
+            record["nearest"] = {{"osc", miss.Oscillator.Text},
+                                 {"index", miss.BusIndex + 1},
+                                 {"bus", miss.BusText},
+                                 {"need", NeedName(question.Needs[miss.Need])},
+                                 {"figure", miss.Figure},
+                                 {"allowed", miss.AllowedText},
+                                 {"text", miss.Text}};
+        } else {
+            record["nearest"] = nullptr;
+        }
+        out << record.dump(2) << '\n';
+        return;
+    }
+    Table table;
+    table.columns = {"need", "passing"};
+    for (std::size_t n = 0; n < question.Needs.size(); ++n) {
+        table.rows.push_back(
+            {NeedName(question.Needs[n]), static_cast<long long>(answer.Passing.at(n))});
+        table.positions.push_back(n + 1);
+    }
+    WriteTable(table, format, out);
+}
+
+std::optional<std::size_t> LimitOf(const std::optional<std::string>& text) {
+    if (!text) {
+        return std::nullopt;
+    }
+    const auto value = DigitsValue(*text);
+    if (!value || *value > std::numeric_limits<std::size_t>::max()) {
+        throw UsageError("--limit " + Quote(*text) + " is out of range: at most " +
+                         std::to_string(std::numeric_limits<std::size_t>::max()));
+    }
+    if (*value < 1) {
+        throw UsageError("--limit " + Quote(*text) + " must be at least 1");
+    }
+    return static_cast<std::size_t>(*value);
+}
+
+int RunSolve(const CLI::App& sub, const SolveOptions& options, std::ostream& out,
+             std::ostream& err) {
+    BudgetQuestion question;
+    question.Family = ParseFamily(options.family);
+    question.Limits = ReadLimitOptions(question.Family, options.limits);
+    question.Needs = NeedsInOrder(sub);
+    const auto ppm = ReadOscPpm(options.oscPpm, "--osc-ppm");
+    if (!ppm.Ppm) {
+        throw UsageError(ppm.Error);
+    }
+    question.OscPpm = *ppm.Ppm;
+    question.Oversampling = CountOf(options.oversampling, "--oversampling");
+    question.DivisorMax = CountOf(options.divisorMax, "--divisor-max");
+    question.Limit = LimitOf(options.limit);
+    question.Sep = kSep;
+    if (question.Needs.empty()) {
+        throw UsageError("no need given: give --bus MIN:MAX, --uart RATE[:ERR] or --flash");
+    }
+    question.Candidates = ReadCandidates(question.Family, options.candidates, err);
+    if (question.Candidates.empty()) {
+        throw UsageError("no candidate oscillators for " +
+                         std::string(FamilyName(question.Family)));
+    }
+
+    auto answer = SolveBudget(question);
+    if (!answer.Skipped.empty()) {
+        err << "k7pll: no valid " << FamilyName(question.Family) << " setting, skipped: ";
+        for (std::size_t i = 0; i < answer.Skipped.size(); ++i) {
+            const auto& candidate = question.Candidates[answer.Skipped[i]];
+            err << (i == 0 ? "" : ", ") << candidate.Text;
+        }
+        err << '\n';
+    }
+    WriteLimitsNote(question.Family, question.Limits, err);
+    if (answer.Rows.empty()) {
+        WriteFailure(question, answer, options.format, out);
+        err << "k7pll: " << BudgetFailureText(question, answer) << '\n';
+        return kExitNegative;
+    }
+    WriteTable(RowsTable(question, answer), options.format, out);
+    return kExitDone;
+}
+
+} // namespace
+
+void RegisterSolve(CLI::App& app, Invocation& run) {
+    auto options = std::make_shared<SolveOptions>();
+    auto* sub = app.add_subcommand(
+        "solve", "Find the oscillators and bus clocks that meet every clock need at once");
+    AddFamilyOption(*sub, options->family);
+    AddCandidateOptions(*sub, options->candidates);
+    // The needs are read in the callback, in the order given.
+    sub->add_option("--bus", options->bus, "Need: the bus clock inside MIN:MAX in MHz (inclusive)");
+    sub->add_option("--uart", options->uart,
+                    "Need (repeatable): RATE[:ERR], a baud rate within ERR percent as baud "
+                    "shows it (default 1.0)");
+    sub->add_flag("--flash", options->flash,
+                  "Need: the flash can be written (a bus clock of 1 MHz or more, no "
+                  "FDIV warning)");
+    sub->add_option("--osc-ppm", options->oscPpm,
+                    "Oscillator tolerance in whole ppm: each rate holds at both ends")
+        ->capture_default_str();
+    sub->add_option("--oversampling", options->oversampling, "UART clocks per bit")
+        ->capture_default_str();
+    sub->add_option("--divisor-max", options->divisorMax, "Largest UART divisor")
+        ->capture_default_str();
+    sub->add_option("--limit", options->limit, "At most this many rows, the first")
+        ->check(DecimalDigits());
+    AddLimitOptions(*sub, options->limits);
+    AddFormatOption(*sub, options->format);
+    sub->footer(
+        std::string(
+            "Every entry of every candidate's bus list is a pair; a row is a pair that meets every "
+            "need. --uart takes the divisor as baud chooses it (--oversampling, --divisor-max) "
+            "and keeps the rate when its error, as baud shows it with two decimals, is at most "
+            "ERR, as buses --baud keeps it. With --osc-ppm N the divisor stays the one chosen at "
+            "the nominal clock, and the error at the clock scaled exactly by (1 - N x 10^-6) and "
+            "by (1 + N x 10^-6) must hold too (error_slow, error_fast). Windows and allowances "
+            "are inclusive.\n"
+            "margin is the share of its allowance that the tightest need uses, in percent (the "
+            "bus window and the flash use none, an exact rate met exactly none); tightest names "
+            "that need. Rows go by margin, the least used first, then in candidate order, then "
+            "by index, the position in the bus list (registers --index).\n"
+            "Exit status 1 when no pair meets every need: the output gives how many pairs each "
+            "need passes on its own (json: a record with the counts, the need after which none "
+            "is left and the nearest miss), stderr the need after which none is left and the "
+            "nearest miss with its failing figure and allowance. 2 for bad input.\n\n") +
+        std::string(kLimitsFooter));
+    sub->callback(
+        [options, sub, &run] { run.status = RunSolve(*sub, *options, run.out, run.err); });
+}
+
+} // namespace k7::cli

@@ -1,0 +1,486 @@
+// SPDX-License-Identifier: MIT
+// The calculator the page drives: a k7::Calculator behind the calls that the
+// page's scripts make, every text the core's own.
+
+#include "marshal.h"
+#include "records.h"
+#include "store_protocol.h"
+
+#include "k7/core/alternatives.h"
+#include "k7/core/baud.h"
+#include "k7/core/calculator.h"
+#include "k7/core/choice.h"
+#include "k7/core/custom_oscillators.h"
+#include "k7/core/decimal.h"
+#include "k7/core/family.h"
+#include "k7/core/limits.h"
+#include "k7/core/limits_tool.h"
+#include "k7/core/margins.h"
+#include "k7/core/registers.h"
+#include "k7/core/search.h"
+
+#include <emscripten/bind.h>
+#include <emscripten/val.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using emscripten::val;
+using namespace k7::web;
+
+RegistersRecord Registers(k7::McuFamily family, float osc, const k7::PllSolution& setting,
+                          const k7::RegisterSettings& r, const std::string& text) {
+    RegistersRecord record;
+    const auto& v = r.View;
+    record.bus = text;
+    record.fbus = setting.Fbus;
+    record.synr = setting.Synr;
+    record.refdv = setting.Refdv;
+    record.postdiv = setting.Postdiv;
+    record.syn = v.SynText;
+    record.ref = v.RefText;
+    record.post = v.PostText;
+    record.fvco = v.FvcoText;
+    record.fref = v.FrefText;
+    record.lock = v.LockTimeText;
+    record.fdiv = v.FdivText;
+    record.colour = std::string(k7::FdivColourName(v.FdivColour));
+    record.notice = v.Notice;
+    record.breaches = k7::BreachFieldText(k7::SettingBreaches(family, osc, setting));
+    return record;
+}
+
+val Sides(const std::string& min, const std::string& max) {
+    val pair = val::array();
+    pair.set(0, min);
+    pair.set(1, max);
+    return pair;
+}
+
+PictureRecord Picture(const k7::MarginsPicture& model) {
+    PictureRecord picture;
+    for (std::size_t b = 0; b < model.Bars.size(); ++b) {
+        const auto& m = model.Bars[b];
+        BarRecord bar;
+        bar.title = m.Title;
+        if (m.NoLimit) {
+            bar.noLimit = Text(*m.NoLimit);
+        }
+        bar.loText = m.LoText;
+        bar.hiText = m.HiText;
+        for (std::size_t t = 0; t < m.Ticks.size(); ++t) {
+            bar.ticks.set(t, TickRecord{m.Ticks[t].Share, m.Ticks[t].Label});
+        }
+        for (std::size_t k = 0; k < m.Marks.size(); ++k) {
+            bar.marks.set(k, Number(m.Marks[k]));
+        }
+        picture.bars.set(b, bar);
+    }
+    if (model.Kept) {
+        picture.kept = Number(static_cast<double>(*model.Kept));
+    }
+    return picture;
+}
+
+constexpr std::array<std::pair<k7::AddOutcome, std::string_view>, 4> kOutcomeNames{{
+    {k7::AddOutcome::OutOfRange, "out-of-range"},
+    {k7::AddOutcome::InStandardList, "in-standard-list"},
+    {k7::AddOutcome::AlreadyDefined, "already-defined"},
+    {k7::AddOutcome::Added, "accepted"},
+}};
+
+std::string_view BusKindName(k7::BusLookup::Kind kind) {
+    using Kind = k7::BusLookup::Kind;
+    switch (kind) {
+    case Kind::Found:
+        return "found";
+    case Kind::Ambiguous:
+        return "ambiguous";
+    case Kind::NoMatch:
+        return "no-match";
+    case Kind::NotANumber:
+        return "not-a-number";
+    case Kind::Empty:
+        break;
+    }
+    return "empty";
+}
+
+val Positions(const std::vector<std::size_t>& positions) {
+    val list = val::array();
+    for (std::size_t k = 0; k < positions.size(); ++k) {
+        list.set(k, Number(static_cast<double>(positions[k])));
+    }
+    return list;
+}
+
+class PageCalculator {
+public:
+    bool setFamily(const std::string& name) {
+        const auto family = Family(name);
+        if (family) {
+            calc_.SetFamily(*family);
+        }
+        return family.has_value();
+    }
+    void setIntegerOnly(bool on) { calc_.SetIntegerOnly(on); }
+    void setStored(const val& stored) { calc_.SetStoredBytes(Bytes(stored)); }
+    std::string family() const { return std::string(k7::FamilyName(calc_.Family())); }
+    val oscillators() const { return Array(calc_.OscillatorTexts()); }
+
+    OscillatorRecord selectOscillator(const std::string& text) {
+        OscillatorRecord record;
+        const auto outcome = calc_.ChooseOscillator(text);
+        if (outcome.Error) {
+            record.error = Text(*outcome.Error);
+            return record;
+        }
+        return Chosen(outcome.Notices);
+    }
+
+    BusRecord findBus(const std::string& text) const {
+        const auto found = calc_.FindBus(text);
+        BusRecord record;
+        record.kind = std::string(BusKindName(found.What));
+        if (found.What == k7::BusLookup::Kind::Found ||
+            found.What == k7::BusLookup::Kind::Ambiguous) {
+            record.index = Number(static_cast<double>(found.Index));
+        }
+        record.positions = Positions(found.Positions);
+        record.described =
+            k7::DescribeBusChoices(calc_.BusChoices(), calc_.BusTexts(), found.Positions);
+        return record;
+    }
+
+    RegistersRecord registers(int index) {
+        RegistersRecord record;
+        if (const auto error = NoChoice(index)) {
+            record.error = Text(*error);
+            return record;
+        }
+        const auto i = static_cast<std::size_t>(index);
+        const auto r = calc_.ChooseBus(i);
+        return Registers(calc_.Family(), calc_.State().OscFreq, calc_.BusChoices()[i], r,
+                         calc_.BusTexts()[i]);
+    }
+
+    AlternativesRecord alternatives(int index, const std::string& preferName) const {
+        AlternativesRecord result;
+        if (const auto error = NoChoice(index)) {
+            result.error = Text(*error);
+            return result;
+        }
+        const auto order = k7::PreferOrderFromName(preferName);
+        if (!order) {
+            result.error = Text("unknown order '" + preferName +
+                                "' (use window, low-vco, high-vco or high-ref)");
+            return result;
+        }
+        const auto i = static_cast<std::size_t>(index);
+        const auto profile = k7::ProfileFor(calc_.Family());
+        const auto list = k7::ListAlternatives(calc_.Family(), calc_.State().OscFreq,
+                                               calc_.State().Search, i, *order, kSep);
+        for (std::size_t r = 0; r < list.size(); ++r) {
+            const auto& a = list[r];
+            const auto& v = a.Registers.View;
+            AlternativeRecord row;
+            row.synr = a.Setting.Synr;
+            row.refdv = a.Setting.Refdv;
+            row.postdiv = a.Setting.Postdiv;
+            row.syn = v.SynText;
+            row.ref = v.RefText;
+            row.post = v.PostText;
+            row.fvco = v.FvcoText;
+            row.fref = v.FrefText;
+            row.lock = v.LockTimeText;
+            row.vco = a.Registers.VcoFreq;
+            row.refClock = a.Registers.RefFreq;
+            row.vcoRange = k7::HexByteText(a.VcoRange);
+            row.refRange = k7::HexByteText(a.RefRange);
+            row.vcoMargin = a.VcoMarginPercent;
+            row.vcoMarginText = FixedText(a.VcoMarginPercent, 2);
+            if (a.RefMarginPercent) {
+                row.refMargin = Number(*a.RefMarginPercent);
+                row.refMarginText = FixedText(*a.RefMarginPercent, 2);
+            } else {
+                row.refMarginText = "n/a";
+            }
+            row.mark = a.Kept ? "kept" : "";
+            if (a.Best) {
+                row.mark += row.mark.empty() ? "best" : " best";
+            }
+            row.kept = a.Kept;
+            row.best = a.Best;
+            row.position = static_cast<double>(a.WindowPosition);
+            result.rows.set(r, row);
+        }
+        result.bus = calc_.BusTexts()[i];
+        result.picture = Picture(k7::BuildMarginsPicture(profile, list, kSep));
+        return result;
+    }
+
+    BaudRecord baud(int index, const std::string& ratesText, const std::string& oversamplingText,
+                    const std::string& divisorMaxText) const {
+        BaudRecord result;
+        if (const auto error = NoChoice(index)) {
+            result.error = Text(*error);
+            return result;
+        }
+        const auto rates = k7::ReadBaudRates(ratesText, "Rates");
+        const auto oversampling = k7::ReadBaudCount(oversamplingText, "Oversampling");
+        const auto divisorMax = k7::ReadBaudCount(divisorMaxText, "Largest divisor");
+        for (const auto* error : {&rates.Error, &oversampling.Error, &divisorMax.Error}) {
+            if (!error->empty()) {
+                result.error = Text(*error + ".");
+                return result;
+            }
+        }
+        const auto i = static_cast<std::size_t>(index);
+        const auto rows = calc_.BaudRates(i, rates.Rates, *oversampling.Value, *divisorMax.Value);
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            result.rows.set(r, BaudRowRecord{static_cast<double>(rows[r].Wanted),
+                                             static_cast<double>(rows[r].Divisor), rows[r].RateText,
+                                             rows[r].ErrorText});
+        }
+        result.bus = calc_.BusTexts()[i];
+        return result;
+    }
+
+    val cHeader(int index) const {
+        if (const auto error = NoChoice(index)) {
+            return Error(*error);
+        }
+        return Text(calc_.CHeader(static_cast<std::size_t>(index)));
+    }
+
+    std::string link() const { return calc_.Link(); }
+
+    // The expert-limits tool: opened with the fields' ranges ({vco: [MIN,
+    // MAX], ref: ..., bus: ...}, a side "" for the family's), its list made
+    // for the oscillator chosen. Fields that do not read close it.
+    LimitsRecord setLimits(const val& fields) {
+        k7::ExpertLimits ranges;
+        for (std::size_t k = 0; k < std::size(k7::kLimitKinds); ++k) {
+            const auto kind = k7::kLimitKinds[k];
+            const val sides = fields[std::string(k7::LimitKey(kind))];
+            const auto min = sides[0].as<std::string>();
+            const auto max = sides[1].as<std::string>();
+            const auto read = k7::ReadLimitSides(min, max, k7::kLimitSubjects[k], kSep);
+            if (!read.Range) {
+                calc_.Limits().Close();
+                auto record = limits();
+                record.error = Text(read.Error + ".");
+                record.bad = Text(k7::LimitKey(kind));
+                const bool minReads =
+                    k7::ReadLimitSides(min, "", k7::kLimitSubjects[k], kSep).Range.has_value();
+                record.side = Text(minReads ? "max" : "min");
+                return record;
+            }
+            k7::RangeOf(ranges, kind) = *read.Range;
+        }
+        calc_.Limits().SetLimits(ranges);
+        return limits();
+    }
+
+    void closeLimits() { calc_.Limits().Close(); }
+
+    LimitsRecord limits() const {
+        const auto& tool = calc_.Limits();
+        LimitsRecord record;
+        record.open = tool.IsOpen();
+        // The line names the limits of a list shown, none for a closed tool.
+        record.line = tool.IsOpen() ? tool.Line() : "";
+        // Checked against the family of now, which can turn ranges that held
+        // for the last one backwards.
+        if (const auto check = tool.Check(); tool.IsOpen() && check.Bad) {
+            record.error = Text(check.Error + ".");
+            record.bad = Text(k7::LimitKey(*check.Bad));
+        }
+        for (const auto kind : k7::kLimitKinds) {
+            const auto key = std::string(k7::LimitKey(kind));
+            const auto& given = k7::RangeOf(tool.Limits(), kind);
+            const auto own = k7::FamilyBoundTexts(calc_.Family(), kind, kSep);
+            record.fields.set(key,
+                              Sides(k7::LimitSideText(given.Min), k7::LimitSideText(given.Max)));
+            record.placeholders.set(key, Sides(own.Min, own.Max));
+        }
+        record.buses = Array(tool.Texts());
+        std::vector<std::string> breaches(tool.Breaches().size());
+        std::transform(tool.Breaches().begin(), tool.Breaches().end(), breaches.begin(),
+                       [](std::uint8_t b) { return k7::BreachText(b); });
+        record.breaches = Array(breaches);
+        if (const auto bus = tool.ChosenBus()) {
+            record.chosen = Number(static_cast<double>(*bus));
+        }
+        return record;
+    }
+
+    RegistersRecord chooseLimitsBus(int index) {
+        if (const auto error = NoLimitsChoice(index)) {
+            RegistersRecord record;
+            record.error = Text(*error);
+            return record;
+        }
+        auto& tool = calc_.Limits();
+        const auto i = static_cast<std::size_t>(index);
+        const auto r = tool.ChooseBus(i);
+        return Registers(tool.Family(), *tool.Oscillator(), tool.Choices()[i], r, tool.Texts()[i]);
+    }
+
+    val limitsCHeader(int index) const {
+        if (const auto error = NoLimitsChoice(index)) {
+            return Error(*error);
+        }
+        return Text(calc_.Limits().CHeader(static_cast<std::size_t>(index)));
+    }
+
+    // The tool's choice and ranges when it has one, else link().
+    std::string limitsLink() const { return calc_.LimitsLink(); }
+
+    LinkRecord applyLink(const std::string& text) {
+        const auto outcome = calc_.ApplyLink(text);
+        LinkRecord record;
+        if (outcome.Problem) {
+            record.problem = Text(*outcome.Problem);
+        }
+        if (outcome.Notice) {
+            record.notice = Text(*outcome.Notice);
+        }
+        record.family = family();
+        record.integerOnly = calc_.State().IntegerOnly;
+        record.oscillators = oscillators();
+        if (outcome.Oscillator) {
+            record.oscillator = Number(static_cast<double>(*outcome.Oscillator));
+            record.choice = val(Chosen(outcome.OscillatorNotices));
+        }
+        if (outcome.Bus) {
+            record.bus = Number(static_cast<double>(*outcome.Bus));
+        }
+        if (outcome.LimitsBus) {
+            record.limitsBus = Number(static_cast<double>(*outcome.LimitsBus));
+        }
+        return record;
+    }
+
+    // The add dialog's field against the stored values.
+    AddRecord checkAdd(const std::string& text) const {
+        const auto check = calc_.CheckAdd(text);
+        AddRecord record;
+        record.message = check.Message;
+        record.outcome = "invalid";
+        for (const auto& [o, name] : kOutcomeNames) {
+            if (check.Outcome == o) {
+                record.outcome = std::string(name);
+            }
+        }
+        if (check.Outcome == k7::AddOutcome::Added) {
+            record.bytes = ByteArray(k7::EncodeOscillatorItem(check.Value));
+        }
+        return record;
+    }
+
+    // A file of `fileLength` bytes whose last bytes are `tail`, reaching back
+    // at least to loadTailStart(fileLength).
+    ImportRecord checkImport(const val& tail, double fileLength) const {
+        ImportRecord record;
+        const auto length = static_cast<std::uint64_t>(fileLength);
+        const auto data = Bytes(tail);
+        const auto items = k7::LoadedItemsOf(length);
+        if (data.size() > length || length - data.size() > items.ByteOffset()) {
+            record.refusal = Text("the bytes given do not reach back to the values a load keeps");
+            return record;
+        }
+        const auto skip = static_cast<std::size_t>(items.ByteOffset() - (length - data.size()));
+        const auto check = calc_.CheckImport(
+            length, std::span(data).subspan(skip, static_cast<std::size_t>(items.ByteCount())));
+        if (check.Refusal) {
+            record.refusal = Text(*check.Refusal);
+        }
+        record.values = static_cast<double>(check.Values);
+        record.offered = static_cast<double>(check.Offered);
+        if (!check.Refusal) {
+            record.kept = LoadRule(tail, fileLength)["kept"];
+        }
+        return record;
+    }
+
+private:
+    OscillatorRecord Chosen(const std::vector<std::string_view>& found) const {
+        OscillatorRecord record;
+        for (std::size_t i = 0; i < found.size(); ++i) {
+            record.notices.set(i, Text(found[i]));
+        }
+        const auto& choices = calc_.BusChoices();
+        std::vector<double> clocks(choices.size());
+        std::transform(choices.begin(), choices.end(), clocks.begin(),
+                       [](const k7::PllSolution& c) { return static_cast<double>(c.Fbus); });
+        record.buses = Array(calc_.BusTexts());
+        // A copy that JavaScript owns, in one piece.
+        record.fbus =
+            val(emscripten::typed_memory_view(clocks.size(), clocks.data())).call<val>("slice");
+        return record;
+    }
+
+    std::optional<std::string> NoChoice(int index) const {
+        if (!calc_.HasOscillator()) {
+            return "no oscillator chosen";
+        }
+        const auto count = calc_.BusChoices().size();
+        if (index < 0 || static_cast<std::size_t>(index) >= count) {
+            return count == 0
+                       ? std::string("this oscillator has no bus choices")
+                       : "no bus choice " + std::to_string(index) +
+                             ": the bus list has positions 0 to " + std::to_string(count - 1);
+        }
+        return std::nullopt;
+    }
+
+    std::optional<std::string> NoLimitsChoice(int index) const {
+        const auto count = calc_.Limits().Choices().size();
+        if (index < 0 || static_cast<std::size_t>(index) >= count) {
+            return count == 0 ? std::string("the expert limits give no bus choices")
+                              : "no bus choice " + std::to_string(index) +
+                                    ": the list has positions 0 to " + std::to_string(count - 1);
+        }
+        return std::nullopt;
+    }
+
+    k7::Calculator calc_{kSep};
+};
+
+} // namespace
+
+EMSCRIPTEN_BINDINGS(k7pll_calculator) {
+    emscripten::class_<PageCalculator>("Calculator")
+        .constructor<>()
+        .function("setFamily", &PageCalculator::setFamily)
+        .function("setIntegerOnly", &PageCalculator::setIntegerOnly)
+        .function("setStored", &PageCalculator::setStored)
+        .function("family", &PageCalculator::family)
+        .function("oscillators", &PageCalculator::oscillators)
+        .function("selectOscillator", &PageCalculator::selectOscillator)
+        .function("findBus", &PageCalculator::findBus)
+        .function("registers", &PageCalculator::registers)
+        .function("alternatives", &PageCalculator::alternatives)
+        .function("baud", &PageCalculator::baud)
+        .function("cHeader", &PageCalculator::cHeader)
+        .function("link", &PageCalculator::link)
+        .function("applyLink", &PageCalculator::applyLink)
+        .function("setLimits", &PageCalculator::setLimits)
+        .function("closeLimits", &PageCalculator::closeLimits)
+        .function("limits", &PageCalculator::limits)
+        .function("chooseLimitsBus", &PageCalculator::chooseLimitsBus)
+        .function("limitsCHeader", &PageCalculator::limitsCHeader)
+        .function("limitsLink", &PageCalculator::limitsLink)
+        .function("checkAdd", &PageCalculator::checkAdd)
+        .function("checkImport", &PageCalculator::checkImport);
+}

@@ -1,0 +1,37 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// What crosses between the core and JavaScript, made in one place: texts,
+// lists, bytes, and the fields the page hands over read as the core reads
+// them.
+
+#include "k7/core/custom_oscillators.h"
+#include "k7/core/family.h"
+
+#include <emscripten/val.h>
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace k7::web {
+
+using emscripten::val;
+
+// The page writes decimals with a '.', as k7pll does.
+constexpr char kSep = '.';
+
+val Error(const std::string& text);
+val Text(std::string_view text);
+val Array(const std::vector<std::string>& items);
+val Number(double value);
+std::string FixedText(double value, int decimals);
+std::optional<McuFamily> Family(const std::string& name);
+std::string UnknownFamily(const std::string& name);
+std::optional<float> Frequency(const std::string& text, std::string& error);
+std::vector<unsigned char> Bytes(const val& array);
+val ByteArray(std::span<const unsigned char> bytes);
+CustomOscillatorTable StoredTable(const val& stored);
+
+} // namespace k7::web

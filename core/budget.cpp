@@ -3,6 +3,7 @@
 
 #include "big_integer.h"
 #include "k7/core/choice.h"
+#include "k7/core/decimal.h"
 #include "k7/core/fdiv.h"
 #include "k7/core/quote.h"
 #include "k7/core/registers.h"
@@ -152,12 +153,20 @@ std::string SignedHundredthsText(std::int64_t hundredths, char sep) {
     return (hundredths < 0 ? "-" : "") + digits;
 }
 
+// Every digit of the clock: its list text may read as the window's bound
+// ("26.40000" for a clock just below 26.4).
+std::string ClockFigure(float fbus, char sep) {
+    auto text = ClockText(fbus);
+    std::replace(text.begin(), text.end(), '.', sep);
+    return text + " MHz";
+}
+
 Failure FailureOf(const BudgetQuestion& q, const BudgetNeed& need, const Pair& pair) {
     const float fbus = pair.setting.Fbus;
     switch (need.Kind) {
     case NeedKind::Bus:
         return {fbus < need.Min ? PercentBeyond(need.Min, fbus) : PercentBeyond(fbus, need.Max),
-                BusChoiceText(fbus, q.Sep) + " MHz", NeedAllowanceText(need)};
+                ClockFigure(fbus, q.Sep), NeedAllowanceText(need)};
     case NeedKind::Flash:
         if (fbus < 1.0f) {
             return {std::nullopt, "bus " + BusChoiceText(fbus, q.Sep) + " MHz", "1 MHz or more"};

@@ -88,8 +88,8 @@ std::string ColumnOf(const BudgetNeed& need, std::string_view figure) {
 
 Table RowsTable(const BudgetQuestion& question, BudgetAnswer& answer) {
     Table table;
-    table.columns = {"osc",     "index", "bus",    "synr",    "refdv",
-                     "postdiv", "fdiv",  "margin", "tightest"};
+    table.columns = {"osc",   "index",   "bus",  "fbus",   "synr",
+                     "refdv", "postdiv", "fdiv", "margin", "tightest"};
     for (const auto& need : question.Needs) {
         if (need.Kind == NeedKind::Uart) {
             table.columns.push_back(ColumnOf(need, "error"));
@@ -99,13 +99,17 @@ Table RowsTable(const BudgetQuestion& question, BudgetAnswer& answer) {
             }
         }
     }
+    const bool changed = LimitsChanged(question.Family, question.Limits);
+    if (changed) {
+        table.columns.emplace_back("breaches");
+    }
     for (auto& row : answer.Rows) {
         std::vector<Cell> cells{
             std::move(row.Oscillator.Text), static_cast<long long>(row.BusIndex + 1),
-            std::move(row.BusText),         std::move(row.SynrText),
-            std::move(row.RefdvText),       std::move(row.PostdivText),
-            std::move(row.FdivText),        std::move(row.MarginText),
-            std::move(row.TightestName)};
+            std::move(row.BusText),         row.Setting.Fbus,
+            std::move(row.SynrText),        std::move(row.RefdvText),
+            std::move(row.PostdivText),     std::move(row.FdivText),
+            std::move(row.MarginText),      std::move(row.TightestName)};
         for (std::size_t n = 0; n < question.Needs.size(); ++n) {
             if (question.Needs[n].Kind == NeedKind::Uart) {
                 auto& figures = row.Figures[n];
@@ -115,6 +119,10 @@ Table RowsTable(const BudgetQuestion& question, BudgetAnswer& answer) {
                     cells.emplace_back(std::move(figures.FastError));
                 }
             }
+        }
+        if (changed) {
+            cells.emplace_back(
+                BreachText(SettingBreaches(question.Family, row.Oscillator.Osc, row.Setting)));
         }
         table.rows.push_back(std::move(cells));
         table.positions.push_back(table.rows.size());
@@ -214,6 +222,9 @@ int RunSolve(const CLI::App& sub, const SolveOptions& options, std::ostream& out
         err << "k7pll: " << BudgetFailureText(question, answer) << '\n';
         return kExitNegative;
     }
+    if (LimitsChanged(question.Family, question.Limits) && options.format == Format::Text) {
+        out << LimitsLine(question.Family, question.Limits) << '\n';
+    }
     WriteTable(RowsTable(question, answer), options.format, out);
     return kExitDone;
 }
@@ -257,7 +268,8 @@ void RegisterSolve(CLI::App& app, Invocation& run) {
             "margin is the share of its allowance that the tightest need uses, in percent (the "
             "bus window and the flash use none, an exact rate met exactly none); tightest names "
             "that need. Rows go by margin, the least used first, then in candidate order, then "
-            "by index, the position in the bus list (registers --index).\n"
+            "by index, the position in the bus list (registers --index); fbus is the bus clock's "
+            "single-precision value.\n"
             "Exit status 1 when no pair meets every need: the output gives how many pairs each "
             "need passes on its own (json: a record with the counts, the need after which none "
             "is left and the nearest miss), stderr the need after which none is left and the "

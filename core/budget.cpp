@@ -24,13 +24,31 @@ Big BigOf(std::uint64_t value) {
     return n;
 }
 
-// A fraction of whole numbers of 0 or more; the denominator not zero.
+// A fraction of whole numbers of 0 or more, the denominator not zero, with
+// a double near it: rows are ranked by tens of thousands of these, and only
+// those whose doubles lie too close to tell apart are compared exactly.
 struct Ratio {
     Big num;
     Big den{1};
+    double approx = 0.0;
 };
 
+Ratio RatioOf(std::uint64_t num, std::uint64_t den) {
+    return {BigOf(num), BigOf(den), static_cast<double>(num) / static_cast<double>(den)};
+}
+
 int CompareRatios(const Ratio& a, const Ratio& b) {
+    // The doubles are good to a few parts in 10^16.
+    constexpr double kApart = 1e-12;
+    if (a.approx < b.approx * (1.0 - kApart)) {
+        return -1;
+    }
+    if (a.approx > b.approx * (1.0 + kApart)) {
+        return 1;
+    }
+    if (a.num.empty() || b.num.empty()) {
+        return a.num.empty() ? (b.num.empty() ? 0 : -1) : 1;
+    }
     return detail::Compare(detail::Multiply(a.num, b.den), detail::Multiply(b.num, a.den));
 }
 
@@ -39,7 +57,8 @@ int CompareRatios(const Ratio& a, const Ratio& b) {
 Ratio RatioOf(float value) {
     int exponent = 0;
     const float fraction = std::frexp(value, &exponent);
-    Ratio r{BigOf(static_cast<std::uint64_t>(std::ldexp(fraction, 24))), Big{1}};
+    Ratio r{BigOf(static_cast<std::uint64_t>(std::ldexp(fraction, 24))), Big{1},
+            static_cast<double>(value)};
     exponent -= 24;
     if (exponent >= 0) {
         detail::ShiftLeft(r.num, exponent);
@@ -56,7 +75,8 @@ Ratio PercentBeyond(float a, float b) {
     Big over = detail::Subtract(detail::Multiply(x.num, y.den), detail::Multiply(y.num, x.den));
     detail::MulAddSmall(over, 100, 0);
     detail::Trim(over);
-    return {std::move(over), detail::Multiply(x.den, y.num)};
+    return {std::move(over), detail::Multiply(x.den, y.num),
+            (static_cast<double>(a) - static_cast<double>(b)) / static_cast<double>(b) * 100.0};
 }
 
 std::string DigitsOf(Big n) {
@@ -130,9 +150,9 @@ bool Passes(const BudgetQuestion& q, const BudgetNeed& need, const Pair& pair) {
 // the flash, none for an exact rate met exactly.
 Ratio ShareOf(const BudgetQuestion& q, const BudgetNeed& need, const Pair& pair) {
     if (need.Kind != NeedKind::Uart || need.AllowedHundredths == 0) {
-        return {Big{}, Big{1}};
+        return {};
     }
-    return {BigOf(Worst(UartErrors(q, need, pair.setting.Fbus))), BigOf(need.AllowedHundredths)};
+    return RatioOf(Worst(UartErrors(q, need, pair.setting.Fbus)), need.AllowedHundredths);
 }
 
 // A failing need's excess over its allowance in percent; none for a flash
@@ -183,7 +203,7 @@ Failure FailureOf(const BudgetQuestion& q, const BudgetNeed& need, const Pair& p
             shown = slow ? e.Slow : e.Fast;
             where = std::string(" at ") + (slow ? "-" : "+") + std::to_string(q.OscPpm) + " ppm";
         }
-        return {Ratio{BigOf(worst - need.AllowedHundredths), BigOf(100)},
+        return {RatioOf(worst - need.AllowedHundredths, 100),
                 "error " + SignedHundredthsText(shown, q.Sep) + " %" + where,
                 NeedAllowanceText(need)};
     }

@@ -64,6 +64,8 @@ const bool kRegistered = [] {
     const std::vector<std::string> buses{"buses", "--family", "K7RA", "--osc", "50"};
     auto tsv = buses;
     tsv.insert(tsv.end(), {"--format", "tsv"});
+    auto can = buses;
+    can.insert(can.end(), {"--can", "500000"});
     benchmark::RegisterBenchmark("k7pll/version", Process, std::vector<std::string>{"--version"})
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
@@ -73,6 +75,9 @@ const bool kRegistered = [] {
     benchmark::RegisterBenchmark("k7pll/buses/K7RA/50/tsv", Process, tsv)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("k7pll/buses/K7RA/50/can", Process, can)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
     // The process start over the whole command: at least 0.5x means the
     // text list costs at most twice the start, 0.59x the tsv 1.7 times.
     k7bench::AddRatio({"k7pll start vs buses K7RA 50 as text (at least 0.5x)",
@@ -80,6 +85,11 @@ const bool kRegistered = [] {
     k7bench::AddRatio({"k7pll start vs buses K7RA 50 as tsv (at least 0.59x)",
                        "k7pll/version/manual_time", "k7pll/buses/K7RA/50/tsv/manual_time",
                        1.0 / 1.7});
+    // The CAN filter looks at each of the 11607 bus clocks: at least 1/3x
+    // keeps the filtered list within three times the whole one.
+    k7bench::AddRatio({"buses K7RA 50 vs the same with --can 500000 (at least 0.33x)",
+                       "k7pll/buses/K7RA/50/text/manual_time",
+                       "k7pll/buses/K7RA/50/can/manual_time", 1.0 / 3.0});
     return true;
 }();
 

@@ -68,8 +68,14 @@ int RunAdd(const AddOptions& options, Invocation& run) {
     if (options.customFile.empty()) {
         throw UsageError("add: --custom-file is empty; it takes the name of the file to add to");
     }
+    // One run is one start of the calculator: its load and its check count
+    // as of the lock that its append takes, so that runs at the same time
+    // add a value once. The load before it refuses early what it can, and a
+    // refusal then is true of that moment.
     const auto loaded = LoadCustomOscillators(options.customFile);
-    const auto result = AddCustomOscillator(value, loaded, options.customFile);
+    AddSettings settings;
+    settings.checkUnderLock = true;
+    const auto result = AddCustomOscillator(value, loaded, options.customFile, settings);
     switch (result.Outcome) {
     case AddOutcome::Added:
         if (!result.Warning.empty()) {
@@ -88,8 +94,9 @@ int RunAdd(const AddOptions& options, Invocation& run) {
     case AddOutcome::AlreadyDefined:
         break;
     }
-    // The add rule's own texts, as the window shows them.
-    run.err << result.Message << '\n';
+    // The add rule's own texts, as the window shows them, after the tool's
+    // name as every line on stderr.
+    run.err << "k7pll: " << OneLine(result.Message) << '\n';
     return kExitNegative;
 }
 

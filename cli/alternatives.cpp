@@ -6,7 +6,11 @@
 #include "k7/cli/choice.h"
 #include "k7/cli/commands.h"
 #include "k7/cli/subcommand.h"
+#include "k7/core/alternatives_screen.h"
+#include "k7/core/breaches.h"
 #include "k7/core/decimal.h"
+#include "k7/core/limit_search.h"
+#include "k7/core/limit_texts.h"
 
 #include <CLI/CLI.hpp>
 
@@ -52,10 +56,6 @@ int RunAlternatives(const AlternativesOptions& options, std::ostream& out, std::
          ListAlternatives(searched.family, searched.osc, searched.search, k, order, kSep)) {
         const auto& s = a.Setting;
         auto& v = a.Registers.View;
-        std::string mark = a.Kept ? "kept" : "";
-        if (a.Best) {
-            mark += mark.empty() ? "best" : " best";
-        }
         table.rows.push_back(
             {texts[k], static_cast<long long>(s.Synr), static_cast<long long>(s.Refdv),
              static_cast<long long>(s.Postdiv), std::move(v.SynText), std::move(v.RefText),
@@ -63,7 +63,7 @@ int RunAlternatives(const AlternativesOptions& options, std::ostream& out, std::
              std::move(v.LockTimeText), HexByteText(a.VcoRange), HexByteText(a.RefRange),
              Fixed{a.VcoMarginPercent, 2},
              a.RefMarginPercent ? Cell{Fixed{*a.RefMarginPercent, 2}} : Cell{NotApplicable{}},
-             std::move(mark)});
+             AlternativeMark(a)});
         if (changed) {
             table.rows.back().emplace_back(
                 BreachText(SettingBreaches(searched.family, searched.osc, s)));

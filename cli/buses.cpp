@@ -5,8 +5,13 @@
 #include "k7/cli/commands.h"
 #include "k7/cli/subcommand.h"
 #include "k7/core/baud.h"
+#include "k7/core/breaches.h"
+#include "k7/core/can.h"
+#include "k7/core/can_options.h"
 #include "k7/core/decimal.h"
 #include "k7/core/family.h"
+#include "k7/core/limit_search.h"
+#include "k7/core/limit_texts.h"
 #include "k7/core/limits.h"
 #include "k7/core/search.h"
 
@@ -34,6 +39,7 @@ struct BusesOptions {
     Format format = Format::Text;
     std::optional<std::string> baud;      // rates that every bus clock listed must give
     std::optional<std::string> baudError; // within this error in percent
+    std::optional<std::string> can;       // R[:ERR]: a CAN bit rate every bus clock listed gives
     LimitOptions limits;
 };
 
@@ -49,6 +55,9 @@ struct Rows {
     // row is left: the family limits each row breaks.
     bool changed = false;
     std::vector<std::uint8_t> breaches;
+    // A filter leaves gaps in the positions: tsv and json then carry them as
+    // an index column, as text always does.
+    bool indexColumn = false;
 
     std::size_t Columns() const { return changed ? 6 : 5; }
 };
@@ -202,31 +211,42 @@ void AppendTsvLine(std::span<const std::string_view> cells, std::string& text) {
 void WriteTsv(const Rows& rows, std::ostream& out) {
     std::string text;
     text.reserve(2 * kWriteSize);
-    AppendTsvLine(std::span<const std::string_view>(kColumns).first(rows.Columns()), text);
+    const std::size_t skip = rows.indexColumn ? 0 : 1;
+    const std::array<std::string_view, 7> allHeader{
+        "index", kColumns[0], kColumns[1], kColumns[2], kColumns[3], kColumns[4], kColumns[5]};
+    AppendTsvLine(
+        std::span<const std::string_view>(allHeader).first(rows.Columns() + 1).subspan(skip), text);
     RowTexts row(rows.Columns());
     ForEachRow(rows, [&](std::size_t position, const PllSolution& s, std::uint8_t breaches) {
-        AppendTsvLine(row.Of(position, s, breaches).subspan(1), text);
+        AppendTsvLine(row.Of(position, s, breaches).subspan(skip), text);
         WriteOut(text, out, kWriteSize);
     });
     WriteOut(text, out);
 }
 
-void WriteJson(const Rows& listed, std::ostream& out) {
-    const auto& rows = listed.list;
-    Table table;
-    table.columns.assign(kColumns.begin(),
-                         kColumns.begin() + static_cast<std::ptrdiff_t>(listed.Columns()));
-    table.rows.reserve(rows.size());
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        const auto& s = rows[i];
-        table.rows.push_back({BusChoiceText(s.Fbus, kSep), static_cast<long long>(s.Synr),
-                              static_cast<long long>(s.Refdv), static_cast<long long>(s.Postdiv),
-                              s.Fbus});
-        if (listed.changed) {
-            table.rows.back().emplace_back(BreachText(listed.breaches[i]));
-        }
+void WriteJson(const Rows& rows, std::ostream& out) {
+    std::vector<std::string> columns;
+    if (rows.indexColumn) {
+        columns.emplace_back("index");
     }
-    WriteTable(table, Format::Json, out);
+    columns.insert(columns.end(), kColumns.begin(),
+                   kColumns.begin() + static_cast<std::ptrdiff_t>(rows.Columns()));
+    JsonRows json(columns, out);
+    std::vector<Cell> cells;
+    ForEachRow(rows, [&](std::size_t position, const PllSolution& s, std::uint8_t breaches) {
+        cells.clear();
+        if (rows.indexColumn) {
+            cells.emplace_back(static_cast<long long>(position));
+        }
+        cells.insert(cells.end(),
+                     {BusChoiceText(s.Fbus, kSep), static_cast<long long>(s.Synr),
+                      static_cast<long long>(s.Refdv), static_cast<long long>(s.Postdiv), s.Fbus});
+        if (rows.changed) {
+            cells.emplace_back(BreachText(breaches));
+        }
+        json.Row(cells);
+    });
+    json.End();
 }
 
 // The rows whose bus clock gives every rate within the limit, with their
@@ -259,6 +279,37 @@ std::vector<PllSolution> KeepBaud(const std::vector<PllSolution>& rows, const st
     return kept;
 }
 
+// The rows whose bus clock, as the CAN clock, gives at least one timing that
+// `can` lists with its defaults; `positions` those of the rows, or empty
+// for the whole list, and then those of the rows kept.
+std::vector<PllSolution> KeepCan(const std::vector<PllSolution>& rows, const std::string& filter,
+                                 std::vector<std::size_t>& positions) {
+    const auto reading = ReadCanFilter(filter, "--can");
+    if (!reading.Bitrate) {
+        throw UsageError(reading.Error);
+    }
+    CanQuestion question;
+    question.Bitrate = *reading.Bitrate;
+    question.RateError = reading.RateError;
+    const CanSearch search(question);
+    std::vector<PllSolution> kept;
+    std::vector<std::size_t> keptPositions;
+    std::size_t position = 0;
+    bool keep = false;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (i == 0 || rows[i].Fbus != rows[i - 1].Fbus) {
+            ++position;
+            keep = search.HasTiming(rows[i].Fbus);
+        }
+        if (keep) {
+            kept.push_back(rows[i]);
+            keptPositions.push_back(positions.empty() ? position : positions[i]);
+        }
+    }
+    positions = std::move(keptPositions);
+    return kept;
+}
+
 int RunBuses(const BusesOptions& options, std::ostream& out, std::ostream& err) {
     const auto limits = ReadLimitOptions(ParseFamily(options.family), options.limits);
     // The list of choices alone does without the table of every setting.
@@ -274,10 +325,14 @@ int RunBuses(const BusesOptions& options, std::ostream& out, std::ostream& err) 
     }
     const auto& all = options.allSettings ? searched.search.Solutions : searched.search.BusChoices;
     std::vector<std::size_t> positions;
-    const auto kept = options.baud ? KeepBaud(all, *options.baud, *options.baudError, positions)
-                                   : std::vector<PllSolution>{};
+    auto kept = options.baud ? KeepBaud(all, *options.baud, *options.baudError, positions)
+                             : std::vector<PllSolution>{};
+    if (options.can) {
+        kept = KeepCan(options.baud ? kept : all, *options.can, positions);
+    }
     const bool changed = LimitsChanged(searched.family, limits);
-    Rows rows{options.baud ? kept : all, std::move(positions), changed, {}};
+    const bool filtered = options.baud || options.can;
+    Rows rows{filtered ? kept : all, std::move(positions), changed, {}, filtered};
     if (changed) {
         rows.breaches.reserve(rows.list.size());
         for (const auto& s : rows.list) {
@@ -316,13 +371,19 @@ void RegisterBuses(CLI::App& app, Invocation& run) {
                     "Only bus clocks that give these rates (baud, separated by commas) ...");
     sub->add_option("--baud-error", options->baudError,
                     "... each within this error in percent, as baud shows it");
+    sub->add_option("--can", options->can,
+                    "Only bus clocks that give CAN timings of this bit rate, R[:ERR] (bit/s, and "
+                    "percent: 0 when left out)");
     AddLimitOptions(*sub, options->limits);
     AddFormatOption(*sub, options->format);
     sub->footer(
+        std::string("--can keeps the bus clocks at which can --bitrate R --rate-error ERR, with "
+                    "its other defaults, lists a timing.\n\n") +
         std::string("--baud takes the rates as baud computes them with its defaults (oversampling "
                     "16, divisors up to 8191); a bus clock stays when every rate's error, as baud "
-                    "shows it with two decimals, is at most --baud-error. The text format keeps "
-                    "the positions of the whole list, the numbers registers --index takes.\n\n") +
+                    "shows it with two decimals, is at most --baud-error. Every format keeps "
+                    "the positions of the whole list, the numbers registers --index takes (tsv "
+                    "and json as an index column).\n\n") +
         std::string(kLimitsFooter));
     sub->callback([options, &run] { run.status = RunBuses(*options, run.out, run.err); });
 }

@@ -6,6 +6,7 @@
 #include "k7/cli/table.h"
 #include "k7/core/choice.h"
 #include "k7/core/convert.h"
+#include "k7/core/limit_search.h"
 
 #include <algorithm>
 #include <charconv>
@@ -60,8 +61,15 @@ OscillatorSearch SearchOscillator(const std::string& familyName, const std::stri
 }
 
 void WriteNotices(const OscillatorSearch& searched, std::ostream& err) {
+    // Every line after the tool's name, as all of stderr; the lines
+    // themselves are the window's.
     for (const auto notice : OscillatorNotices(searched.family, searched.osc)) {
-        err << notice << '\n';
+        std::size_t begin = 0;
+        while (begin <= notice.size()) {
+            const auto end = std::min(notice.find('\n', begin), notice.size());
+            err << "k7pll: " << notice.substr(begin, end - begin) << '\n';
+            begin = end + 1;
+        }
     }
 }
 

@@ -158,10 +158,6 @@ Input ReadInput(const DecodeOptions& o) {
     return in;
 }
 
-std::string_view WindowWord(const DecodedSetting& d) {
-    return !d.WindowSetting ? "none" : d.Kept() ? "this" : "another";
-}
-
 void WriteText(const Input& in, const DecodedSetting& d, std::ostream& out) {
     const auto& v = d.Registers.View;
     for (const auto& [label, answer] : DecodeLines(d, in.oscText, kSep)) {
@@ -205,10 +201,10 @@ Table Record(const Input& in, const DecodedSetting& d) {
                       v.FrefText,
                       v.LockTimeText,
                       v.FdivText,
-                      std::string(d.RangeBitsMatch ? "match" : "differ"),
+                      std::string(RangeBitsWord(d)),
                       v.SynText,
                       v.RefText,
-                      std::string(d.InsideLimits() ? "inside" : "outside"),
+                      std::string(LimitsWord(d)),
                       BreachesText(d, kSep),
                       std::string(WindowWord(d)),
                       w ? Cell{static_cast<long long>(*d.BusIndex + 1)} : Cell{NotApplicable{}},
@@ -224,8 +220,8 @@ Table Record(const Input& in, const DecodedSetting& d) {
 int RunDecode(const DecodeOptions& options, std::ostream& out) {
     const auto in = ReadInput(options);
     auto decoded = DecodeSetting(in.family, in.osc, in.bytes, kSep);
-    if (in.fdiv) {
-        CompareFdiv(decoded, *in.fdiv);
+    if (options.fromHeader) {
+        CompareFdiv(decoded, in.fdiv);
     }
     if (options.format == Format::Text) {
         WriteText(in, decoded, out);

@@ -23,6 +23,7 @@ void RegisterOscillators(CLI::App& app, Invocation& run);
 void RegisterBuses(CLI::App& app, Invocation& run);
 void RegisterRegisters(CLI::App& app, Invocation& run);
 void RegisterBaud(CLI::App& app, Invocation& run);
+void RegisterCan(CLI::App& app, Invocation& run);
 void RegisterTarget(CLI::App& app, Invocation& run);
 void RegisterSolve(CLI::App& app, Invocation& run);
 void RegisterAlternatives(CLI::App& app, Invocation& run);
@@ -111,6 +112,7 @@ int Dispatch(const std::vector<std::string>& args, Invocation& run) {
     RegisterBuses(app, run);
     RegisterRegisters(app, run);
     RegisterBaud(app, run);
+    RegisterCan(app, run);
     RegisterTarget(app, run);
     RegisterSolve(app, run);
     RegisterAlternatives(app, run);

@@ -42,6 +42,11 @@ int main(int argc, char** argv) {
     // A write over the file-size limit then fails, and the add takes it back.
     std::signal(SIGXFSZ, SIG_IGN);
 #endif
+#ifdef SIGPIPE
+    // A reader that went away is output not written, as a full disk is: an
+    // add that saved its value still says so, and no listing ends unsaid.
+    std::signal(SIGPIPE, SIG_IGN);
+#endif
     k7::cli::DescriptorOutput stdoutBuffer(1, PlugClosedDescriptors());
     std::ostream out(&stdoutBuffer);
     try {

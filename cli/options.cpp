@@ -5,6 +5,9 @@
 #include "k7/cli/commands.h"
 #include "k7/cli/messages.h"
 #include "k7/cli/subcommand.h"
+#include "k7/core/limit_reading.h"
+#include "k7/core/limit_search.h"
+#include "k7/core/limit_texts.h"
 #include "k7/store/custom_store.h"
 
 #include <CLI/CLI.hpp>

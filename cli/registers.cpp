@@ -6,7 +6,10 @@
 #include "k7/cli/choice.h"
 #include "k7/cli/commands.h"
 #include "k7/cli/subcommand.h"
+#include "k7/core/breaches.h"
 #include "k7/core/c_export.h"
+#include "k7/core/limit_search.h"
+#include "k7/core/limit_texts.h"
 #include "k7/core/search.h"
 
 #include <CLI/CLI.hpp>
@@ -70,6 +73,8 @@ int RunRegisters(const RegistersOptions& options, std::ostream& out, std::ostrea
     table.columns = {"bus",  "syn",  "ref",  "post",   "fvco",
                      "fref", "lock", "fdiv", "colour", "notice"};
     table.noteColumn = 9;
+    // The position for --index in every format, whichever choices are shown.
+    table.indexColumn = true;
     if (changed) {
         table.columns.insert(table.columns.begin() + 9, "breaches");
         table.noteColumn = 10;

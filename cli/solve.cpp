@@ -7,7 +7,9 @@
 #include "k7/cli/commands.h"
 #include "k7/cli/messages.h"
 #include "k7/cli/subcommand.h"
+#include "k7/core/breaches.h"
 #include "k7/core/budget.h"
+#include "k7/core/limit_texts.h"
 
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>

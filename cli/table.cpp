@@ -2,6 +2,7 @@
 #include "k7/cli/table.h"
 
 #include "k7/core/decimal.h"
+#include "k7/core/screen_text.h"
 
 #include <nlohmann/json.hpp>
 
@@ -52,7 +53,7 @@ std::string CellText(const Cell& cell) {
     if (const auto* x = std::get_if<Fixed>(&cell)) {
         return FixedText(x->value, x->decimals);
     }
-    return "n/a";
+    return std::string(kNoValueText);
 }
 
 // A tsv field is one line; the notices are the only texts with line breaks.
@@ -69,13 +70,34 @@ std::string EscapeLineBreaks(const std::string& text) {
     return escaped;
 }
 
+// The cells of row `r`, its position first when the table has the column.
+std::vector<Cell> CellsOf(const Table& table, std::size_t r) {
+    std::vector<Cell> cells;
+    if (table.indexColumn) {
+        cells.emplace_back(static_cast<long long>(table.positions.at(r)));
+    }
+    cells.insert(cells.end(), table.rows[r].begin(), table.rows[r].end());
+    return cells;
+}
+
+std::vector<std::string> ColumnsOf(const Table& table) {
+    std::vector<std::string> columns;
+    if (table.indexColumn) {
+        columns.emplace_back("index");
+    }
+    columns.insert(columns.end(), table.columns.begin(), table.columns.end());
+    return columns;
+}
+
 void WriteTsv(const Table& table, std::ostream& out) {
+    const auto columns = ColumnsOf(table);
     std::string line;
-    for (std::size_t c = 0; c < table.columns.size(); ++c) {
-        line += (c == 0 ? "" : "\t") + table.columns[c];
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+        line += (c == 0 ? "" : "\t") + columns[c];
     }
     out << line << '\n';
-    for (const auto& row : table.rows) {
+    for (std::size_t r = 0; r < table.rows.size(); ++r) {
+        const auto row = CellsOf(table, r);
         line.clear();
         for (std::size_t c = 0; c < row.size(); ++c) {
             if (c != 0) {
@@ -88,15 +110,12 @@ void WriteTsv(const Table& table, std::ostream& out) {
 }
 
 void WriteJson(const Table& table, std::ostream& out) {
-    Json rows = Json::array();
-    for (const auto& row : table.rows) {
-        Json object = Json::object();
-        for (std::size_t c = 0; c < row.size(); ++c) {
-            object[table.columns[c]] = JsonValue(row[c]);
-        }
-        rows.push_back(std::move(object));
+    const auto columns = ColumnsOf(table);
+    JsonRows rows(columns, out);
+    for (std::size_t r = 0; r < table.rows.size(); ++r) {
+        rows.Row(CellsOf(table, r));
     }
-    out << rows.dump(2) << '\n';
+    rows.End();
 }
 
 void WriteText(const Table& table, std::ostream& out) {
@@ -204,6 +223,40 @@ void TextColumns::Append(std::span<const std::string_view> cells, std::string& t
     const auto last = text.find_last_not_of(' ');
     text.resize(last == std::string::npos || last < start ? start : last + 1);
     text += '\n';
+}
+
+JsonRows::JsonRows(std::span<const std::string> columns, std::ostream& out)
+    : columns_(columns), out_(out) {}
+
+// Each row is one small document, made and dropped as it goes: the whole
+// list as one would take memory in proportion to it, and dropping that
+// takes more memory again, which may not be there when the list was too
+// long for it.
+void JsonRows::Row(std::span<const Cell> cells) {
+    Json object = Json::object();
+    for (std::size_t c = 0; c < cells.size(); ++c) {
+        object[columns_[c]] = JsonValue(cells[c]);
+    }
+    text_ += empty_ ? "[\n  " : ",\n  ";
+    empty_ = false;
+    // Written at the list's depth; a line break only ends a line, since
+    // strings carry theirs escaped.
+    for (const char c : object.dump(2)) {
+        text_ += c;
+        if (c == '\n') {
+            text_ += "  ";
+        }
+    }
+    if (text_.size() >= std::size_t{1} << 13) {
+        out_.write(text_.data(), static_cast<std::streamsize>(text_.size()));
+        text_.clear();
+    }
+}
+
+void JsonRows::End() {
+    text_ += empty_ ? "[]\n" : "\n]\n";
+    out_.write(text_.data(), static_cast<std::streamsize>(text_.size()));
+    text_.clear();
 }
 
 void WriteTable(const Table& table, Format format, std::ostream& out) {

@@ -8,7 +8,11 @@
 #include "k7/cli/commands.h"
 #include "k7/cli/messages.h"
 #include "k7/cli/subcommand.h"
+#include "k7/core/breaches.h"
 #include "k7/core/convert.h"
+#include "k7/core/find_screen.h"
+#include "k7/core/limit_search.h"
+#include "k7/core/limit_texts.h"
 #include "k7/store/custom_store.h"
 
 #include <CLI/CLI.hpp>
@@ -119,9 +123,8 @@ int RunTarget(const TargetOptions& options, std::ostream& out, std::ostream& err
     WriteTable(table, options.format, out);
     if (result.Rows.empty()) {
         const auto& nearest = *result.Nearest;
-        err << "k7pll: no oscillator within " << *options.tolerancePpm << " ppm of " << options.bus
-            << " MHz; nearest: " << nearest.Oscillator.Text << " gives " << nearest.BusText
-            << " MHz (" << FixedText(nearest.ErrorPpm, 3) << " ppm)\n";
+        err << "k7pll: " << NoneWithinTolerance(*options.tolerancePpm, options.bus, nearest, kSep)
+            << '\n';
         return kExitNegative;
     }
     return kExitDone;

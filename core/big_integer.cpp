@@ -90,21 +90,6 @@ Big Add(const Big& a, const Big& b) {
     return sum;
 }
 
-Big Multiply(const Big& a, const Big& b) {
-    Big product(a.size() + b.size(), 0u);
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        std::uint64_t carry = 0;
-        for (std::size_t j = 0; j < b.size(); ++j) {
-            const std::uint64_t t = std::uint64_t{a[i]} * b[j] + product[i + j] + carry;
-            product[i + j] = static_cast<std::uint32_t>(t);
-            carry = t >> 32;
-        }
-        product[i + b.size()] = static_cast<std::uint32_t>(carry);
-    }
-    Trim(product);
-    return product;
-}
-
 Big Subtract(const Big& a, const Big& b) {
     Big difference(a);
     std::int64_t borrow = 0;
@@ -116,6 +101,24 @@ Big Subtract(const Big& a, const Big& b) {
     }
     Trim(difference);
     return difference;
+}
+
+Big Multiply(const Big& a, const Big& b) {
+    if (a.empty() || b.empty()) {
+        return {};
+    }
+    Big product(a.size() + b.size(), 0);
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        std::uint64_t carry = 0;
+        for (std::size_t j = 0; j < b.size(); ++j) {
+            const std::uint64_t t = std::uint64_t{a[i]} * b[j] + product[i + j] + carry;
+            product[i + j] = static_cast<std::uint32_t>(t);
+            carry = t >> 32;
+        }
+        product[i + b.size()] = static_cast<std::uint32_t>(carry);
+    }
+    Trim(product);
+    return product;
 }
 
 std::uint32_t DivideSmall(Big& n, std::uint32_t divisor) {

@@ -26,10 +26,10 @@ std::uint32_t DivideSmall(Big& n, std::uint32_t divisor);
 int Compare(const Big& a, const Big& b);
 // a + b, trimmed.
 Big Add(const Big& a, const Big& b);
-// a x b, trimmed.
-Big Multiply(const Big& a, const Big& b);
 // a - b for a >= b, trimmed.
 Big Subtract(const Big& a, const Big& b);
+// a x b, trimmed.
+Big Multiply(const Big& a, const Big& b);
 // The quotient of u by v (both trimmed, v nonzero); `inexact` tells whether
 // a remainder is left.
 Big Divide(Big u, Big v, bool& inexact);

@@ -117,6 +117,57 @@ HeaderText HeaderLines(std::string_view text) {
     return header;
 }
 
+// The character a trigraph "??x" stands for, or 0 when "??x" is none. Some
+// compilers replace trigraphs everywhere, comments included (C11 modes),
+// others not at all (GNU modes): the header's #defines would depend on it.
+char TrigraphOf(char x) {
+    constexpr std::string_view kAfter = "=(/)'<!>-";
+    constexpr std::string_view kStandsFor = "#[\\]^{|}~";
+    const auto at = kAfter.find(x);
+    return at == std::string_view::npos ? '\0' : kStandsFor[at];
+}
+
+// Why the raw line cannot be read as the text C reads, or nothing: a
+// trigraph, or a control character, which no header holds but a file of
+// other bytes does (C takes tab, vertical tab and form feed as blanks).
+std::optional<std::string> UnreadableText(std::string_view raw) {
+    for (std::size_t i = 0; i < raw.size(); ++i) {
+        const auto c = static_cast<unsigned char>(raw[i]);
+        if ((c < 0x20 && c != '\t' && c != '\v' && c != '\f') || c == 0x7F) {
+            constexpr std::string_view kHex = "0123456789ABCDEF";
+            return std::string("a control character (U+00") + kHex[c >> 4] + kHex[c & 0xF] +
+                   ") is not C source text: not a header that registers --format c wrote";
+        }
+        if (c == '?' && raw.substr(i + 1).starts_with('?') && i + 2 < raw.size()) {
+            if (const char meant = TrigraphOf(raw[i + 2])) {
+                return "the trigraph '" + std::string(raw.substr(i, 3)) +
+                       "' is not read: C reads it as '" + meant +
+                       "' in some modes and as written in others";
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+// Whether a string or character literal in the code is left open at the
+// end of the line, which C refuses.
+bool OpenLiteral(std::string_view code) {
+    char quote = 0;
+    for (std::size_t i = 0; i < code.size(); ++i) {
+        const char c = code[i];
+        if (quote == 0) {
+            if (c == '"' || c == '\'') {
+                quote = c;
+            }
+        } else if (c == '\\') {
+            ++i;
+        } else if (c == quote) {
+            quote = 0;
+        }
+    }
+    return quote != 0;
+}
+
 bool IsOneOf(std::string_view word, std::initializer_list<std::string_view> words) {
     return std::find(words.begin(), words.end(), word) != words.end();
 }
@@ -223,6 +274,12 @@ CHeaderReading ReadCHeader(std::string_view text) {
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const auto& line = lines[i];
         const std::size_t number = i + 1;
+        if (const auto unreadable = UnreadableText(line.raw)) {
+            return fail(number, *unreadable);
+        }
+        if (OpenLiteral(line.code)) {
+            return fail(number, "a string or character literal is not closed on its line");
+        }
         if (Trim(line.raw).ends_with('\\')) {
             return fail(number, "a line continuation (a line ending in '\\') is not read");
         }

@@ -2,9 +2,12 @@
 // One bus choice written as a C header.
 #include "k7/core/c_export.h"
 
+#include "k7/core/breaches.h"
 #include "k7/core/choice.h"
 #include "k7/core/convert.h"
 #include "k7/core/decimal.h"
+#include "k7/core/limit_search.h"
+#include "k7/core/limit_texts.h"
 #include "k7/core/oscillators.h"
 #include "k7/core/registers.h"
 
@@ -30,6 +33,21 @@ void CommentLines(std::string_view text, std::string& out) {
         out += '\n';
         begin = end + 1;
     }
+}
+
+// The options that give the ranges, each with a blank before it:
+// " --vco-range 32:140 --ref-range 0.5:"; empty when none is given. The one
+// place the core writes k7pll's own syntax: the header names the command
+// that writes it again, whichever face copied it.
+std::string LimitOptionsText(const ExpertLimits& limits) {
+    std::string text;
+    for (const auto kind : kLimitKinds) {
+        const auto& range = RangeOf(limits, kind);
+        if (range.Given()) {
+            text += " --" + std::string(LimitKey(kind)) + "-range " + LimitRangeText(range);
+        }
+    }
+    return text;
 }
 
 } // namespace

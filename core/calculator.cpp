@@ -4,6 +4,7 @@
 #include "k7/core/c_export.h"
 
 #include "k7/core/convert.h"
+#include "k7/core/link.h"
 #include "k7/core/oscillators.h"
 #include "k7/core/quote.h"
 
@@ -13,19 +14,6 @@ namespace k7 {
 namespace {
 
 constexpr std::string_view kAfresh = "\nThe calculator starts afresh.";
-
-std::vector<std::string> Segments(std::string_view link) {
-    std::vector<std::string> parts;
-    std::size_t begin = 0;
-    for (;;) {
-        const auto slash = link.find('/', begin);
-        parts.emplace_back(link.substr(begin, slash - begin));
-        if (slash == std::string_view::npos) {
-            return parts;
-        }
-        begin = slash + 1;
-    }
-}
 
 // A link or a part of it as a notice echoes it: cut, and blanked of
 // control characters.
@@ -40,19 +28,25 @@ Calculator::Calculator(char sep) : sep_(sep), limits_(sep) {}
 void Calculator::Reset() {
     state_.Profile = InitialProfile();
     state_.IntegerOnly = true;
+    ForgetChoice();
+    limits_.Close();
+    limits_.SetOscillator(Family(), std::nullopt);
+}
+
+void Calculator::ForgetChoice() {
     oscChosen_ = false;
     oscText_.clear();
     busTexts_.clear();
     busIndex_ = BusTextIndex();
     bus_.reset();
     state_.Search = {};
-    limits_.Close();
-    limits_.SetOscillator(Family(), std::nullopt);
 }
 
 void Calculator::SetFamily(McuFamily family) {
     state_.Profile = ProfileFor(family);
-    // The lists are cleared with a new family; the tool's follows.
+    // The lists are cleared with a new family, and with them the choice;
+    // the tool's follows.
+    ForgetChoice();
     limits_.SetOscillator(family, std::nullopt);
 }
 
@@ -60,6 +54,7 @@ void Calculator::SetIntegerOnly(bool integerOnly) {
     state_.IntegerOnly = integerOnly;
     // The oscillator list is filled afresh with nothing chosen; so is the
     // tool's.
+    ForgetChoice();
     limits_.SetOscillator(Family(), std::nullopt);
 }
 
@@ -115,20 +110,18 @@ std::string Calculator::CHeader(std::size_t index) const {
 }
 
 std::string Calculator::Link() const {
-    std::string link = "#" + std::string(FamilyName(Family()));
-    if (oscChosen_) {
-        link += '/' + CanonicalDecimal(oscText_).value_or(ShortestDecimal(state_.OscFreq));
-        if (bus_) {
-            link += '/' + BusLinkText(state_.Search.BusChoices, busTexts_, busIndex_, *bus_);
-        }
+    if (!oscChosen_) {
+        return LinkText(Family());
     }
-    return link;
+    return LinkText(Family(), OscillatorLinkText(oscText_, state_.OscFreq),
+                    bus_ ? BusLinkText(state_.Search.BusChoices, busTexts_, busIndex_, *bus_)
+                         : std::string());
 }
 
 LinkOutcome Calculator::ApplyLink(std::string_view link) {
     Reset();
     LinkOutcome outcome;
-    const auto parts = Segments(link);
+    const auto parts = LinkSegments(link);
     const std::string shown = "#" + Shown(link);
     const auto problem = [&](const std::string& text) {
         Reset();
@@ -212,7 +205,7 @@ LinkOutcome Calculator::ApplyLimitsLink(const ExpertLimits& limits, const std::s
     const auto found = limits_.FindBus(bus);
     if (found.What != BusLookup::Kind::Found && found.What != BusLookup::Kind::Ambiguous) {
         return problem(" names a bus clock that " + std::string(FamilyName(Family())) + " at " +
-                       CanonicalDecimal(oscText_).value_or(ShortestDecimal(state_.OscFreq)) +
+                       OscillatorLinkText(oscText_, state_.OscFreq) +
                        " MHz does not give within its limits: " + Shown(bus) + " MHz.");
     }
     if (found.What == BusLookup::Kind::Ambiguous) {
@@ -230,9 +223,8 @@ std::string Calculator::LimitsLink() const {
     if (!limits_.IsOpen() || !bus || !limits_.Limits().Given()) {
         return Link();
     }
-    return "#" + std::string(FamilyName(Family())) + '/' +
-           CanonicalDecimal(oscText_).value_or(ShortestDecimal(state_.OscFreq)) + '/' +
-           limits_.BusLink(*bus) + '/' + LimitsLinkSegment(limits_.Limits());
+    return LinkText(Family(), OscillatorLinkText(oscText_, state_.OscFreq), limits_.BusLink(*bus),
+                    limits_.Limits());
 }
 
 AddCheck Calculator::CheckAdd(std::string_view text) const {
@@ -253,15 +245,21 @@ AddCheck Calculator::CheckAdd(std::string_view text) const {
 }
 
 ImportCheck Calculator::CheckImport(std::uint64_t length,
-                                    std::span<const unsigned char> kept) const {
+                                    std::span<const unsigned char> tail) const {
     ImportCheck check;
+    const auto kept = LoadedBytesOfTail(length, tail);
+    if (!kept) {
+        check.Refusal = "the bytes given do not reach back to the values a load keeps";
+        return check;
+    }
     const auto items = LoadedItemsOf(length);
-    check.Refusal = ForeignFileReason(length, kept);
+    check.Refusal = ForeignFileReason(length, *kept);
     check.Values = static_cast<std::size_t>(items.Count);
-    const auto table = TableFromItems(items.First, kept);
+    const auto table = TableFromItems(items.First, *kept);
     const CustomOscillatorTable none{};
     check.Offered = FillCrystalList(state_.Profile, false, table, sep_).size() -
                     FillCrystalList(state_.Profile, false, none, sep_).size();
+    check.Kept = TableOrderedItems(items.First, *kept);
     return check;
 }
 

@@ -36,8 +36,8 @@ std::string UnknownFamilyMessage(std::string_view name) {
 std::string NotADecimalNumber(std::string_view subject, std::string_view text) {
     std::string message = (subject.empty() ? "" : std::string(subject) + " ") + Quote(text) +
                           " is not a decimal number";
-    if (HasControlCharacter(text)) {
-        message += ": it holds a control character (shown as a blank)";
+    if (const auto hidden = HiddenInQuote(text); !hidden.empty()) {
+        message += ": it holds " + hidden;
     }
     return message;
 }

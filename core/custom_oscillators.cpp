@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "k7/core/custom_oscillators.h"
 
+#include "k7/core/choice.h"
+
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <limits>
 
@@ -12,6 +15,33 @@ static_assert(std::numeric_limits<float>::is_iec559 && sizeof(float) == kOscilla
               "values are stored as IEEE 754 single precision");
 
 constexpr std::uint64_t kTableSize = kCustomOscillatorCount;
+
+// "1st", "2nd", "3rd", "4th", "11th", "21st", "112th".
+std::string Ordinal(std::uint64_t n) {
+    const auto lastTwo = n % 100;
+    const auto last = n % 10;
+    const char* suffix = (lastTwo >= 11 && lastTwo <= 13) ? "th"
+                         : last == 1                      ? "st"
+                         : last == 2                      ? "nd"
+                         : last == 3                      ? "rd"
+                                                          : "th";
+    return std::to_string(n) + suffix;
+}
+
+// A stored value as the message shows it: the shortest decimal that reads
+// back as it, so that 50.000004 is not taken for 50.
+std::string StoredValueText(float value) {
+    if (std::isnan(value)) {
+        return "NaN";
+    }
+    if (std::isinf(value)) {
+        return value < 0 ? "-infinity" : "infinity";
+    }
+    if (value == 0.0f) {
+        return "0";
+    }
+    return value < 0 ? "-" + ShortestDecimal(-value) : ShortestDecimal(value);
+}
 
 } // namespace
 
@@ -53,6 +83,35 @@ CustomOscillatorTable TableFromBytes(std::span<const unsigned char> stored) {
     return TableFromItems(loaded.First,
                           stored.subspan(static_cast<std::size_t>(loaded.ByteOffset()),
                                          static_cast<std::size_t>(loaded.ByteCount())));
+}
+
+std::optional<std::span<const unsigned char>>
+LoadedBytesOfTail(std::uint64_t length, std::span<const unsigned char> tail) {
+    const auto loaded = LoadedItemsOf(length);
+    if (tail.size() > length || length - tail.size() > loaded.ByteOffset()) {
+        return std::nullopt;
+    }
+    const auto skip = loaded.ByteOffset() - (length - tail.size());
+    return tail.subspan(static_cast<std::size_t>(skip),
+                        static_cast<std::size_t>(loaded.ByteCount()));
+}
+
+std::vector<unsigned char> TableOrderedItems(std::uint64_t first,
+                                             std::span<const unsigned char> items) {
+    std::array<const unsigned char*, kCustomOscillatorCount> entries{};
+    const std::size_t whole = items.size() / kOscillatorItemSize;
+    for (std::size_t k = 0; k < whole; ++k) {
+        entries[static_cast<std::size_t>((first + k) % kTableSize)] =
+            items.data() + k * kOscillatorItemSize;
+    }
+    std::vector<unsigned char> ordered;
+    ordered.reserve(std::min<std::size_t>(whole, kCustomOscillatorCount) * kOscillatorItemSize);
+    for (const auto* entry : entries) {
+        if (entry != nullptr) {
+            ordered.insert(ordered.end(), entry, entry + kOscillatorItemSize);
+        }
+    }
+    return ordered;
 }
 
 // Written as "not outside" so that a NaN, which is no frequency, is outside.
@@ -113,9 +172,12 @@ std::optional<std::string> ForeignFileReason(std::uint64_t length,
                (stray == 1 ? " stray byte" : " stray bytes") +
                "): it may not be an oscillator file";
     }
-    if (const auto position = FirstForeignItem(LoadedItemsOf(length).First, kept)) {
-        return "its value " + std::to_string(*position + 1) + ", at byte " +
-               std::to_string(*position * kOscillatorItemSize) +
+    const auto first = LoadedItemsOf(length).First;
+    if (const auto position = FirstForeignItem(first, kept)) {
+        const auto at = static_cast<std::size_t>(*position - first) * kOscillatorItemSize;
+        const float value = DecodeOscillatorItem(kept.subspan(at).first<kOscillatorItemSize>());
+        return "its " + Ordinal(*position + 1) + " value (at byte " +
+               std::to_string(*position * kOscillatorItemSize) + "), " + StoredValueText(value) +
                ", is not a frequency from 2 to 50 MHz: it may not be an oscillator file";
     }
     return std::nullopt;

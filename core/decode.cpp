@@ -57,8 +57,8 @@ std::string RegisterByteError(std::string_view subject, std::string_view text) {
         return name + " is empty" + wants;
     }
     const auto quoted = name + " " + Quote(text);
-    if (HasControlCharacter(text)) {
-        return quoted + " holds a control character (shown as a blank)" + wants;
+    if (const auto hidden = HiddenInQuote(text); !hidden.empty()) {
+        return quoted + " holds " + hidden + wants;
     }
     if (text.find(' ') != std::string::npos) {
         return quoted + " holds a blank" + wants;
@@ -149,6 +149,10 @@ std::string BreachText(const LimitBreach& b, char sep) {
     case Limit::OscMax:
         return clock("oscillator", true);
     case Limit::Fdiv: {
+        if (b.Value < 0) {
+            return "no FDIV given (no K7_PLL_FDIV), but the setting gives " +
+                   HexByteText(static_cast<std::uint8_t>(b.Bound)) + ": it cannot be compared";
+        }
         const auto given = HexByteText(static_cast<std::uint8_t>(b.Value));
         if (b.Bound < 0) {
             return "FDIV " + given +
@@ -204,10 +208,13 @@ DecodedSetting DecodeSetting(McuFamily family, float osc, RegisterBytes bytes,
     return d;
 }
 
-void CompareFdiv(DecodedSetting& decoded, std::uint8_t given) {
+void CompareFdiv(DecodedSetting& decoded, std::optional<std::uint8_t> given) {
     const auto& r = decoded.Registers;
-    if (!r.HasFdiv || r.Fdiv != given) {
-        decoded.Breaches.push_back({Limit::Fdiv, static_cast<double>(given),
+    if (!given && !r.HasFdiv) {
+        return; // below 1 MHz a header has none
+    }
+    if (!given || !r.HasFdiv || r.Fdiv != *given) {
+        decoded.Breaches.push_back({Limit::Fdiv, given ? static_cast<double>(*given) : -1.0,
                                     r.HasFdiv ? static_cast<double>(r.Fdiv) : -1.0, 0.0});
     }
 }
@@ -254,6 +261,18 @@ std::string WindowText(const DecodedSetting& d, std::string_view busText, char s
 
 } // namespace
 
+std::string_view RangeBitsWord(const DecodedSetting& d) {
+    return d.RangeBitsMatch ? "match" : "differ";
+}
+
+std::string_view LimitsWord(const DecodedSetting& d) {
+    return d.InsideLimits() ? "inside" : "outside";
+}
+
+std::string_view WindowWord(const DecodedSetting& d) {
+    return !d.WindowSetting ? "none" : d.Kept() ? "this" : "another";
+}
+
 std::vector<DecodeLine> DecodeLines(const DecodedSetting& d, const std::string& oscText, char sep) {
     const auto& v = d.Registers.View;
     const auto bus = BusChoiceText(d.Setting.Fbus, sep);
@@ -267,10 +286,12 @@ std::vector<DecodeLine> DecodeLines(const DecodedSetting& d, const std::string& 
         {"reference", v.FrefText + " MHz"},
         {"lock time", v.LockTimeText + " us at most"},
         {"FDIV", v.FdivText},
-        {"range bits",
-         d.RangeBitsMatch ? std::string("match")
-                          : "differ: the window writes SYNR " + v.SynText + ", REFDV " + v.RefText},
-        {"limits", d.InsideLimits() ? std::string("inside") : "outside: " + BreachesText(d, sep)},
+        {"range bits", d.RangeBitsMatch
+                           ? std::string(RangeBitsWord(d))
+                           : std::string(RangeBitsWord(d)) + ": the window writes SYNR " +
+                                 v.SynText + ", REFDV " + v.RefText},
+        {"limits", d.InsideLimits() ? std::string(LimitsWord(d))
+                                    : std::string(LimitsWord(d)) + ": " + BreachesText(d, sep)},
         {"window", WindowText(d, bus, sep)},
     };
 }

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "k7/core/limits_tool.h"
 
+#include "k7/core/breaches.h"
 #include "k7/core/c_export.h"
+#include "k7/core/limit_texts.h"
 #include "k7/core/oscillators.h"
 
 namespace k7 {

@@ -23,4 +23,20 @@ bool HasControlCharacter(std::string_view text) {
     return HasControls(text);
 }
 
+std::string HiddenInQuote(std::string_view text) {
+    if (HasControls(text)) {
+        return "a control character (shown as a blank)";
+    }
+    const auto hidden = FirstHiddenCharacter(text);
+    if (hidden.CodePoint == 0) {
+        return {};
+    }
+    constexpr std::string_view kHex = "0123456789ABCDEF";
+    std::string digits;
+    for (auto c = hidden.CodePoint; c != 0 || digits.size() < 4; c >>= 4) {
+        digits.insert(digits.begin(), kHex[c & 0xF]);
+    }
+    return "U+" + digits + (hidden.Space ? ", a space other than ' '" : ", an invisible character");
+}
+
 } // namespace k7

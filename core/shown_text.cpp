@@ -82,6 +82,28 @@ std::string BlankControls(std::string_view text) {
     return shown;
 }
 
+HiddenCharacter FirstHiddenCharacter(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        std::uint32_t c = 0;
+        const std::size_t length = Utf8Character(text.substr(i), c);
+        if (length == 0) {
+            ++i;
+            continue;
+        }
+        i += length;
+        const bool space = c == 0xA0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200A) ||
+                           c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
+        const bool invisible = c == 0xAD || c == 0x34F || c == 0x61C || c == 0x180E ||
+                               (c >= 0x200B && c <= 0x200F) || (c >= 0x2060 && c <= 0x2064) ||
+                               (c >= 0x206A && c <= 0x206F) || c == 0xFEFF ||
+                               (c >= 0xE0000 && c <= 0xE007F);
+        if (space || invisible) {
+            return {c, space};
+        }
+    }
+    return {};
+}
+
 bool HasControls(std::string_view text) {
     bool any = false;
     Walk(

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "k7/core/target.h"
 
+#include "k7/core/breaches.h"
+#include "k7/core/limit_search.h"
 #include "k7/core/limits.h"
 
 #include "k7/core/convert.h"

@@ -82,6 +82,30 @@ async function inParallel(items, work) {
 }
 
 // The notices k7pll writes to stderr, one line each, before its output.
+// The module's answers that need a calculator of their own: the oscillator
+// list of a family and tick, and what a store keeps of a file's last bytes.
+function withCalculator(k7, family, stored, work) {
+  const calc = new k7.Calculator();
+  try {
+    calc.setFamily(family);
+    calc.setStored(stored);
+    return work(calc);
+  } finally {
+    calc.delete();
+  }
+}
+
+function oscillatorList(k7, family, integerOnly, stored) {
+  return withCalculator(k7, family, stored, (calc) => {
+    calc.setIntegerOnly(integerOnly);
+    return calc.oscillators();
+  });
+}
+
+function keptBytes(k7, tail, length) {
+  return withCalculator(k7, 'K7RA', new Uint8Array(0), (calc) => Uint8Array.from(calc.checkImport(tail, length).kept));
+}
+
 function noticeText(notices) {
   return notices.map((n) => `${n}\n`).join('');
 }
@@ -149,8 +173,8 @@ async function compareOscillatorWith(k7, calc, family, osc, position, files) {
   // fields differ from those.
   const bytes = position % 2 === 0 ? [reg.syn, reg.ref, reg.post]
     : [String(reg.synr), String(reg.refdv), String(reg.postdiv)];
-  const record = k7.decode(family, osc, ...bytes);
-  const headerRecord = k7.decodeHeader(cText);
+  const record = calc.decode(osc, ...bytes);
+  const headerRecord = calc.decodeHeader(cText);
   // k7pll takes the window's own order as no --prefer at all.
   const order = prefer === 'window' ? [] : ['--prefer', prefer];
   const [altJson, altTsv, cHeader, decoded, fromHeader] = await Promise.all([
@@ -210,7 +234,7 @@ async function compareTarget(k7, family, bus, stored, customFile) {
     run([...args, '--format', 'tsv']),
   ]);
   const where = `target ${family} ${bus}`;
-  const got = k7.target(family, bus, lists, stored, '');
+  const got = withCalculator(k7, family, stored, (calc) => calc.find(bus, lists, ''));
   if (json.status !== 0) {
     same(`${where} error`, got.error !== undefined, true);
     return;
@@ -294,20 +318,20 @@ async function compareStore(k7, files) {
   const long = floatFile(Array.from({ length: 157 }, (_, i) => 2.25 + i * 0.3), [7, 7, 7]);
   const longFile = path.join(files, 'long.cfg');
   fs.writeFileSync(longFile, long);
-  const loaded = k7.loadRule(long.slice(k7.loadTailStart(long.length)), long.length);
-  same('load rule kept bytes', loaded.kept.length, 400);
+  const loaded = keptBytes(k7, long.slice(k7.Calculator.loadTailStart(long.length)), long.length);
+  same('load rule kept bytes', loaded.length, 400);
   const keptFile = path.join(files, 'kept.cfg');
-  fs.writeFileSync(keptFile, loaded.kept);
+  fs.writeFileSync(keptFile, loaded);
   for (const family of ['K7RA', 'K7M']) {
     const [fromLong, fromKept] = await Promise.all([longFile, keptFile].map((file) =>
       run(['oscillators', '--family', family, '--custom-file', file])));
     const list = (r) => r.stdout.split('\n').filter((line) => line !== '');
-    sameList(`${family} oscillators of the long file`, k7.oscillators(family, false, loaded.kept),
+    sameList(`${family} oscillators of the long file`, oscillatorList(k7, family, false, loaded),
       list(fromLong));
     sameList(`${family} oscillators of the kept bytes`, list(fromKept), list(fromLong));
   }
-  const loadedAt = k7.loadRule(long, long.length);
-  sameList('load rule over the whole file', Array.from(loadedAt.kept), Array.from(loaded.kept));
+  const loadedAt = keptBytes(k7, long, long.length);
+  sameList('load rule over the whole file', Array.from(loadedAt), Array.from(loaded));
 
   const start = floatFile([13.125, 24.576, 3.3], []);
   const texts = ['1.5', '2', '50', '50.0001', '12.288', '13.125', '3.3', '3.31', '-1', '1e40', '0',
@@ -326,7 +350,10 @@ async function compareStore(k7, files) {
     same(`${where} stored`, got.outcome === 'accepted', after.length === start.length + 4);
     if (got.outcome === 'accepted') {
       sameList(`${where} bytes`, Array.from(got.bytes), Array.from(after.subarray(start.length)));
-      sameList(`${where} encode`, Array.from(k7.encode(Number(text))), Array.from(got.bytes));
+      // The value's single-precision bytes, little-endian as stored.
+      const single = new DataView(new ArrayBuffer(4));
+      single.setFloat32(0, Number(text), true);
+      sameList(`${where} encode`, Array.from(new Uint8Array(single.buffer)), Array.from(got.bytes));
     }
   });
 }
@@ -334,7 +361,9 @@ async function compareStore(k7, files) {
 // The table of choice texts the core's tests read: what each text names.
 function compareChoiceTexts(k7) {
   const table = fs.readFileSync(path.join(__dirname, '..', 'tests', 'data', 'choice_texts.tsv'), 'latin1');
-  const unescape = (text) => text.replace(/\\x([0-9a-fA-F]{2})/g, (_, h) => String.fromCharCode(parseInt(h, 16)));
+  // The bytes a text stands for, read as the UTF-8 that the module takes.
+  const unescape = (text) =>
+    Buffer.from(text.replace(/\\x([0-9a-fA-F]{2})/g, (_, h) => String.fromCharCode(parseInt(h, 16))), 'latin1').toString('utf8');
   const positions = (list) => list.split(',').map((p) => Number(p) - 1);
   const kinds = { '=': 'found', '?': 'ambiguous', '~': 'no-match' };
   for (const line of table.split('\n')) {
@@ -347,7 +376,7 @@ function compareChoiceTexts(k7) {
     calc.setFamily(family);
     const chosen = calc.selectOscillator(unescape(osc));
     if (want.startsWith('!')) {
-      same(`${where} error`, chosen.error, want.slice(1));
+      same(`${where} error`, chosen.error, unescape(want.slice(1)));
     } else {
       same(`${where} error`, chosen.error, null);
       const found = calc.findBus(unescape(bus));
@@ -371,7 +400,7 @@ async function main() {
   const started = Date.now();
   const createK7pll = require(path.resolve(modulePath));
   const k7 = await createK7pll();
-  same('version', `${k7.version()}\n`, (await run(['--version'])).stdout);
+  same('version', `${k7.Calculator.version()}\n`, (await run(['--version'])).stdout);
 
   const files = fs.mkdtempSync(path.join(os.tmpdir(), 'compare-web-'));
   // A user file: values inside and outside both families' ranges, one of
@@ -382,7 +411,7 @@ async function main() {
   fileBytes.set(new Uint8Array(values.buffer));
   fileBytes.set([0x41, 0x42], values.length * 4);
   fs.writeFileSync(customFile, fileBytes);
-  const stored = k7.loadRule(fileBytes, fileBytes.length).kept;
+  const stored = keptBytes(k7, fileBytes, fileBytes.length);
   await compareStore(k7, files);
   compareChoiceTexts(k7);
   await compareLimits(k7);
@@ -396,7 +425,7 @@ async function main() {
         args.push('--integer-only');
       }
       const want = (await run(args)).stdout.split('\n').filter((line) => line !== '');
-      const got = k7.oscillators(family, integerOnly, stored);
+      const got = oscillatorList(k7, family, integerOnly, stored);
       sameList(`${family} oscillators${integerOnly ? ' --integer-only' : ''}`, got, want);
       for (const osc of want) {
         if (!seen.has(`${family} ${osc}`)) {

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <span>
 
 namespace k7 {
@@ -75,20 +76,31 @@ std::filesystem::path DirectoryOf(const std::filesystem::path& file) {
     return parent.empty() ? std::filesystem::path(".") : parent;
 }
 
+// What the locked file holds, read once for the checks before the append.
+struct Content {
+    CustomOscillatorTable table{}; // as a load would give it now
+    std::string foreign;           // why not to append, else empty
+};
+
 // Every value this program ever stored passed the add rule; a value among
 // those a load keeps that did not says the file is something else under the
-// name. Reads no more than a load does. Says why not to append, else nothing.
-std::string ForeignContent(int fd, std::int64_t size) {
+// name. Reads no more than a load does.
+Content ReadContent(int fd, std::int64_t size) {
+    Content content;
     const auto items = LoadedItemsOf(static_cast<std::uint64_t>(size));
     std::array<unsigned char, kCustomOscillatorCount * kOscillatorItemSize> buffer{};
     errno = 0;
     const unsigned got = ReadItems(fd, items, buffer);
+    content.table = TableFromItems(items.First, std::span(buffer).first(got));
     if (got < items.ByteCount()) {
-        return "its values could not be read: " +
-               (errno != 0 ? ErrnoText() : std::string("the file ended early"));
+        content.foreign = "its values could not be read: " +
+                          (errno != 0 ? ErrnoText() : std::string("the file ended early"));
+    } else {
+        content.foreign =
+            ForeignFileReason(static_cast<std::uint64_t>(size), std::span(buffer).first(got))
+                .value_or(std::string());
     }
-    return ForeignFileReason(static_cast<std::uint64_t>(size), std::span(buffer).first(got))
-        .value_or(std::string());
+    return content;
 }
 
 // Takes back what this add wrote; says why it could not, else nothing.
@@ -119,17 +131,25 @@ std::string RefusedName(const std::filesystem::path& file) {
 }
 
 // Appends one value to the open, locked file. Returns an empty text on
-// success, else the reason, with the file as it was.
-std::string AppendLocked(const std::filesystem::path& file, float value, const StoreFileOps& ops,
-                         Descriptor& fd, bool created, std::string& warning) {
+// success, else the reason, with the file as it was; `refused` is set when
+// the add rule, checked again on the file as it now is, refuses the value.
+std::string AppendLocked(const std::filesystem::path& file, float value,
+                         const AddSettings& settings, const StoreFileOps& ops, Descriptor& fd,
+                         bool created, std::string& warning, std::optional<AddOutcome>& refused) {
     std::string reason;
     std::error_code ec;
     // The length only counts once the lock is held: another program may have
     // appended between the open and now.
     std::int64_t size = 0;
+    Content content;
     if (StatRegular(fd.get(), size) < 0) {
         reason = ErrnoText();
-    } else if (reason = ForeignContent(fd.get(), size); reason.empty()) {
+    } else if (content = ReadContent(fd.get(), size);
+               settings.checkUnderLock &&
+               CheckNewOscillator(value, content.table) != AddOutcome::Added) {
+        refused = CheckNewOscillator(value, content.table);
+        reason = AddOutcomeMessage(*refused);
+    } else if (reason = content.foreign; reason.empty()) {
         const OscillatorItem bytes = EncodeOscillatorItem(value);
         unsigned done = 0;
         while (done < bytes.size() && reason.empty()) {
@@ -177,14 +197,14 @@ std::string AppendLocked(const std::filesystem::path& file, float value, const S
 // value would go into a file no name gives. The open then starts again, a
 // few times at most, within the one bound on the wait.
 std::string AppendItem(const std::filesystem::path& file, float value, const AddSettings& settings,
-                       std::string& warning) {
+                       std::string& warning, std::optional<AddOutcome>& refused) {
     constexpr int kOpenAttempts = 5;
     const StoreFileOps& ops = settings.ops != nullptr ? *settings.ops : SystemFileOps();
     using Clock = std::chrono::steady_clock;
     const auto deadline = Clock::now() + settings.lockWait;
     for (int attempt = 1;; ++attempt) {
-        if (auto refused = RefusedName(file); !refused.empty()) {
-            return refused;
+        if (auto badName = RefusedName(file); !badName.empty()) {
+            return badName;
         }
         bool created = false;
         Descriptor fd{OpenForAppending(file, created)};
@@ -219,7 +239,7 @@ std::string AppendItem(const std::filesystem::path& file, float value, const Add
             break;
         }
         if (platform::IsFileOfName(fd.get(), file)) {
-            return AppendLocked(file, value, ops, fd, created, warning);
+            return AppendLocked(file, value, settings, ops, fd, created, warning, refused);
         }
         platform::Unlock(fd.get());
         if (attempt == kOpenAttempts) {
@@ -287,7 +307,10 @@ AddResult AddCustomOscillator(float value, const CustomOscillatorTable& loaded,
     }
 
     std::string warning;
-    if (auto reason = AppendItem(file, value, settings, warning); !reason.empty()) {
+    std::optional<AddOutcome> refused;
+    if (auto reason = AppendItem(file, value, settings, warning, refused); refused) {
+        return {*refused, std::move(reason), {}};
+    } else if (!reason.empty()) {
         return {AddOutcome::WriteFailed,
                 std::string(kMsgWriteFailedPrefix) + Printable(file.string()) + ": " + reason,
                 {}};

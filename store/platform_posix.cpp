@@ -7,6 +7,7 @@
 #include <memory>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #ifdef __linux__
@@ -38,6 +39,9 @@ std::optional<std::string_view> PseudoOf(const struct statfs& fs) {
 }
 #endif
 
+// Programs lock files in one of two ways that the system keeps apart: a
+// record lock and a lock of the whole open file. The add takes both, the
+// record lock first, so that it waits for a program using either.
 LockState Lock(int fd, bool wait, std::string& reason) {
     struct flock whole {};
     whole.l_type = F_WRLCK;
@@ -45,19 +49,36 @@ LockState Lock(int fd, bool wait, std::string& reason) {
 #ifdef F_OFD_SETLK
     // Owned by the open file, not the process: also excludes another thread.
     const int cmd = wait ? F_OFD_SETLKW : F_OFD_SETLK;
+    const int unlockCmd = F_OFD_SETLK;
 #else
     const int cmd = wait ? F_SETLKW : F_SETLK;
+    const int unlockCmd = F_SETLK;
 #endif
-    for (;;) {
-        if (::fcntl(fd, cmd, &whole) == 0) {
-            return LockState::Held;
-        }
-        if (!wait && (errno == EAGAIN || errno == EACCES)) {
+    const auto busyOrFailed = [&] {
+        if (!wait && (errno == EAGAIN || errno == EACCES || errno == EWOULDBLOCK)) {
             return LockState::Busy;
         }
+        reason = ErrnoText();
+        return LockState::Failed;
+    };
+    for (;;) {
+        if (::fcntl(fd, cmd, &whole) == 0) {
+            break;
+        }
         if (errno != EINTR) {
-            reason = ErrnoText();
-            return LockState::Failed;
+            return busyOrFailed();
+        }
+    }
+    for (;;) {
+        if (::flock(fd, LOCK_EX | (wait ? 0 : LOCK_NB)) == 0) {
+            return LockState::Held;
+        }
+        if (errno != EINTR) {
+            const LockState state = busyOrFailed();
+            struct flock none = whole;
+            none.l_type = F_UNLCK;
+            ::fcntl(fd, unlockCmd, &none);
+            return state;
         }
     }
 }

@@ -4,9 +4,6 @@
 #include "k7/ui/window_look.h"
 #include "plain_text.h"
 
-#include "k7/core/decimal.h"
-#include "k7/core/search.h"
-
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -27,25 +24,6 @@ namespace k7ui {
 
 namespace {
 
-const k7::PreferOrder kAllOrders[] = {k7::PreferOrder::Window, k7::PreferOrder::LowVco,
-                                      k7::PreferOrder::HighVco, k7::PreferOrder::HighRef};
-
-// The orders in words, in kAllOrders' order; the tool's option word is in
-// each one's tooltip.
-QString OrderText(k7::PreferOrder order) {
-    switch (order) {
-    case k7::PreferOrder::Window:
-        return AlternativesWindow::tr("the window's order (SYNR, then REFDV)");
-    case k7::PreferOrder::LowVco:
-        return AlternativesWindow::tr("lowest VCO first");
-    case k7::PreferOrder::HighVco:
-        return AlternativesWindow::tr("highest VCO first");
-    case k7::PreferOrder::HighRef:
-        return AlternativesWindow::tr("highest REFCLK first (locks soonest)");
-    }
-    return QString();
-}
-
 const QColor kKeptColour(200, 0, 0);
 const QColor kSelectedColour(0, 90, 200);
 const QColor kMarkColour(60, 60, 60);
@@ -64,8 +42,9 @@ MarginPicture::MarginPicture(QWidget* parent) : QWidget(parent) {
     setPalette(p);
 }
 
-void MarginPicture::SetPicture(k7::MarginsPicture picture) {
+void MarginPicture::SetPicture(k7::MarginsPicture picture, Legend legend) {
     picture_ = std::move(picture);
+    legend_ = std::move(legend);
     selected_ = -1;
     update();
 }
@@ -142,8 +121,8 @@ void MarginPicture::paintEvent(QPaintEvent*) {
         }
     }
     // Legend: every kind of mark the bars use.
-    const QString setting = Latin1(k7::kMarginLegendSetting);
-    const QString kept = Latin1(k7::kMarginLegendKept);
+    const QString setting = Latin1(legend_.Setting);
+    const QString kept = Latin1(legend_.Kept);
     const int y = height() - 8;
     painter.setPen(QPen(kMarkColour, 1));
     painter.drawLine(kSide, y - 9, kSide, y);
@@ -161,38 +140,37 @@ void MarginPicture::paintEvent(QPaintEvent*) {
         QPolygon{QPoint(next, y - 2), QPoint(next - 5, y - 9), QPoint(next + 5, y - 9)});
     painter.setBrush(Qt::NoBrush);
     painter.setPen(Qt::black);
-    painter.drawText(next + 6, y, Latin1(k7::kMarginLegendSelected));
+    painter.drawText(next + 6, y, Latin1(legend_.Selected));
 }
 
-AlternativesWindow::AlternativesWindow(char sep, QWidget* parent)
-    : QDialog(parent), sep_(sep), heading_(new QLabel(this)), orderList_(new QComboBox(this)),
+AlternativesWindow::AlternativesWindow(const k7::Calculator& calc, QWidget* parent)
+    : QDialog(parent), calc_(calc), heading_(new QLabel(this)), orderList_(new QComboBox(this)),
       table_(new QTableWidget(this)), picture_(new MarginPicture(this)) {
     setWindowTitle(tr("Alternatives"));
     SetUpToolWindow(*this, parent);
 
-    for (k7::PreferOrder order : kAllOrders) {
-        orderList_->addItem(OrderText(order));
-        orderList_->setItemData(orderList_->count() - 1,
-                                QStringLiteral("k7pll alternatives --prefer %1")
-                                    .arg(Latin1(k7::PreferOrderName(order))),
-                                Qt::ToolTipRole);
+    screen_ = k7::MakeAlternativesScreen(calc_, {order_});
+    for (const auto& order : screen_.Orders) {
+        orderList_->addItem(Latin1(order.Text));
+        orderList_->setItemData(orderList_->count() - 1, Latin1(order.Hint), Qt::ToolTipRole);
     }
     auto* orderLabel = new QLabel(tr("&Sort by"), this);
     orderLabel->setBuddy(orderList_);
-    connect(orderList_, &QComboBox::activated, this,
-            [this](int index) { SetOrder(kAllOrders[index]); });
+    connect(orderList_, &QComboBox::activated, this, [this](int index) {
+        SetOrder(screen_.Orders.at(static_cast<std::size_t>(index)).Order);
+    });
 
-    const QStringList headers{tr("Mark"),        tr("SYNR"),         tr("REFDV"),
-                              tr("POSTDIV"),     tr("SYNR reg"),     tr("REFDV reg"),
-                              tr("POSTDIV reg"), tr("VCO MHz"),      tr("REFCLK MHz"),
-                              tr("Lock us"),     tr("VCO margin %"), tr("REFCLK margin %")};
+    QStringList headers;
+    for (const auto& header : screen_.Headers) {
+        headers << Latin1(header);
+    }
     SetUpResultTable(*table_, headers);
     // Every column as wide as its texts, the marks ("kept best") included,
     // after every fill; the list scrolls sideways when the window is narrow.
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     table_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     table_->setAccessibleName(tr("Settings of the bus clock"));
-    picture_->setAccessibleName(tr("Where each setting lies within the VCO and REFCLK limits"));
+    picture_->setAccessibleName(Latin1(screen_.PictureName));
     connect(table_, &QTableWidget::currentCellChanged, this,
             [this](int row) { picture_->SetSelected(row); });
 
@@ -207,24 +185,11 @@ AlternativesWindow::AlternativesWindow(char sep, QWidget* parent)
     layout->addWidget(heading_);
     layout->addLayout(top);
     layout->addLayout(body, 1);
-    ShowNoChoice();
-}
-
-void AlternativesWindow::ShowChoice(k7::McuFamily family, float osc, const QString& oscText,
-                                    const k7::SearchResult& search, std::size_t busIndex) {
-    family_ = family;
-    osc_ = osc;
-    search_ = &search;
-    busIndex_ = busIndex;
-    const QString bus = Latin1(k7::BusChoiceText(search.BusChoices.at(busIndex).Fbus, sep_));
-    heading_->setText(tr("%1, oscillator %2 MHz, bus clock %3 MHz: every setting")
-                          .arg(Latin1(k7::FamilyName(family)), oscText, bus));
     Fill();
 }
 
-void AlternativesWindow::ShowNoChoice() {
-    search_ = nullptr;
-    heading_->setText(tr("No bus clock chosen: choose one in the main window."));
+void AlternativesWindow::Refresh() {
+    screen_ = k7::MakeAlternativesScreen(calc_, {order_});
     Fill();
 }
 
@@ -247,57 +212,30 @@ void AlternativesWindow::PlaceBeside(const QWidget& mainWindow) {
 
 void AlternativesWindow::SetOrder(k7::PreferOrder order) {
     order_ = order;
-    for (int i = 0; i < orderList_->count(); ++i) {
-        if (kAllOrders[i] == order) {
-            orderList_->setCurrentIndex(i);
-        }
-    }
-    Fill();
+    Refresh();
 }
 
 void AlternativesWindow::Fill() {
-    if (search_ == nullptr) {
-        shown_.clear();
-        table_->setRowCount(0);
-        picture_->SetPicture({});
-        return;
-    }
-    shown_ = k7::ListAlternatives(family_, osc_, *search_, busIndex_, order_, sep_);
-    table_->setRowCount(static_cast<int>(shown_.size()));
-    const auto profile = k7::ProfileFor(family_);
-    for (std::size_t r = 0; r < shown_.size(); ++r) {
-        const auto& a = shown_[r];
-        const auto& v = a.Registers.View;
-        QString mark = a.Kept ? tr("kept") : QString();
-        if (a.Best) {
-            mark += mark.isEmpty() ? tr("best") : tr(" best");
-        }
-        const QStringList cells{mark,
-                                QString::number(a.Setting.Synr),
-                                QString::number(a.Setting.Refdv),
-                                QString::number(a.Setting.Postdiv),
-                                Latin1(v.SynText),
-                                Latin1(v.RefText),
-                                Latin1(v.PostText),
-                                Latin1(v.FvcoText),
-                                Latin1(v.FrefText),
-                                Latin1(v.LockTimeText),
-                                FixedText(a.VcoMarginPercent, 2, sep_),
-                                a.RefMarginPercent ? FixedText(*a.RefMarginPercent, 2, sep_)
-                                                   : QStringLiteral("N/A")};
-        for (int c = 0; c < cells.size(); ++c) {
-            auto* item = new QTableWidgetItem(cells[c]);
+    heading_->setText(Latin1(screen_.Heading));
+    orderList_->setCurrentIndex(static_cast<int>(screen_.Order));
+    const auto& rows = screen_.Rows;
+    table_->setRowCount(static_cast<int>(rows.size()));
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const auto& row = rows[r];
+        for (std::size_t c = 0; c < row.Cells.size(); ++c) {
+            auto* item = new QTableWidgetItem(Latin1(row.Cells[c]));
             item->setTextAlignment(c == 0 ? Qt::AlignLeft | Qt::AlignVCenter
                                           : Qt::AlignRight | Qt::AlignVCenter);
-            if (a.Kept) {
+            if (row.Kept) {
                 QFont bold = item->font();
                 bold.setBold(true);
                 item->setFont(bold);
             }
-            table_->setItem(static_cast<int>(r), c, item);
+            table_->setItem(static_cast<int>(r), static_cast<int>(c), item);
         }
     }
-    picture_->SetPicture(k7::BuildMarginsPicture(profile, shown_, sep_));
+    picture_->SetPicture(screen_.Picture,
+                         {screen_.LegendSetting, screen_.LegendKept, screen_.LegendSelected});
     table_->setCurrentCell(-1, -1);
 }
 

@@ -19,27 +19,17 @@
 
 namespace k7ui {
 
-namespace {
-
-QString DefaultRates() {
-    QStringList rates;
-    for (const auto rate : k7::kDefaultBaudRates) {
-        rates << QString::number(rate);
-    }
-    return rates.join(QLatin1Char(','));
-}
-
-} // namespace
-
-BaudDialog::BaudDialog(const k7::Calculator& calc, std::size_t bus, const QString& busText,
-                       char sep, QWidget* parent)
-    : QDialog(parent), calc_(calc), bus_(bus), sep_(sep),
-      ratesField_(new QLineEdit(DefaultRates(), this)),
-      oversamplingField_(new QLineEdit(QString::number(k7::kDefaultOversampling), this)),
-      divisorMaxField_(new QLineEdit(QString::number(k7::kDefaultDivisorMax), this)),
+BaudDialog::BaudDialog(const k7::Calculator& calc, QWidget* parent)
+    : QDialog(parent), calc_(calc), ratesField_(new QLineEdit(this)),
+      oversamplingField_(new QLineEdit(this)), divisorMaxField_(new QLineEdit(this)),
       computeButton_(new QPushButton(tr("&Compute"), this)), table_(new QTableWidget(this)),
       status_(new QLabel(this)) {
-    setWindowTitle(tr("Baud rates at %1 MHz").arg(busText));
+    const auto defaults = k7::DefaultBaudFields();
+    ratesField_->setText(Latin1(defaults.Rates));
+    oversamplingField_->setText(Latin1(defaults.Oversampling));
+    divisorMaxField_->setText(Latin1(defaults.DivisorMax));
+    screen_ = k7::MakeBaudScreen(calc_, defaults);
+    setWindowTitle(Latin1(screen_.Title));
     // The sky-blue background of the window it opens from, as the other
     // tool windows take it.
     if (parent != nullptr) {
@@ -56,17 +46,22 @@ BaudDialog::BaudDialog(const k7::Calculator& calc, std::size_t bus, const QStrin
     status_->setObjectName(QStringLiteral("statusLine"));
 
     auto* form = new QFormLayout;
-    form->addRow(tr("Bus clock"), new QLabel(tr("%1 MHz").arg(busText), this));
+    form->addRow(Latin1(screen_.BusLabel), new QLabel(Latin1(screen_.BusClock), this));
     form->addRow(tr("&Rates (baud, separated by commas)"), ratesField_);
     form->addRow(tr("&Oversampling"), oversamplingField_);
     form->addRow(tr("&Largest divisor"), divisorMaxField_);
 
-    SetUpResultTable(*table_, {tr("Rate"), tr("Divisor"), tr("Actual (baud)"), tr("Error (%)")});
+    QStringList headers;
+    for (const auto& header : screen_.Headers) {
+        headers << Latin1(header);
+    }
+    SetUpResultTable(*table_, headers);
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     // However narrow the room beside the main window (scale 2 leaves some
     // 400 points): the default rates shown whole, and the columns, which
     // share the width equally, each as wide as the widest header.
-    ratesField_->setMinimumWidth(ratesField_->fontMetrics().horizontalAdvance(DefaultRates()) + 16);
+    ratesField_->setMinimumWidth(
+        ratesField_->fontMetrics().horizontalAdvance(Latin1(defaults.Rates)) + 16);
     int widestHeader = 0;
     for (int c = 0; c < table_->columnCount(); ++c) {
         widestHeader = std::max(widestHeader, table_->horizontalHeader()->sectionSizeHint(c));
@@ -94,42 +89,31 @@ BaudDialog::BaudDialog(const k7::Calculator& calc, std::size_t bus, const QStrin
 }
 
 void BaudDialog::Compute() {
-    rows_.clear();
-    table_->setRowCount(0);
-    const auto rates = k7::ReadBaudRates(ratesField_->text().toStdString(), "Rates");
-    const auto oversampling =
-        k7::ReadBaudCount(oversamplingField_->text().toStdString(), "Oversampling");
-    const auto divisorMax =
-        k7::ReadBaudCount(divisorMaxField_->text().toStdString(), "Largest divisor");
-    const std::pair<QLineEdit*, const std::string*> errors[] = {
-        {ratesField_, &rates.Error},
-        {oversamplingField_, &oversampling.Error},
-        {divisorMaxField_, &divisorMax.Error}};
-    for (const auto& [field, error] : errors) {
-        if (!error->empty()) {
-            SetStatusLine(*status_, Latin1(*error + "."));
-            field->setFocus();
-            return;
-        }
-    }
-    rows_ = calc_.BaudRates(bus_, rates.Rates, *oversampling.Value, *divisorMax.Value);
-    // The core's texts in this window's separator.
-    const auto shown = [this](const std::string& text) {
-        return Latin1(text).replace(QLatin1Char('.'), QLatin1Char(sep_));
-    };
-    table_->setRowCount(static_cast<int>(rows_.size()));
-    for (std::size_t r = 0; r < rows_.size(); ++r) {
-        const auto& row = rows_[r];
-        const QString cells[] = {QString::number(row.Wanted), QString::number(row.Divisor),
-                                 shown(row.RateText), shown(row.ErrorText)};
-        for (int c = 0; c < 4; ++c) {
-            auto* item = new QTableWidgetItem(cells[c]);
+    screen_ = k7::MakeBaudScreen(calc_, {ratesField_->text().toStdString(),
+                                         oversamplingField_->text().toStdString(),
+                                         divisorMaxField_->text().toStdString()});
+    const auto& rows = screen_.Rows;
+    table_->setRowCount(static_cast<int>(rows.size()));
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        for (std::size_t c = 0; c < rows[r].size(); ++c) {
+            auto* item = new QTableWidgetItem(Latin1(rows[r][c]));
             item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            table_->setItem(static_cast<int>(r), c, item);
+            table_->setItem(static_cast<int>(r), static_cast<int>(c), item);
         }
     }
-    SetStatusLine(*status_, QString());
-    table_->setCurrentCell(0, 0);
+    SetStatusLine(*status_, Latin1(screen_.Message));
+    using Field = k7::BaudScreen::Field;
+    const std::pair<Field, QLineEdit*> fields[] = {{Field::Rates, ratesField_},
+                                                   {Field::Oversampling, oversamplingField_},
+                                                   {Field::DivisorMax, divisorMaxField_}};
+    for (const auto& [field, line] : fields) {
+        if (screen_.Bad == field) {
+            line->setFocus();
+        }
+    }
+    if (!rows.empty()) {
+        table_->setCurrentCell(0, 0);
+    }
 }
 
 } // namespace k7ui

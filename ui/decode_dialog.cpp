@@ -4,9 +4,6 @@
 #include "k7/ui/window_look.h"
 #include "plain_text.h"
 
-#include "k7/core/c_export.h"
-#include "k7/core/convert.h"
-
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -17,8 +14,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include <cmath>
-#include <optional>
+#include <algorithm>
+#include <utility>
 
 namespace k7ui {
 
@@ -28,8 +25,9 @@ const k7::McuFamily kFamilies[] = {k7::kK7RA, k7::kK7M};
 
 } // namespace
 
-DecodeDialog::DecodeDialog(char sep, QWidget* parent)
-    : QDialog(parent), sep_(sep), familyList_(new QComboBox(this)), oscField_(new QLineEdit(this)),
+DecodeDialog::DecodeDialog(const k7::Calculator& calc, QWidget* parent)
+    : QDialog(parent), calc_(calc), screen_(k7::MakeDecodeScreen(calc)),
+      familyList_(new QComboBox(this)), oscField_(new QLineEdit(this)),
       synrField_(new QLineEdit(this)), refdvField_(new QLineEdit(this)),
       postdivField_(new QLineEdit(this)), decodeButton_(new QPushButton(tr("&Decode"), this)),
       table_(new QTableWidget(this)), notice_(new QLabel(this)), status_(new QLabel(this)) {
@@ -55,9 +53,9 @@ DecodeDialog::DecodeDialog(char sep, QWidget* parent)
     for (k7::McuFamily family : kFamilies) {
         familyList_->addItem(Latin1(k7::FamilyName(family)));
     }
-    oscField_->setPlaceholderText(QStringLiteral("12%10000").arg(QLatin1Char(sep)));
+    oscField_->setPlaceholderText(Latin1(screen_.OscPlaceholder));
     for (QLineEdit* field : {synrField_, refdvField_, postdivField_}) {
-        field->setPlaceholderText(tr("0 to 255, or 0x00 to 0xFF"));
+        field->setPlaceholderText(Latin1(screen_.BytePlaceholder));
     }
     auto* form = new QFormLayout;
     form->addRow(tr("&Family"), familyList_);
@@ -66,7 +64,7 @@ DecodeDialog::DecodeDialog(char sep, QWidget* parent)
     form->addRow(tr("&REFDV byte"), refdvField_);
     form->addRow(tr("&POSTDIV byte"), postdivField_);
 
-    SetUpResultTable(*table_, {tr("Of the setting"), tr("Answer")});
+    SetUpResultTable(*table_, {Latin1(screen_.Headers[0]), Latin1(screen_.Headers[1])});
     // Whole answers, never cut short: a long one wraps in a narrow window.
     table_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     table_->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
@@ -113,47 +111,34 @@ QString DecodeDialog::Notice() const {
 }
 
 void DecodeDialog::Decode() {
-    lines_.clear();
-    table_->setRowCount(0);
-    notice_->clear();
-    const auto osc = k7::TextToSingle(oscField_->text().toStdString(), sep_);
-    if (!osc || !(*osc > 0.0f) || std::isinf(*osc)) {
-        SetStatusLine(
-            *status_,
-            tr("Give the oscillator frequency in MHz, as in 12%10000.").arg(QLatin1Char(sep_)));
-        oscField_->setFocus();
-        return;
+    k7::DecodeFields fields;
+    fields.Family = kFamilies[std::max(0, familyList_->currentIndex())];
+    fields.Osc = oscField_->text().toStdString();
+    fields.Synr = synrField_->text().toStdString();
+    fields.Refdv = refdvField_->text().toStdString();
+    fields.Postdiv = postdivField_->text().toStdString();
+    screen_ = k7::MakeDecodeScreen(calc_, fields);
+    const auto& lines = screen_.Lines;
+    table_->setRowCount(static_cast<int>(lines.size()));
+    for (std::size_t r = 0; r < lines.size(); ++r) {
+        table_->setItem(static_cast<int>(r), 0, new QTableWidgetItem(Latin1(lines[r].Label)));
+        table_->setItem(static_cast<int>(r), 1, new QTableWidgetItem(Latin1(lines[r].Answer)));
     }
-    k7::RegisterBytes bytes{};
-    const std::pair<QLineEdit*, std::uint8_t*> fields[] = {
-        {synrField_, &bytes.Synr}, {refdvField_, &bytes.Refdv}, {postdivField_, &bytes.Postdiv}};
-    for (const auto& [field, byte] : fields) {
-        const auto value = k7::ParseRegisterByte(field->text().trimmed().toStdString());
-        if (!value) {
-            SetStatusLine(
-                *status_,
-                tr("Give each register as a byte: 0 to 255 in decimal (010 is 10), or 0x00 "
-                   "to 0xFF."));
-            field->setFocus();
-            return;
+    notice_->setText(Latin1(screen_.Notice));
+    SetStatusLine(*status_, Latin1(screen_.Status));
+    using Field = k7::DecodeScreen::Field;
+    const std::pair<Field, QLineEdit*> focus[] = {{Field::Osc, oscField_},
+                                                  {Field::Synr, synrField_},
+                                                  {Field::Refdv, refdvField_},
+                                                  {Field::Postdiv, postdivField_}};
+    for (const auto& [field, line] : focus) {
+        if (screen_.Bad == field) {
+            line->setFocus();
         }
-        *byte = *value;
     }
-    const k7::McuFamily family = kFamilies[std::max(0, familyList_->currentIndex())];
-    const auto decoded = k7::DecodeSetting(family, *osc, bytes, sep_);
-    // The oscillator as the tool records it, in this window's separator.
-    QString oscText = Latin1(k7::OscillatorRecord(*osc));
-    oscText.replace(QLatin1Char('.'), QLatin1Char(sep_));
-    lines_ = k7::DecodeLines(decoded, oscText.toStdString(), sep_);
-    table_->setRowCount(static_cast<int>(lines_.size()));
-    for (std::size_t r = 0; r < lines_.size(); ++r) {
-        table_->setItem(static_cast<int>(r), 0, new QTableWidgetItem(Latin1(lines_[r].Label)));
-        table_->setItem(static_cast<int>(r), 1, new QTableWidgetItem(Latin1(lines_[r].Answer)));
+    if (!lines.empty()) {
+        table_->setCurrentCell(0, 0);
     }
-    notice_->setText(Latin1(decoded.Registers.View.Notice));
-    SetStatusLine(*status_, decoded.InsideLimits() ? tr("Inside the family's limits.")
-                                                   : tr("Outside the family's limits."));
-    table_->setCurrentCell(0, 0);
 }
 
 } // namespace k7ui

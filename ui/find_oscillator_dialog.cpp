@@ -4,9 +4,6 @@
 #include "k7/ui/window_look.h"
 #include "plain_text.h"
 
-#include "k7/core/convert.h"
-#include "k7/core/decimal.h"
-
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -17,37 +14,11 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include <cmath>
-#include <cstdio>
-#include <string>
-
 namespace k7ui {
 
-namespace {
-
-// When `text` does not read as a number but would with the other decimal
-// separator, the line that says which one this window reads; else nothing.
-std::optional<QString> SeparatorHint(const QString& text, char sep) {
-    const QChar other = sep == ',' ? QLatin1Char('.') : QLatin1Char(',');
-    if (!text.contains(other)) {
-        return std::nullopt;
-    }
-    QString swapped = text;
-    swapped.replace(other, QLatin1Char(sep));
-    if (!k7::TextToExtended(swapped.toStdString(), sep)) {
-        return std::nullopt;
-    }
-    return FindOscillatorDialog::tr("This window reads \"%1\" as the decimal separator, as in %2.")
-        .arg(QString(QLatin1Char(sep)), swapped.trimmed());
-}
-
-} // namespace
-
-FindOscillatorDialog::FindOscillatorDialog(k7::McuFamily family,
-                                           const k7::CustomOscillatorTable& custom, char sep,
-                                           QWidget* parent)
-    : QDialog(parent), family_(family), custom_(custom), sep_(sep), busField_(new QLineEdit(this)),
-      toleranceField_(new QLineEdit(this)),
+FindOscillatorDialog::FindOscillatorDialog(const k7::Calculator& calc, QWidget* parent)
+    : QDialog(parent), calc_(calc), screen_(k7::MakeFindScreen(calc)),
+      busField_(new QLineEdit(this)), toleranceField_(new QLineEdit(this)),
       standardBox_(new QCheckBox(tr("&standard crystals"), this)),
       customBox_(new QCheckBox(tr("&custom oscillators"), this)),
       integerBox_(new QCheckBox(tr("&whole MHz"), this)),
@@ -74,9 +45,8 @@ FindOscillatorDialog::FindOscillatorDialog(k7::McuFamily family,
     table_->setObjectName(QStringLiteral("resultList"));
     status_->setObjectName(QStringLiteral("statusLine"));
 
-    const QString example = QStringLiteral("48%1000").arg(QLatin1Char(sep));
-    busField_->setPlaceholderText(example);
-    toleranceField_->setPlaceholderText(tr("any"));
+    busField_->setPlaceholderText(Latin1(screen_.BusPlaceholder));
+    toleranceField_->setPlaceholderText(Latin1(screen_.TolerancePlaceholder));
     for (QCheckBox* box : {standardBox_, customBox_, integerBox_}) {
         box->setChecked(true);
     }
@@ -91,9 +61,10 @@ FindOscillatorDialog::FindOscillatorDialog(k7::McuFamily family,
     form->addRow(tr("&Tolerance (ppm)"), toleranceField_);
     form->addRow(tr("Candidates"), candidates);
 
-    const QStringList headers{tr("Oscillator MHz"), tr("Source"),  tr("Bus MHz"),   tr("Bus #"),
-                              tr("SYNR"),           tr("REFDV"),   tr("POSTDIV"),   tr("Error Hz"),
-                              tr("Error ppm"),      tr("VCO MHz"), tr("REFCLK MHz")};
+    QStringList headers;
+    for (const auto& header : screen_.Headers) {
+        headers << Latin1(header);
+    }
     SetUpResultTable(*table_, headers);
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     table_->setAccessibleName(tr("Oscillators found"));
@@ -135,65 +106,27 @@ void FindOscillatorDialog::SetBusClockText(const QString& text) {
 }
 
 void FindOscillatorDialog::Find() {
-    rows_.clear();
-    table_->setRowCount(0);
-    const auto fields =
-        k7::ReadTargetFields(k7::ProfileFor(family_), busField_->text().toStdString(),
-                             toleranceField_->text().toStdString(), sep_);
-    if (fields.Bad != k7::TargetFields::Field::None) {
-        // A number typed with the other separator is said as such: the
-        // window reads the locale's.
-        QLineEdit* field = fields.Bad == k7::TargetFields::Field::Bus ? busField_ : toleranceField_;
-        const bool unread = !k7::TextToExtended(field->text().toStdString(), sep_);
-        const auto hint = unread ? SeparatorHint(field->text(), sep_) : std::nullopt;
-        SetStatusLine(*status_, hint ? *hint : Latin1(fields.Error));
-        field->setFocus();
-        return;
-    }
-    k7::CandidateLists lists;
-    lists.Standard = standardBox_->isChecked();
-    lists.Custom = customBox_->isChecked();
-    lists.Integer = integerBox_->isChecked();
-    const auto candidates = k7::ListedCandidates(family_, lists, custom_, sep_);
-    if (candidates.empty()) {
-        SetStatusLine(*status_, Latin1(k7::kNoCandidates));
-        return;
-    }
-    auto result =
-        k7::FindTarget(family_, fields.Wanted, candidates, fields.TolerancePpm, std::nullopt, sep_);
-    rows_ = std::move(result.Rows);
-    table_->setRowCount(static_cast<int>(rows_.size()));
-    for (std::size_t r = 0; r < rows_.size(); ++r) {
-        const auto& h = rows_[r];
-        const QStringList cells{Latin1(h.Oscillator.Text),
-                                Latin1(std::string(k7::CandidateSourceName(h.Oscillator.Source))),
-                                Latin1(h.BusText),
-                                QString::number(h.BusIndex + 1),
-                                QString::number(h.Setting.Synr),
-                                QString::number(h.Setting.Refdv),
-                                QString::number(h.Setting.Postdiv),
-                                FixedText(h.ErrorMhz * 1e6, 3, sep_),
-                                FixedText(h.ErrorPpm, 3, sep_),
-                                Latin1(h.FvcoText),
-                                Latin1(h.FrefText)};
-        for (int c = 0; c < cells.size(); ++c) {
-            auto* item = new QTableWidgetItem(cells[c]);
+    k7::FindFields fields;
+    fields.Bus = busField_->text().toStdString();
+    fields.Tolerance = toleranceField_->text().toStdString();
+    fields.Lists.Standard = standardBox_->isChecked();
+    fields.Lists.Custom = customBox_->isChecked();
+    fields.Lists.Integer = integerBox_->isChecked();
+    screen_ = k7::MakeFindScreen(calc_, fields);
+    const auto& rows = screen_.Rows;
+    table_->setRowCount(static_cast<int>(rows.size()));
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        for (std::size_t c = 0; c < rows[r].Cells.size(); ++c) {
+            auto* item = new QTableWidgetItem(Latin1(rows[r].Cells[c]));
             item->setTextAlignment(c == 1 ? Qt::AlignLeft | Qt::AlignVCenter
                                           : Qt::AlignRight | Qt::AlignVCenter);
-            table_->setItem(static_cast<int>(r), c, item);
+            table_->setItem(static_cast<int>(r), static_cast<int>(c), item);
         }
     }
-    if (rows_.empty() && result.Nearest) {
-        const auto& n = *result.Nearest;
-        SetStatusLine(
-            *status_,
-            tr("None within the tolerance; nearest: %1 MHz gives %2 MHz (%3 ppm).")
-                .arg(Latin1(n.Oscillator.Text), Latin1(n.BusText), FixedText(n.ErrorPpm, 3, sep_)));
-    } else if (rows_.empty()) {
-        SetStatusLine(*status_, Latin1(k7::kNoCandidateSetting));
-    } else {
-        SetStatusLine(*status_, tr("%n oscillator(s), nearest first.", nullptr,
-                                   static_cast<int>(rows_.size())));
+    SetStatusLine(*status_, Latin1(screen_.Summary));
+    if (screen_.Bad != k7::FindScreen::Field::None) {
+        (screen_.Bad == k7::FindScreen::Field::Bus ? busField_ : toleranceField_)->setFocus();
+    } else if (!rows.empty()) {
         table_->setCurrentCell(0, 0);
         table_->setFocus();
     }
@@ -201,10 +134,10 @@ void FindOscillatorDialog::Find() {
 
 void FindOscillatorDialog::PickCurrent() {
     const int row = table_->currentRow();
-    if (row < 0 || static_cast<std::size_t>(row) >= rows_.size()) {
+    if (row < 0 || static_cast<std::size_t>(row) >= screen_.Rows.size()) {
         return;
     }
-    picked_ = rows_[static_cast<std::size_t>(row)];
+    picked_ = screen_.Rows[static_cast<std::size_t>(row)];
     accept();
 }
 

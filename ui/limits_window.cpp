@@ -5,6 +5,9 @@
 #include "k7/ui/window_look.h"
 #include "plain_text.h"
 
+#include "k7/core/breaches.h"
+#include "k7/core/limit_reading.h"
+#include "k7/core/limit_texts.h"
 #include "k7/core/limits.h"
 #include "k7/core/limits_tool.h"
 

@@ -390,10 +390,11 @@ void MainWindow::ShowNoticeWithListsDisabled(const QString& notice, bool busList
 
 void MainWindow::ShowBusClocksOfOscillator(int index) {
     const QString text = ui->oscillatorList->itemText(index);
+    // The calculator's new choice first: the tools follow it.
+    const auto choice = calc_.ChooseOscillator(text.toStdString());
     DropBusChoices();
     SetFdivBackground(kWhite);
     EmptyOutputFields();
-    const auto choice = calc_.ChooseOscillator(text.toStdString());
     if (choice.Error) {
         return; // list texts always read; nothing to search otherwise
     }
@@ -466,8 +467,9 @@ void MainWindow::SwitchToK7m(bool checked) {
 }
 
 void MainWindow::SetIntegerOnly(bool checked) {
-    ClearOutputs();
+    // The calculator forgets its choice first: the tools follow it.
     calc_.SetIntegerOnly(checked);
+    ClearOutputs();
     FillOscillatorList();
     ShowOscillatorInLimits();
 }
@@ -488,13 +490,7 @@ void MainWindow::UpdateToolActions() {
 }
 
 void MainWindow::ShowChoiceInAlternatives() {
-    if (chosenBus_ < 0) {
-        alternatives_->ShowNoChoice();
-    } else {
-        alternatives_->ShowChoice(calc_.Family(), calc_.State().OscFreq,
-                                  ui->oscillatorList->currentText(), calc_.State().Search,
-                                  static_cast<std::size_t>(chosenBus_));
-    }
+    alternatives_->Refresh();
 }
 
 void MainWindow::ShowAlternatives() {
@@ -503,7 +499,7 @@ void MainWindow::ShowAlternatives() {
     }
     const bool opening = alternatives_ == nullptr || !alternatives_->isVisible();
     if (alternatives_ == nullptr) {
-        alternatives_ = new AlternativesWindow(sep_, this);
+        alternatives_ = new AlternativesWindow(calc_, this);
         // The tools act on this window's choice from there too.
         alternatives_->addActions({alternativesAction_, copyRegistersAction_, baudAction_,
                                    findOscillatorAction_, decodeAction_, limitsAction_});
@@ -526,7 +522,7 @@ void MainWindow::CopyRegistersAsC() {
 }
 
 void MainWindow::FindOscillatorForBusClock() {
-    FindOscillatorDialog dialog(calc_.Family(), calc_.State().CustomOscillators, sep_, this);
+    FindOscillatorDialog dialog(calc_, this);
     if (chosenBus_ >= 0) {
         dialog.SetBusClockText(ui->busList->currentText());
     }
@@ -534,7 +530,7 @@ void MainWindow::FindOscillatorForBusClock() {
         return;
     }
     const auto& row = *dialog.Picked();
-    const QString osc = Latin1(row.Oscillator.Text);
+    const QString osc = Latin1(row.Oscillator);
     // Through the controls' own handlers, so that notices and state are
     // those a user choosing the same would see.
     if (ui->oscillatorList->findText(osc) < 0) {
@@ -551,7 +547,7 @@ void MainWindow::FindOscillatorForBusClock() {
 }
 
 void MainWindow::DecodeRegisterBytes() {
-    DecodeDialog dialog(sep_, this);
+    DecodeDialog dialog(calc_, this);
     // The choice of this window, for a start: its bytes decode to it.
     dialog.SetInput(calc_.Family(), ui->oscillatorList->currentText(), ui->synrField->text(),
                     ui->refdvField->text(), ui->postdivField->text());
@@ -562,8 +558,7 @@ void MainWindow::ShowBaudRates() {
     if (chosenBus_ < 0) {
         return;
     }
-    BaudDialog dialog(calc_, static_cast<std::size_t>(chosenBus_), ui->busList->currentText(), sep_,
-                      this);
+    BaudDialog dialog(calc_, this);
     dialog.exec();
 }
 

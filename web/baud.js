@@ -28,7 +28,7 @@
     }
   }
   $('baudButton').addEventListener('click', () => ns.serial(async () => {
-    const defaults = ns.k7.baudDefaults();
+    const defaults = ns.k7.Calculator.baudDefaults();
     for (const [id, key] of [['baudRates', 'rates'], ['baudOversampling', 'oversampling'],
       ['baudDivisorMax', 'divisorMax']]) {
       if (!$(id).value) {

@@ -4,20 +4,25 @@
 
 #include "marshal.h"
 #include "records.h"
-#include "store_protocol.h"
+#include "tools.h"
 
 #include "k7/core/alternatives.h"
 #include "k7/core/baud.h"
+#include "k7/core/breaches.h"
 #include "k7/core/calculator.h"
 #include "k7/core/choice.h"
 #include "k7/core/custom_oscillators.h"
 #include "k7/core/decimal.h"
 #include "k7/core/family.h"
+#include "k7/core/limit_reading.h"
+#include "k7/core/limit_texts.h"
 #include "k7/core/limits.h"
 #include "k7/core/limits_tool.h"
 #include "k7/core/margins.h"
+#include "k7/core/quote.h"
 #include "k7/core/registers.h"
 #include "k7/core/search.h"
+#include "k7/version.h"
 
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
@@ -389,28 +394,66 @@ public:
     }
 
     // A file of `fileLength` bytes whose last bytes are `tail`, reaching back
-    // at least to loadTailStart(fileLength).
+    // at least to loadTailStart(fileLength): whether it may replace the
+    // stored values, and what a store keeps of it.
     ImportRecord checkImport(const val& tail, double fileLength) const {
         ImportRecord record;
-        const auto length = static_cast<std::uint64_t>(fileLength);
         const auto data = Bytes(tail);
-        const auto items = k7::LoadedItemsOf(length);
-        if (data.size() > length || length - data.size() > items.ByteOffset()) {
-            record.refusal = Text("the bytes given do not reach back to the values a load keeps");
-            return record;
-        }
-        const auto skip = static_cast<std::size_t>(items.ByteOffset() - (length - data.size()));
-        const auto check = calc_.CheckImport(
-            length, std::span(data).subspan(skip, static_cast<std::size_t>(items.ByteCount())));
+        const auto check = calc_.CheckImport(static_cast<std::uint64_t>(fileLength), data);
         if (check.Refusal) {
             record.refusal = Text(*check.Refusal);
         }
         record.values = static_cast<double>(check.Values);
         record.offered = static_cast<double>(check.Offered);
-        if (!check.Refusal) {
-            record.kept = LoadRule(tail, fileLength)["kept"];
-        }
+        record.kept = ByteArray(check.Kept);
         return record;
+    }
+
+    // The find tool over the family and the user's values held here.
+    val find(const std::string& busText, const val& lists, const std::string& toleranceText) const {
+        return FindRecord(calc_.Family(), calc_.State().CustomOscillators, busText, lists,
+                          toleranceText);
+    }
+
+    // The decode tool for the family held here; a header names its own.
+    val decode(const std::string& oscText, const std::string& synrText,
+               const std::string& refdvText, const std::string& postdivText) const {
+        return DecodeFields(calc_.Family(), oscText, synrText, refdvText, postdivText);
+    }
+    val decodeHeader(const std::string& text) const { return DecodeHeader(text); }
+
+    // What needs no calculator, called on the class itself.
+    static std::string version() { return std::string("k7pll ") + k7::kVersion; }
+
+    // The baud tool's fields as the core fills them.
+    static val baudDefaults() {
+        std::string rates;
+        for (const auto rate : k7::kDefaultBaudRates) {
+            rates += (rates.empty() ? "" : ",") + std::to_string(rate);
+        }
+        val fields = val::object();
+        fields.set("rates", rates);
+        fields.set("oversampling", std::to_string(k7::kDefaultOversampling));
+        fields.set("divisorMax", std::to_string(k7::kDefaultDivisorMax));
+        return fields;
+    }
+
+    // "12.0000" and "12" both give "12"; null for text that is no plain
+    // decimal.
+    static val canonicalDecimal(const std::string& text) {
+        const auto canonical = k7::CanonicalDecimal(text);
+        return canonical ? Text(*canonical) : val::null();
+    }
+
+    // A text echoed in a message, cut and blanked as k7pll echoes the
+    // arguments it names: a pasted 100 KB text must not fill the notice.
+    static std::string echo(const std::string& text) { return k7::Blanked(k7::CutText(text)); }
+
+    // Where the bytes that checkImport needs of a file begin: a huge file
+    // costs no more to read than its last values.
+    static double loadTailStart(double fileLength) {
+        return static_cast<double>(
+            k7::LoadedItemsOf(static_cast<std::uint64_t>(fileLength)).ByteOffset());
     }
 
 private:
@@ -482,5 +525,13 @@ EMSCRIPTEN_BINDINGS(k7pll_calculator) {
         .function("limitsCHeader", &PageCalculator::limitsCHeader)
         .function("limitsLink", &PageCalculator::limitsLink)
         .function("checkAdd", &PageCalculator::checkAdd)
-        .function("checkImport", &PageCalculator::checkImport);
+        .function("checkImport", &PageCalculator::checkImport)
+        .function("find", &PageCalculator::find)
+        .function("decode", &PageCalculator::decode)
+        .function("decodeHeader", &PageCalculator::decodeHeader)
+        .class_function("version", &PageCalculator::version)
+        .class_function("baudDefaults", &PageCalculator::baudDefaults)
+        .class_function("canonicalDecimal", &PageCalculator::canonicalDecimal)
+        .class_function("echo", &PageCalculator::echo)
+        .class_function("loadTailStart", &PageCalculator::loadTailStart);
 }

@@ -17,7 +17,7 @@
       return;
     }
     fields[0] = fields[0].replace(/,/g, '.');
-    const r = ns.k7.decode(state.family, fields[0], fields[1], fields[2], fields[3]);
+    const r = ns.calc.decode(fields[0], fields[1], fields[2], fields[3]);
     const out = $('decodeResult');
     out.textContent = '';
     if (r.error) {

@@ -16,7 +16,7 @@
     }
     const lists = { standard: $('findStandard').checked, custom: $('findCustom').checked, integer: $('findInteger').checked };
     await ns.loadStored();
-    const result = ns.k7.target(state.family, busText, lists, ns.stored(), tolText);
+    const result = ns.calc.find(busText, lists, tolText);
     const body = $('findTable').tBodies[0];
     body.textContent = '';
     if (result.error) {

@@ -71,11 +71,15 @@
   // `texts`: the list as the module gave it for this family and tick, when
   // it is at hand already.
   function fillOscillatorList(texts) {
-    fillOptions(el.oscList, texts || ns.oscillatorTexts(state.family, state.integerOnly));
+    fillOptions(el.oscList, texts || ns.calc.oscillators());
   }
 
   ns.showFamily = function showFamily(family) {
     state.family = family;
+    // The tools run for the family shown.
+    if (ns.calc.family() !== family) {
+      ns.calc.setFamily(family);
+    }
     el.k7ra.checked = family === 'K7RA';
     el.k7m.checked = family === 'K7M';
     $('familyPictureName').textContent = family;
@@ -83,16 +87,21 @@
   };
 
   function switchFamily(family) {
-    ns.showFamily(family);
     // The expert limits' placeholders are the new family's at once.
-    ns.calc.setFamily(family);
+    ns.showFamily(family);
     clearOutputs();
     fillOscillatorList();
     // How many stored values the list can offer depends on the family.
     ns.showStoredCount();
   }
 
+  // `texts`: the list of a link the calculator has followed already.
   ns.setIntegerOnly = function setIntegerOnly(on, texts) {
+    if (!texts) {
+      // Before the expert limits follow: the calculator's tool forgets its
+      // oscillator with the list.
+      ns.calc.setIntegerOnly(on);
+    }
     clearOutputs();
     state.integerOnly = on;
     el.integerOnly.checked = on;

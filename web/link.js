@@ -6,7 +6,7 @@
   const { el, state } = ns;
 
   // "12.0000" and "12" both give "12"; null for text that is no plain decimal.
-  ns.canonicalDecimal = (text) => ns.k7.canonicalDecimal(text);
+  ns.canonicalDecimal = (text) => ns.k7.Calculator.canonicalDecimal(text);
 
   // The calculator writes the link of what it last chose; before an
   // oscillator is chosen, the link names the family alone.
@@ -43,7 +43,7 @@
     let link;
     if (text === null) {
       link = {
-        problem: 'The link ' + ns.k7.echo(hash) + ' cannot be read: its %-escapes are no text.\n' +
+        problem: 'The link ' + ns.k7.Calculator.echo(hash) + ' cannot be read: its %-escapes are no text.\n' +
           'The calculator starts afresh.',
       };
     } else {
@@ -52,7 +52,6 @@
       const oscillator = text.split('/')[1];
       if (oscillator !== undefined && oscillator.includes('.')) {
         await ns.loadStored();
-        ns.calc.setStored(ns.stored());
       }
       link = ns.calc.applyLink(text);
     }

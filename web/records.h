@@ -73,7 +73,7 @@ struct ImportRecord {
     val refusal = val::null(); // why add would not append to these bytes
     double values = 0;         // the values a load keeps of them
     double offered = 0;        // those the family's full list offers
-    val kept = val::null();    // accepted: what to store
+    val kept = val::null();    // what a store keeps of them, the table in order
 };
 
 struct AlternativeRecord {

@@ -13,7 +13,7 @@
     // The calculator the page drives: it keeps the choice, as the window's
     // state does, so that picking a bus clock does not search again.
     ns.calc = new module.Calculator();
-    $('version').textContent = module.version();
+    $('version').textContent = module.Calculator.version();
     for (const c of document.querySelectorAll('#calc button, #calc input, #calc select')) {
       if (c.id !== 'alternativesButton' && c.id !== 'copyCButton' && c.id !== 'baudButton') {
         c.disabled = false;

@@ -68,19 +68,21 @@
   // The record as found: `kept`, through the load rule, so that a value
   // written by anything else still gives at most 100 whole values;
   // `foreign`, why an add may not append to it, as add says of a file ("" for
-  // none); `count`, the whole values stored.
+  // none); `count`, the whole values stored; `offered`, how many of them the
+  // family's full list offers.
   function contents(value) {
     if (value === undefined || value === null) {
-      return { kept: NONE_STORED, foreign: '', count: 0 };
+      return { kept: NONE_STORED, foreign: '', count: 0, offered: 0 };
     }
     if (!(value instanceof Uint8Array)) {
-      return { kept: NONE_STORED, count: 0, foreign: 'it holds something that is no stored values: it may not be an oscillator file' };
+      return { kept: NONE_STORED, count: 0, offered: 0, foreign: 'it holds something that is no stored values: it may not be an oscillator file' };
     }
-    const tail = value.subarray(ns.k7.loadTailStart(value.length));
+    const check = ns.calc.checkImport(value.subarray(ns.k7.Calculator.loadTailStart(value.length)), value.length);
     return {
-      kept: Uint8Array.from(ns.k7.loadRule(tail, value.length).kept),
-      foreign: ns.k7.foreignReason(tail, value.length),
+      kept: Uint8Array.from(check.kept),
+      foreign: check.refusal === null ? '' : check.refusal,
       count: Math.floor(value.length / 4),
+      offered: check.offered,
     };
   }
 
@@ -127,26 +129,14 @@
   // do not change until the next load, whatever is added or imported.
   // Read when first needed, at the latest just after the first answer is
   // on screen: opening the browser's store can take longer than the rest
-  // of that answer, and the whole-MHz list needs none of it.
-  let loaded = null;
+  // of that answer, and the whole-MHz list needs none of it. The
+  // calculator holds them from then on.
   let loading = null;
   ns.loadStored = function loadStored() {
     if (loading === null) {
-      loading = ns.readStore().then((kept) => {
-        loaded = kept;
-      });
+      loading = ns.readStore().then((kept) => ns.calc.setStored(kept));
     }
     return loading;
-  };
-  // Only after loadStored() has settled.
-  function stored() {
-    return loaded || NONE_STORED;
-  }
-  ns.stored = stored;
-
-  // The whole-MHz list offers none of the user's values: it needs no store.
-  ns.oscillatorTexts = function oscillatorTexts(family, integerOnly) {
-    return ns.k7.oscillators(family, integerOnly, integerOnly ? NONE_STORED : stored());
   };
 
   // How many values are stored, and how many of them the family's full list
@@ -163,9 +153,8 @@
     const n = now.count;
     let text = n === 0 ? 'None are stored yet.' : n === 1 ? '1 is stored' : n + ' are stored';
     if (n > 0) {
-      const family = ns.state.family;
-      const offered = ns.k7.oscillators(family, false, now.kept).length - ns.k7.oscillators(family, false, NONE_STORED).length;
-      text += offered === n ? '.' : '; the ' + family + ' list can offer ' + (offered === 0 ? 'none' : offered) + ' of them.';
+      const offered = now.offered;
+      text += offered === n ? '.' : '; the ' + ns.state.family + ' list can offer ' + (offered === 0 ? 'none' : offered) + ' of them.';
     }
     if (now.foreign) {
       if (n === 0) {
@@ -211,7 +200,6 @@
     }
     const text = newOscEdit.value.replace(/,/g, '.');
     await ns.loadStored();
-    ns.calc.setStored(stored());
     const result = ns.calc.checkAdd(text);
     if (result.outcome === 'invalid') {
       // The dialog stays open, as after the window's conversion error.
@@ -234,7 +222,7 @@
         const appended = new Uint8Array(now.kept.length + 4);
         appended.set(now.kept);
         appended.set(Uint8Array.from(result.bytes), now.kept.length);
-        return Uint8Array.from(ns.k7.loadRule(appended, appended.length).kept);
+        return Uint8Array.from(ns.calc.checkImport(appended, appended.length).kept);
       });
     } catch (e) {
       await ns.notice('The new frequency could not be stored: this browser refuses to keep data for the page (' +

@@ -15,7 +15,7 @@
       return;
     }
     // The load rule needs only the file's last values: a huge file costs no more.
-    const tail = new Uint8Array(await file.slice(ns.k7.loadTailStart(length)).arrayBuffer());
+    const tail = new Uint8Array(await file.slice(ns.k7.Calculator.loadTailStart(length)).arrayBuffer());
     ns.calc.setFamily(ns.state.family);
     const check = ns.calc.checkImport(tail, length);
     if (check.refusal !== null) {

@@ -161,7 +161,7 @@ TEST(CliAlternativesAgree, WithBusesAndRegisters) {
                                     .at(1));
         EXPECT_EQ(rows[0][kMark], "kept");
         EXPECT_EQ(std::vector<std::string>(rows[0].begin() + kSyn, rows[0].begin() + kLock + 1),
-                  std::vector<std::string>(reg.begin() + 1, reg.begin() + 7))
+                  std::vector<std::string>(reg.begin() + 2, reg.begin() + 8))
             << p;
     }
 }

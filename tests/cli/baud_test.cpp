@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace k7::cli::test {
@@ -37,12 +38,16 @@ TEST(CliBaud, TheBusFilterAgreesWithBaud) {
     const auto filtered = K7pll(args);
     ASSERT_EQ(all.status, 0) << all.err;
     ASSERT_EQ(filtered.status, 0) << filtered.err;
-    std::vector<std::string> listed;
+    EXPECT_EQ(Lines(filtered.out).at(0), "index\t" + Lines(all.out).at(0));
+    // Each kept row carries its position in the whole list.
+    std::vector<std::pair<std::string, std::string>> listed;
     for (const auto& row : TsvRows(filtered.out)) {
-        listed.push_back(row.at(4));
+        listed.emplace_back(row.at(0), row.at(5));
     }
     std::size_t kept = 0;
+    std::size_t position = 0;
     for (const auto& row : TsvRows(all.out)) {
+        ++position;
         const auto& clock = row.at(4);
         auto baudArgs = oscillator;
         baudArgs.insert(baudArgs.begin(), "baud");
@@ -54,7 +59,10 @@ TEST(CliBaud, TheBusFilterAgreesWithBaud) {
         for (const auto& rate : TsvRows(baud.out)) {
             within = within && std::abs(std::stod(rate.at(3))) <= 1.0;
         }
-        const bool inList = kept < listed.size() && listed[kept] == clock;
+        const bool inList = kept < listed.size() && listed[kept].second == clock;
+        if (inList) {
+            EXPECT_EQ(listed[kept].first, std::to_string(position)) << clock;
+        }
         EXPECT_EQ(inList, within) << clock << "\n" << baud.out;
         kept += inList ? 1 : 0;
     }

@@ -90,6 +90,7 @@ TEST(CliBuses, ChangedLimitsGiveABreachesColumn) {
         std::size_t lines;
         std::size_t line; // a line to check, 0 for none
         const char* text;
+        bool filtered = false; // a filter's rows carry their positions first
     };
     const std::string header = "bus\tsynr\trefdv\tpostdiv\tfbus\tbreaches";
     for (const auto& c : {
@@ -100,7 +101,11 @@ TEST(CliBuses, ChangedLimitsGiveABreachesColumn) {
              // Narrowed: nothing broken, the cells empty.
              Case{{"--vco-range", "40:100"}, 2310, 2, "0.50000\t1\t0\t24\t0.5\t"},
              Case{{"--bus-range", "0:0"}, 1, 0, ""},
-             Case{{"--vco-range", ":140", "--baud", "1000000000", "--baud-error", "0"}, 1, 0, ""},
+             Case{{"--vco-range", ":140", "--baud", "1000000000", "--baud-error", "0"},
+                  1,
+                  0,
+                  "",
+                  true},
          }) {
         std::vector<std::string> args{"buses", "--family", "K7RA", "--osc",
                                       "12",    "--format", "tsv"};
@@ -109,7 +114,7 @@ TEST(CliBuses, ChangedLimitsGiveABreachesColumn) {
         ASSERT_EQ(r.status, 0) << r.err;
         const auto lines = Lines(r.out);
         ASSERT_EQ(lines.size(), c.lines) << c.args.front();
-        EXPECT_EQ(lines.front(), header);
+        EXPECT_EQ(lines.front(), (c.filtered ? "index\t" : "") + header);
         if (c.line != 0) {
             EXPECT_EQ(lines.at(c.line - 1), c.text);
         }
@@ -221,8 +226,19 @@ TEST_P(RegistersTsv, GivesTheKeptSettingOfTheSelectedChoice) {
     ASSERT_EQ(r.status, 0) << r.err;
     const auto lines = Lines(r.out);
     ASSERT_EQ(lines.size(), 2u) << r.out;
-    EXPECT_EQ(lines[0], "bus\tsyn\tref\tpost\tfvco\tfref\tlock\tfdiv\tcolour\tnotice");
-    EXPECT_EQ(lines[1], GetParam().line);
+    EXPECT_EQ(lines[0], "index\tbus\tsyn\tref\tpost\tfvco\tfref\tlock\tfdiv\tcolour\tnotice");
+    const auto tab = lines[1].find('\t');
+    ASSERT_NE(tab, std::string::npos);
+    EXPECT_EQ(lines[1].substr(tab + 1), GetParam().line);
+    // The index is the position that --index takes back to the same choice.
+    auto byIndex = GetParam().args;
+    byIndex.resize(4);
+    byIndex.insert(byIndex.begin(), "registers");
+    byIndex.insert(byIndex.end(), {"--index", lines[1].substr(0, tab), "--format", "tsv"});
+    EXPECT_EQ(Lines(K7pll(byIndex).out).at(1), lines[1]);
+    if (GetParam().args.at(4) == "--index") {
+        EXPECT_EQ(lines[1].substr(0, tab), GetParam().args.at(5));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -294,7 +310,8 @@ TEST(CliRegisters, AllGivesEveryChoiceWithItsOwnNotice) {
     ASSERT_GT(lines.size(), 2u);
     for (std::size_t i = 1; i < lines.size(); ++i) {
         const auto bus = buses[i].substr(0, buses[i].find('\t'));
-        ASSERT_EQ(lines[i].substr(0, bus.size() + 1), bus + "\t");
+        const auto start = std::to_string(i) + "\t" + bus + "\t";
+        ASSERT_EQ(lines[i].substr(0, start.size()), start);
         // Below 1 MHz the NVM note, from 1 MHz on the oscillator's FDIV warning.
         const bool below1 = std::strtof(bus.c_str(), nullptr) < 1.0f;
         const auto tail = below1 ? "\tN/A\tunchanged\t" + kNvmNote : "\t0x02\tred\t" + kWarning22;
@@ -310,6 +327,7 @@ TEST(CliRegisters, JsonCarriesTheTextsAsStrings) {
     ASSERT_TRUE(json.is_array());
     ASSERT_EQ(json.size(), 1u);
     const nlohmann::json expected = {
+        {"index", 785},
         {"bus", "22.00000"},
         {"syn", "0x09"},
         {"ref", "0x40"},

@@ -103,11 +103,14 @@ inline void ExpectOneLineError(const std::string& subcommand, const ErrorCase& c
     EXPECT_NE(lines[0].find(c.named), std::string::npos) << lines[0];
 }
 
-inline constexpr const char* kNotice1 = "1MHz valid for K7M Internal Reference (PEI mode) only!\n "
-                                        "Use 4-16MHz crystal osc. in PEE mode.\n";
+// The oscillator notices on stderr: the window's lines, each after the
+// tool's name.
+inline constexpr const char* kNotice1 = "k7pll: 1MHz valid for K7M Internal Reference (PEI mode) "
+                                        "only!\nk7pll:  Use 4-16MHz crystal osc. in PEE mode.\n";
 inline constexpr const char* kNotice2 =
-    "NOTE:\nPlease keep the following frequency ranges:\n\nLCP-Pierce: 4 - 16MHz\n"
-    "FS-Pierce:  2 - 40MHz\nExt. clock:  2 - 50MHz(RA), 40MHz(RC)\n";
+    "k7pll: NOTE:\nk7pll: Please keep the following frequency ranges:\nk7pll: \n"
+    "k7pll: LCP-Pierce: 4 - 16MHz\nk7pll: FS-Pierce:  2 - 40MHz\n"
+    "k7pll: Ext. clock:  2 - 50MHz(RA), 40MHz(RC)\n";
 
 // A fresh directory for custom oscillator files, removed afterwards.
 class TempDirTest : public ::testing::Test {

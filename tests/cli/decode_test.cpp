@@ -280,7 +280,8 @@ TEST_F(CliDecodeHeader, RefusesWhatIsNotSuchAHeader) {
                              " */\n"
                              "#define K7_PLL_SYNR 0xCB\n"
                              "#define K7_PLL_REFDV 0x40\n"
-                             "#define K7_PLL_POSTDIV 0x00\n";
+                             "#define K7_PLL_POSTDIV 0x00\n"
+                             "#define K7_PLL_FDIV 0x03\n";
     ASSERT_EQ(K7pll({"decode", "--from-header", Write("good.h", good)}).status, 0);
 
     const std::vector<ErrorCase> cases = {
@@ -342,7 +343,17 @@ TEST_F(CliDecodeHeader, ReadsTheHeaderAsCDoes) {
          1,
          {{"fdiv", "N/A"},
           {"breaks", "FDIV 0x03 given, but the setting has none (N/A: a bus clock below 1 MHz)"}}},
-        {"no FDIV define", with("#define K7_PLL_FDIV 0x03\n", ""), 0, {{"limits", "inside"}}},
+        {"no FDIV define",
+         with("#define K7_PLL_FDIV 0x03\n", ""),
+         1,
+         {{"limits", "outside"},
+          {"breaks",
+           "no FDIV given (no K7_PLL_FDIV), but the setting gives 0x03: it cannot be compared"}}},
+        {"no FDIV define below 1 MHz",
+         with("#define K7_PLL_POSTDIV 0x00\n#define K7_PLL_FDIV 0x03\n",
+              "#define K7_PLL_POSTDIV 0x1F\n"),
+         0,
+         {{"fdiv", "N/A"}, {"limits", "inside"}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

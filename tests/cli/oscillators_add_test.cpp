@@ -22,9 +22,9 @@ namespace {
 
 const std::string kAdded =
     "New crystal freq. has been added to the end of list.\nRestart the application, please!\n";
-const std::string kOutOfRange = "Frequency out of range (2..50MHz)\n";
-const std::string kInList = "Frequency allready exists in the list\n";
-const std::string kDefined = "Frequency allready defined\n";
+const std::string kOutOfRange = "k7pll: Frequency out of range (2..50MHz)\n";
+const std::string kInList = "k7pll: Frequency allready exists in the list\n";
+const std::string kDefined = "k7pll: Frequency allready defined\n";
 
 std::vector<char> Bytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,13 +36,10 @@ namespace {
 
 #ifdef _WIN32
 // The faults are made with POSIX means: /dev/full, a closed descriptor,
-// resource limits, SIGPIPE, fork and exec.
+// resource limits, a pipe with no reader, fork and exec.
 constexpr const char* kPosixOnly =
     "POSIX process faults (rlimits, signals, /dev/full): none on Windows";
 TEST(CliProcess, OutputThatIsNotWrittenIsStatusThree) {
-    GTEST_SKIP() << kPosixOnly;
-}
-TEST(CliProcess, ReaderGoneEndsItBySigpipe) {
     GTEST_SKIP() << kPosixOnly;
 }
 TEST(CliProcess, FileSizeLimitIsAFailedWriteTakenBack) {
@@ -49,6 +47,9 @@ TEST(CliProcess, FileSizeLimitIsAFailedWriteTakenBack) {
 }
 TEST(CliProcess, OutOfMemoryIsOneLineAndStatusThree) {
     GTEST_SKIP() << kPosixOnly;
+}
+TEST(CliProcess, RunsAtOnceAddTheValueOnce) {
+    GTEST_SKIP() << "the runs are forked: POSIX only";
 }
 TEST(CliProcess, HostnameFileIsRefusedAndLeftAsItWas) {
     GTEST_SKIP() << "no proc file system on Windows";
@@ -76,6 +77,9 @@ Process RunK7pllProcess(const std::vector<std::string>& args, Stdout to, Limits 
         ADD_FAILURE() << "pipe: " << std::strerror(errno);
         return {};
     }
+    if (to == Stdout::BrokenPipe) {
+        close(outPipe[0]); // no reader, before the tool can write its first byte
+    }
     const pid_t pid = fork();
     if (pid == 0) {
         std::signal(SIGPIPE, SIG_DFL);
@@ -94,7 +98,6 @@ Process RunK7pllProcess(const std::vector<std::string>& args, Stdout to, Limits 
             break;
         case Stdout::BrokenPipe:
             dup2(outPipe[1], 1);
-            close(outPipe[0]); // no reader is left
             close(outPipe[1]);
             break;
         }
@@ -117,7 +120,6 @@ Process RunK7pllProcess(const std::vector<std::string>& args, Stdout to, Limits 
         _exit(127);
     }
     if (to == Stdout::BrokenPipe) {
-        close(outPipe[0]);
         close(outPipe[1]);
     }
     close(errPipe[1]);
@@ -143,10 +145,13 @@ Process RunK7pllProcess(const std::vector<std::string>& args, Stdout to, Limits 
     return p;
 }
 
-// The tool's own lines on stderr, notices aside.
+// The tool's lines on stderr, the oscillator notices aside.
 std::vector<std::string> ToolLines(const std::string& err) {
     auto lines = Lines(err);
-    std::erase_if(lines, [](const std::string& l) { return !l.starts_with("k7pll: "); });
+    auto notices = Lines(std::string(kNotice1) + kNotice2);
+    std::erase_if(lines, [&](const std::string& l) {
+        return std::find(notices.begin(), notices.end(), l) != notices.end();
+    });
     return lines;
 }
 
@@ -179,11 +184,17 @@ TEST_F(CliProcess, OutputThatIsNotWrittenIsStatusThree) {
         Stdout to;
         int error;
     };
-    for (const auto& target : {Target{Stdout::DevFull, ENOSPC}, Target{Stdout::Closed, EBADF}}) {
+    // A reader that went away is one more output not written, for a listing
+    // as for an add: no subcommand ends unsaid.
+    for (const auto& target : {Target{Stdout::DevFull, ENOSPC}, Target{Stdout::Closed, EBADF},
+                               Target{Stdout::BrokenPipe, EPIPE}}) {
         std::filesystem::remove(PathOf("mine.cfg"));
         for (const auto& c : commands) {
-            SCOPED_TRACE(Join(c.args) + (target.to == Stdout::Closed ? " >&-" : " >/dev/full"));
+            SCOPED_TRACE(Join(c.args) + (target.to == Stdout::Closed    ? " >&-"
+                                         : target.to == Stdout::DevFull ? " >/dev/full"
+                                                                        : " | (reader gone)"));
             const auto p = RunK7pllProcess(c.args, target.to);
+            EXPECT_EQ(p.signal, 0);
             EXPECT_EQ(p.status, 3) << p.err;
             EXPECT_EQ(ToolLines(p.err),
                       std::vector<std::string>{"k7pll: " + c.failure + ": " +
@@ -198,13 +209,51 @@ TEST_F(CliProcess, OutputThatIsNotWrittenIsStatusThree) {
     }
 }
 
-// A reader that stops early ends the tool quietly, as it does any program
-// in a pipeline.
-TEST_F(CliProcess, ReaderGoneEndsItBySigpipe) {
-    const auto p =
-        RunK7pllProcess({"buses", "--family", "K7RA", "--osc", "50"}, Stdout::BrokenPipe);
-    EXPECT_EQ(p.signal, SIGPIPE) << "status " << p.status << ": " << p.err;
-    EXPECT_EQ(ToolLines(p.err), std::vector<std::string>{});
+// Runs that start together on a file without the value: one adds it, and
+// each of the others finds it there, as runs one after another would.
+TEST_F(CliProcess, RunsAtOnceAddTheValueOnce) {
+    constexpr int kRounds = 10;
+    constexpr int kRuns = 8;
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const auto file = PathOf("f" + std::to_string(round) + ".cfg");
+        std::ofstream(file, std::ios::binary) << std::string("\0\0\x40\x40", 4); // 3 MHz
+        std::vector<pid_t> pids;
+        std::vector<std::string> errs;
+        for (int k = 0; k < kRuns; ++k) {
+            errs.push_back(PathOf("err" + std::to_string(k)));
+            const pid_t pid = fork();
+            if (pid == 0) {
+                const int err = open(errs.back().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+                const int null = open("/dev/null", O_WRONLY);
+                dup2(err, 2);
+                dup2(null, 1);
+                execl(K7_PLL_PATH, K7_PLL_PATH, "add", "20.5", "--custom-file", file.c_str(),
+                      static_cast<char*>(nullptr));
+                _exit(127);
+            }
+            ASSERT_GT(pid, 0) << std::strerror(errno);
+            pids.push_back(pid);
+        }
+        int added = 0;
+        for (int k = 0; k < kRuns; ++k) {
+            int status = 0;
+            waitpid(pids[k], &status, 0);
+            ASSERT_TRUE(WIFEXITED(status)) << status;
+            std::ifstream in(errs[k]);
+            const std::string err((std::istreambuf_iterator<char>(in)),
+                                  std::istreambuf_iterator<char>());
+            if (WEXITSTATUS(status) == 0) {
+                ++added;
+                EXPECT_EQ(err, "");
+            } else {
+                EXPECT_EQ(WEXITSTATUS(status), 1);
+                EXPECT_EQ(err, "k7pll: Frequency allready defined\n");
+            }
+        }
+        EXPECT_EQ(added, 1);
+        EXPECT_EQ(std::filesystem::file_size(file), 8u);
+    }
 }
 
 // Over the file-size limit the write fails instead of killing the tool, so
@@ -260,6 +309,28 @@ TEST_F(CliProcess, OutOfMemoryIsOneLineAndStatusThree) {
     EXPECT_EQ(p.signal, 0) << p.err;
     EXPECT_EQ(p.status, 3);
     EXPECT_EQ(ToolLines(p.err), std::vector<std::string>{"k7pll: out of memory"});
+
+    // Memory may run out anywhere, freeing included: whatever the limit, the
+    // tool finishes or says so, and is never aborted.
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {"buses", "--family", "K7RA", "--osc", "50", "--all-settings", "--format", "json"},
+             {"registers", "--family", "K7RA", "--osc", "50", "--all", "--format", "json"},
+             {"alternatives", "--family", "K7RA", "--osc", "50", "--bus", "25", "--format",
+              "json"}}) {
+        for (rlim_t megabytes = 8; megabytes <= 40; megabytes += 2) {
+            SCOPED_TRACE(Join(args) + " in " + std::to_string(megabytes) + " MiB");
+            limits.addressSpace = megabytes << 20;
+            const auto run = RunK7pllProcess(args, Stdout::DevNull, limits);
+            EXPECT_EQ(run.signal, 0) << run.err;
+            if (run.status == 127) {
+                continue; // too little for the program to be loaded at all
+            }
+            EXPECT_EQ(ToolLines(run.err), run.status == 0
+                                              ? std::vector<std::string>{}
+                                              : std::vector<std::string>{"k7pll: out of memory"});
+            EXPECT_TRUE(run.status == 0 || run.status == 3) << run.status;
+        }
+    }
 }
 
 #endif

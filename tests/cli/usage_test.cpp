@@ -191,7 +191,7 @@ TEST_F(CliMessages, ArgumentsAreCutAndBlankedNotTheMessage) {
     const auto at = header.find(synr);
     ASSERT_NE(at, std::string::npos) << header;
     header.replace(at + synr.size(), header.find('\n', at) - at - synr.size(),
-                   std::string("0xCB\0junk", 9));
+                   "0xCB\x9bjunk");             // a byte a terminal may take for a control
     const auto nulHeader = PathOf("blanked.h"); // "nul.h" would be Windows' NUL device
     std::ofstream(nulHeader, std::ios::binary) << header;
 

@@ -119,8 +119,27 @@ TEST(CHeaderRead, RefusesWhatItDoesNotFollow) {
         {Header("#define K7_PLL_SYNR 0x1CB"), "K7_PLL_SYNR '0x1CB' is not a byte (0 to 255)"},
         {Header(synr, "#define K7_PLL_FDIV 0x100\n"),
          "K7_PLL_FDIV '0x100' is not a byte (0 to 255)"},
+        // Bytes that are no C text: gcc drops a NUL with a warning and reads
+        // on, past any binary that follows the #defines.
         {Header(std::string("#define K7_PLL_SYNR 0xCB\0x", 26)),
-         "K7_PLL_SYNR '0xCB x' is not a C integer literal (decimal, 0 octal or 0x hexadecimal)"},
+         "line 5: a control character (U+0000) is not C source text: not a header that "
+         "registers --format c wrote"},
+        {Header(synr, std::string("\x7f"
+                                  "ELF\x02\x01\x01\0\0",
+                                  9)),
+         "line 8: a control character (U+007F) is not C source text: not a header that "
+         "registers --format c wrote"},
+        {"#define K7_BOARD \"rev 2\n" + Header(synr),
+         "line 1: a string or character literal is not closed on its line"},
+        // gcc -std=c11 reads 0xD7, and no FDIV: the trigraph of '\\' that
+        // ends the comment's line carries the comment over the #define. In
+        // its GNU modes it reads 0xCB and 0x0C.
+        {Header(synr, "?\?=undef K7_PLL_SYNR\n?\?=define K7_PLL_SYNR 0xD7\n"),
+         "line 8: the trigraph '?\?=' is not read: C reads it as '#' in some modes and as "
+         "written in others"},
+        {Header(synr, "// board 2 ?\?/\n#define K7_PLL_FDIV 0x0C\n"),
+         "line 8: the trigraph '?\?/' is not read: C reads it as '\\' in some modes and as "
+         "written in others"},
         {Header("// #define K7_PLL_SYNR 0xCB"),
          "no K7_PLL_SYNR: not a header that registers --format c wrote"},
         // gcc reads 0x43 here: the CR ends the #pragma line.

@@ -76,7 +76,7 @@ TEST(Calculator, ChoiceTexts) {
         const std::string& want = cells[3];
         if (want[0] == '!') {
             ASSERT_TRUE(chosen.Error);
-            EXPECT_EQ(*chosen.Error, want.substr(1));
+            EXPECT_EQ(*chosen.Error, Unescaped(want.substr(1)));
             continue;
         }
         ASSERT_FALSE(chosen.Error) << *chosen.Error;
@@ -263,15 +263,23 @@ TEST(Calculator, StoreChecks) {
     };
     for (const auto& f : files) {
         SCOPED_TRACE(f.name);
-        const auto items = LoadedItemsOf(f.file.size());
-        ASSERT_EQ(items.ByteOffset(), f.keptFrom);
-        const auto check = calc.CheckImport(
-            f.file.size(), std::span(f.file).subspan(f.keptFrom, items.ByteCount()));
-        EXPECT_EQ(check.Refusal.has_value(), f.refused);
-        EXPECT_EQ(check.Values, f.values);
-        if (!f.refused) {
-            EXPECT_EQ(check.Offered, f.offered);
+        // The whole file, or only its bytes from the values a load keeps on.
+        for (const std::size_t from : {std::size_t{0}, f.keptFrom}) {
+            const auto check = calc.CheckImport(f.file.size(), std::span(f.file).subspan(from));
+            EXPECT_EQ(check.Refusal.has_value(), f.refused);
+            EXPECT_EQ(check.Values, f.values);
+            if (!f.refused) {
+                EXPECT_EQ(check.Offered, f.offered);
+            }
+            const auto loaded = LoadedItemsOf(f.file.size());
+            EXPECT_EQ(check.Kept,
+                      TableOrderedItems(loaded.First,
+                                        std::span(f.file).subspan(f.keptFrom, loaded.ByteCount())));
         }
+        // A tail that misses the first kept value cannot be judged.
+        const auto cut = calc.CheckImport(f.file.size(), std::span(f.file).subspan(f.keptFrom + 1));
+        EXPECT_EQ(cut.Refusal, "the bytes given do not reach back to the values a load keeps");
+        EXPECT_TRUE(cut.Kept.empty());
     }
 }
 

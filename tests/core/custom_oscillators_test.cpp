@@ -97,6 +97,65 @@ TEST(CustomOscillatorLoad, TableIsThatOfReadingEveryValue) {
     }
 }
 
+// A keeper may hand over only a file's last bytes; they must reach back to
+// the first value a load keeps, and the values come out whole.
+TEST(CustomOscillatorLoad, ValuesFoundInTheFilesTail) {
+    const Bytes file = Numbered(157, 3); // a load keeps values 58 to 157
+    const std::size_t kept = 57 * 4;
+    struct Case {
+        std::size_t from; // where the tail starts in the file
+        bool found;
+    };
+    const Case cases[] = {
+        {0, true}, {kept - 1, true}, {kept, true}, {kept + 1, false}, {file.size(), false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "tail from byte " << c.from);
+        const auto bytes = LoadedBytesOfTail(file.size(), std::span(file).subspan(c.from));
+        ASSERT_EQ(bytes.has_value(), c.found);
+        if (c.found) {
+            EXPECT_EQ(Bytes(bytes->begin(), bytes->end()),
+                      Bytes(file.begin() + kept, file.begin() + kept + 400));
+        }
+    }
+    // Longer than the file it is said to end.
+    const Bytes more(8, 0);
+    EXPECT_FALSE(LoadedBytesOfTail(4, more));
+    EXPECT_EQ(LoadedBytesOfTail(0, {})->size(), 0u);
+}
+
+// What a keeper of the table holds: loaded again it gives the same table,
+// and a short sequence from position 0 is itself.
+TEST(CustomOscillatorLoad, TableOrderedItemsLoadAgainAsTheyWere) {
+    struct Case {
+        std::uint64_t first;
+        std::size_t count;
+        std::size_t filled; // table entries that receive a value
+    };
+    const Case cases[] = {{0, 0, 0},      {0, 3, 3},  {0, 100, 100},
+                          {57, 100, 100}, {98, 5, 5}, {0, 157, 100}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.count << " values from " << c.first);
+        const Bytes items = Numbered(c.count);
+        const auto ordered = TableOrderedItems(c.first, items);
+        EXPECT_EQ(ordered.size(), c.filled * 4);
+        // Entry e holds the last value k with (first + k) mod 100 = e.
+        Bytes expected;
+        for (std::uint64_t e = 0; e < 100; ++e) {
+            for (std::size_t k = c.count; k-- > 0;) {
+                if ((c.first + k) % 100 == e) {
+                    expected.insert(expected.end(), items.begin() + 4 * k,
+                                    items.begin() + 4 * k + 4);
+                    break;
+                }
+            }
+        }
+        EXPECT_EQ(ordered, expected);
+        if (c.first == 0 && c.count <= 100) {
+            EXPECT_EQ(ordered, items);
+        }
+    }
+}
+
 TEST(CustomOscillatorAdd, RuleOutcomes) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
@@ -187,6 +246,8 @@ TEST(CustomOscillatorAdd, FirstForeignItem) {
 TEST(CustomOscillatorAdd, ForeignFileReason) {
     std::vector<float> many(100, 13.9f);
     many[57] = 60.0f;
+    std::vector<float> lastBad(100, 13.9f);
+    lastBad[99] = -2.5f;
     struct Case {
         const char* name;
         std::uint64_t length;
@@ -205,8 +266,22 @@ TEST(CustomOscillatorAdd, ForeignFileReason) {
          "its length, 7 bytes, is not a multiple of 4 (3 stray bytes): it may not be an "
          "oscillator file"},
         {"foreign among the last hundred of 103", 412, ItemBytes(many),
-         "its value 61, at byte 240, is not a frequency from 2 to 50 MHz: it may not be an "
+         "its 61st value (at byte 240), 60, is not a frequency from 2 to 50 MHz: it may not be "
+         "an oscillator file"},
+        {"the last of 112", 448, ItemBytes(lastBad),
+         "its 112th value (at byte 444), -2.5, is not a frequency from 2 to 50 MHz: it may not "
+         "be an oscillator file"},
+        // The value as it reads back: not to be taken for 50 MHz, nor for the
+        // position.
+        {"just above the range", 4, ItemBytes({50.000004f}),
+         "its 1st value (at byte 0), 50.000004, is not a frequency from 2 to 50 MHz: it may not "
+         "be an oscillator file"},
+        {"NaN second", 12, ItemBytes({13.9f, std::numeric_limits<float>::quiet_NaN(), 0.0f}),
+         "its 2nd value (at byte 4), NaN, is not a frequency from 2 to 50 MHz: it may not be an "
          "oscillator file"},
+        {"infinity third", 12, ItemBytes({13.9f, 3.5f, -std::numeric_limits<float>::infinity()}),
+         "its 3rd value (at byte 8), -infinity, is not a frequency from 2 to 50 MHz: it may not "
+         "be an oscillator file"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,7 +1,12 @@
 // SPDX-License-Identifier: MIT
+#include "k7/core/breaches.h"
 #include "k7/core/c_export.h"
 #include "k7/core/calculator.h"
+#include "k7/core/limit_reading.h"
+#include "k7/core/limit_search.h"
+#include "k7/core/limit_texts.h"
 #include "k7/core/limits.h"
+#include "k7/core/link.h"
 #include "k7/core/registers.h"
 
 #include <gtest/gtest.h>
@@ -181,7 +186,6 @@ TEST(ExpertLimits, TextsNameEachChangedLimit) {
     const auto limits = Read(":140", "", ":70");
     EXPECT_EQ(LimitsLine(kK7RA, limits), "Limits: VCO 32 to 140 MHz (K7RA: 32 to 120 MHz); bus "
                                          "0.5 to 70 MHz (K7RA: 0.5 to 50 MHz)");
-    EXPECT_EQ(LimitOptionsText(limits), " --vco-range :140 --bus-range :70");
     const auto search = SearchWithinLimits(kK7RA, limits, 12.0f);
     const auto texts = BusChoiceTexts(search.BusChoices, '.');
     const BusTextIndex index(texts);
@@ -289,7 +293,8 @@ TEST(ExpertLimits, WindowTextsTakeItsDecimalPoint) {
     };
     ASSERT_FALSE(tool.SetLimits(read("0,25", "")).Bad);
     EXPECT_EQ(tool.Line(), "Limits: bus 0,25 to 50 MHz (K7RA: 0,5 to 50 MHz)");
-    EXPECT_EQ(LimitOptionsText(tool.Limits()), " --bus-range 0.25:");
+    ASSERT_FALSE(tool.Choices().empty());
+    EXPECT_NE(tool.CHeader(0).find(" --bus-range 0.25: --format c\n"), std::string::npos);
     const auto check = tool.SetLimits(read("0,75", "0,6"));
     EXPECT_EQ(check.Error,
               "Bus range '0,75:0,6' gives 0,75 to 0,6 MHz for K7RA: its MIN lies above its MAX");

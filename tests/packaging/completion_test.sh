@@ -51,7 +51,7 @@ all=" $(offered k7pll "") "
 for sub in $subcommands; do
     [[ $all == *" $sub "* ]] || { echo "subcommand $sub not offered"; failed=1; }
     options=" $(offered k7pll "$sub" -) "
-    for option in $("$k7pll" "$sub" --help | grep -oE '^  (-h,)?--[a-z-]+' | sed 's/.*--/--/'); do
+    for option in $("$k7pll" "$sub" --help | grep -oE '^  (-h,)?--[a-z0-9-]+' | sed 's/.*--/--/'); do
         [[ $options == *" $option "* ]] || { echo "$sub: option $option not offered"; failed=1; }
     done
 done

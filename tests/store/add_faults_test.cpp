@@ -17,6 +17,7 @@
 #else
 #include <fcntl.h>
 #include <linux/fs.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 #endif
@@ -33,12 +34,21 @@ std::string WriteFailedMessage(const std::filesystem::path& file, const std::str
 const std::string kIoError = std::make_error_code(std::errc::io_error).message();
 const std::string kRefused = std::make_error_code(std::errc::operation_not_permitted).message();
 
+// The kinds of lock another program may hold. POSIX keeps record locks and
+// locks of the whole open file apart; Windows has one kind.
+enum class LockKind { Record, WholeFile };
+#ifdef _WIN32
+constexpr LockKind kLockKinds[] = {LockKind::Record};
+#else
+constexpr LockKind kLockKinds[] = {LockKind::Record, LockKind::WholeFile};
+#endif
+
 #ifdef _WIN32
 // Another process, store_lock_holder.exe beside this program, locks the
 // whole file the way the store does and keeps it until its input ends.
 class LockHolder {
 public:
-    explicit LockHolder(const std::filesystem::path& file) {
+    explicit LockHolder(const std::filesystem::path& file, LockKind = LockKind::Record) {
         SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
         HANDLE childIn = nullptr;
         HANDLE childOut = nullptr;
@@ -108,12 +118,15 @@ private:
 // program's would, without a second process.
 class LockHolder {
 public:
-    explicit LockHolder(const std::filesystem::path& file)
+    explicit LockHolder(const std::filesystem::path& file, LockKind kind = LockKind::Record)
         : fd_(::open(file.c_str(), O_RDWR | O_CLOEXEC)) {
         struct flock whole {};
         whole.l_type = F_WRLCK;
         whole.l_whence = SEEK_SET;
-        if (fd_ < 0 || ::fcntl(fd_, F_OFD_SETLK, &whole) != 0)
+        const bool held =
+            fd_ >= 0 && (kind == LockKind::Record ? ::fcntl(fd_, F_OFD_SETLK, &whole) == 0
+                                                  : ::flock(fd_, LOCK_EX | LOCK_NB) == 0);
+        if (!held)
             error_ = std::strerror(errno);
     }
     ~LockHolder() { Release(); }
@@ -133,29 +146,32 @@ private:
 #endif
 
 TEST_F(StoreAddFaults, LockHeldByAnotherProgramFailsWithinTheBound) {
-    const Bytes before = LeBytes(Numbered(3, 2));
-    WriteBytes(file_, before);
-    LockHolder holder(file_);
-    ASSERT_EQ(holder.Held(), "locked");
+    for (const auto kind : kLockKinds) {
+        SCOPED_TRACE(kind == LockKind::Record ? "record lock" : "lock of the whole open file");
+        const Bytes before = LeBytes(Numbered(3, 2));
+        WriteBytes(file_, before);
+        LockHolder holder(file_, kind);
+        ASSERT_EQ(holder.Held(), "locked");
 
-    // Zero tries once; a short bound also waits, and gives up.
-    for (const auto bound : {std::chrono::milliseconds(0), std::chrono::milliseconds(20)}) {
-        SCOPED_TRACE(testing::Message() << bound.count() << " ms");
-        AddSettings settings;
-        settings.lockWait = bound;
-        const AddResult result = AddCustomOscillator(30.5f, {}, file_, settings);
-        EXPECT_EQ(result.Outcome, AddOutcome::WriteFailed);
-        EXPECT_EQ(result.Message, WriteFailedMessage(file_, "locked by another program"));
+        // Zero tries once; a short bound also waits, and gives up.
+        for (const auto bound : {std::chrono::milliseconds(0), std::chrono::milliseconds(20)}) {
+            SCOPED_TRACE(testing::Message() << bound.count() << " ms");
+            AddSettings settings;
+            settings.lockWait = bound;
+            const AddResult result = AddCustomOscillator(30.5f, {}, file_, settings);
+            EXPECT_EQ(result.Outcome, AddOutcome::WriteFailed);
+            EXPECT_EQ(result.Message, WriteFailedMessage(file_, "locked by another program"));
 #ifndef _WIN32 // there a locked range cannot be read either
+            EXPECT_EQ(ReadBytes(file_), before);
+#endif
+        }
+
+        holder.Release();
+#ifdef _WIN32
         EXPECT_EQ(ReadBytes(file_), before);
 #endif
+        EXPECT_EQ(AddCustomOscillator(30.5f, {}, file_).Outcome, AddOutcome::Added);
     }
-
-    holder.Release();
-#ifdef _WIN32
-    EXPECT_EQ(ReadBytes(file_), before);
-#endif
-    EXPECT_EQ(AddCustomOscillator(30.5f, {}, file_).Outcome, AddOutcome::Added);
 }
 
 #ifdef _WIN32

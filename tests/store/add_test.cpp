@@ -51,7 +51,7 @@ TEST_F(StoreAdd, WritesOnlyWhatTheRuleAdds) {
     }
 }
 
-TEST_F(StoreAdd, SameNewValueTwiceAppendsTwiceUntilReloaded) {
+TEST_F(StoreAdd, SameNewValueTwiceAppendsTwiceUntilReloadedOrCheckedUnderTheLock) {
     WriteBytes(file_, LeBytes(std::vector<float>{7.25f}));
     const CustomOscillatorTable loaded = LoadCustomOscillators(file_);
     EXPECT_EQ(AddCustomOscillator(3.0f, loaded, file_).Outcome, AddOutcome::Added);
@@ -62,6 +62,17 @@ TEST_F(StoreAdd, SameNewValueTwiceAppendsTwiceUntilReloaded) {
     const CustomOscillatorTable reloaded = LoadCustomOscillators(file_);
     EXPECT_EQ(AddCustomOscillator(3.0f, reloaded, file_).Message, kMsgAlreadyDefined);
     EXPECT_EQ(ReadBytes(file_).size(), 12u);
+
+    // Checked again under the lock, the table loaded before no longer
+    // decides: the file as it is then does, for a new value too.
+    AddSettings underLock;
+    underLock.checkUnderLock = true;
+    const AddResult stale = AddCustomOscillator(3.0f, loaded, file_, underLock);
+    EXPECT_EQ(stale.Outcome, AddOutcome::AlreadyDefined);
+    EXPECT_EQ(stale.Message, kMsgAlreadyDefined);
+    EXPECT_EQ(ReadBytes(file_).size(), 12u);
+    EXPECT_EQ(AddCustomOscillator(3.5f, loaded, file_, underLock).Outcome, AddOutcome::Added);
+    EXPECT_EQ(ReadBytes(file_).size(), 16u);
 }
 
 // Stray bytes at the end say the file may be something else under the name:
@@ -278,14 +289,15 @@ TEST_F(StoreAdd, FileHoldingNoOscillatorsIsLeftAlone) {
     struct Case {
         const char* name;
         Bytes bytes;
-        std::string foreign; // "value N, at byte B"; empty: the add goes ahead
+        std::string foreign; // "Nth value (at byte B), V"; empty: the add goes ahead
     };
     const Case cases[] = {
-        {"a C header", Bytes(header.begin(), header.end()), "value 1, at byte 0"},
-        {"NaN first", LeBytes({nan, 17.3f, -5.0f}), "value 1, at byte 0"},
-        {"a negative value", LeBytes({17.3f, 21.9f, -5.0f}), "value 3, at byte 8"},
-        {"a zero", LeBytes({13.9f, 0.0f}), "value 2, at byte 4"},
-        {"above 50 among the last 100", LeBytes(aboveAmongTheLast100), "value 120, at byte 476"},
+        {"a C header", Bytes(header.begin(), header.end()), "1st value (at byte 0), 10748476000"},
+        {"NaN first", LeBytes({nan, 17.3f, -5.0f}), "1st value (at byte 0), NaN"},
+        {"a negative value", LeBytes({17.3f, 21.9f, -5.0f}), "3rd value (at byte 8), -5"},
+        {"a zero", LeBytes({13.9f, 0.0f}), "2nd value (at byte 4), 0"},
+        {"above 50 among the last 100", LeBytes(aboveAmongTheLast100),
+         "120th value (at byte 476), 60"},
         {"a zero before the last 100 is not read", LeBytes(zeroBeforeTheLast100), ""},
         {"the bounds themselves", LeBytes({2.0f, 50.0f}), ""},
     };
@@ -317,10 +329,10 @@ TEST_F(StoreAdd, HugeSparseFileIsRefusedFromItsLastValues) {
     const AddResult result = AddCustomOscillator(30.5f, {}, file_);
     EXPECT_EQ(result.Outcome, AddOutcome::WriteFailed);
     EXPECT_EQ(result.Message,
-              WriteFailedMessage(file_, "its value " + std::to_string(kBytes / 4 - 99) +
-                                            ", at byte " + std::to_string(kBytes - 400) +
-                                            ", is not a frequency from 2 to 50 MHz: it may not "
-                                            "be an oscillator file"));
+              WriteFailedMessage(file_, "its " + std::to_string(kBytes / 4 - 99) +
+                                            "th value (at byte " + std::to_string(kBytes - 400) +
+                                            "), 0, is not a frequency from 2 to 50 MHz: it may "
+                                            "not be an oscillator file"));
     EXPECT_EQ(std::filesystem::file_size(file_), kBytes);
 }
 

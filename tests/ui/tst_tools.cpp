@@ -123,6 +123,7 @@ private slots:
     void findStatusIsAnnounced();
     void decode_data();
     void decode();
+    void decodeRefusesAByte();
     void baudRates();
     void tabLeavesTheLists();
     void toolWindowsTakeTheShortcuts();
@@ -643,21 +644,20 @@ void ToolsTest::findStatusIsHeard_data() {
         << "en_US"
         << "24,5"
         << ""
-        << "This window reads \".\" as the decimal separator, as in 24.5.";
+        << "The decimal separator here is \".\", as in 24.5.";
     QTest::newRow("point where a comma is read")
         << "de_DE"
         << "24.5"
         << ""
-        << "This window reads \",\" as the decimal separator, as in 24,5.";
-    QTest::newRow("in the tolerance")
-        << "en_US"
-        << "24"
-        << "0,5"
-        << "This window reads \".\" as the decimal separator, as in 0.5.";
+        << "The decimal separator here is \",\", as in 24,5.";
+    QTest::newRow("in the tolerance") << "en_US"
+                                      << "24"
+                                      << "0,5"
+                                      << "The decimal separator here is \".\", as in 0.5.";
     QTest::newRow("a search") << "en_US"
                               << "24"
                               << "0"
-                              << "COUNT oscillator(s), nearest first.";
+                              << "COUNT oscillators, nearest first.";
     QTest::newRow("no number either way") << "en_US"
                                           << "2,4,5"
                                           << ""
@@ -792,6 +792,33 @@ void ToolsTest::decode() {
     QCOMPARE(shown, expected);
 }
 
+// The core's refusal in the status line, the field it names given the
+// focus, and no lines left from the last decode.
+void ToolsTest::decodeRefusesAByte() {
+    Window w;
+    w.ShowActive();
+    w.Choose(QStringLiteral("12.0000"), QStringLiteral("48.00000"));
+    QString status;
+    QString focus;
+    int rows = -1;
+    QVERIFY(k7test::RunInModal<k7ui::DecodeDialog>(
+        [&] { QTest::keyClick(&w.form, Qt::Key_D, Qt::ControlModifier); },
+        [&](k7ui::DecodeDialog* dialog) {
+            dialog->findChild<QLineEdit*>(QStringLiteral("refdvField"))
+                ->setText(QStringLiteral("0x1FF"));
+            QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("decodeButton")),
+                              Qt::LeftButton);
+            status = dialog->findChild<QLabel*>(QStringLiteral("statusLine"))->text();
+            focus = k7test::FocusName();
+            rows = dialog->findChild<QTableWidget*>(QStringLiteral("decodedList"))->rowCount();
+            dialog->reject();
+        }));
+    QCOMPARE(status, QStringLiteral("REFDV '0x1FF' is above 255; it takes a byte, 0 to 255, in "
+                                    "decimal (010 is 10) or 0x hexadecimal."));
+    QCOMPARE(focus, QStringLiteral("refdvField"));
+    QCOMPARE(rows, 0);
+}
+
 void ToolsTest::tabLeavesTheLists() {
     Window w;
     k7ui::AlternativesWindow* window = w.ActiveAlternatives();
@@ -860,7 +887,7 @@ void ToolsTest::baudRates() {
                 ->setText(QStringLiteral("0"));
             QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("computeButton")),
                               Qt::LeftButton);
-            QVERIFY(dialog->Rows().empty());
+            QVERIFY(dialog->Screen().Rows.empty());
             QCOMPARE(table->rowCount(), 0);
             refusal = dialog->findChild<QLabel*>(QStringLiteral("statusLine"))->text();
             dialog->reject();

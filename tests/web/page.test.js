@@ -526,8 +526,8 @@ describe('the user\'s oscillators', () => {
   test('a damaged store: counted, what the list can offer said, add refused with the bytes kept', async () => {
     const tooHigh = Buffer.concat([floats(12.5), floats(60)]);
     for (const [stored, count, refusal] of [
-      [floats(NaN, Infinity, -Infinity), /^3 are stored; the K7RA list can offer none of them\. Add refuses to change the store: its value 1, at byte 0, is not a frequency from 2 to 50 MHz: it may not be an oscillator file\./, /^Cannot add the frequency to the page's store: its value 1, at byte 0, is not a frequency/],
-      [tooHigh, /^2 are stored; the K7RA list can offer 1 of them\. Add refuses to change the store: its value 2, at byte 4,/, /its value 2, at byte 4, is not/],
+      [floats(NaN, Infinity, -Infinity), /^3 are stored; the K7RA list can offer none of them\. Add refuses to change the store: its 1st value \(at byte 0\), NaN, is not a frequency from 2 to 50 MHz: it may not be an oscillator file\./, /^Cannot add the frequency to the page's store: its 1st value \(at byte 0\), NaN, is not a frequency/],
+      [tooHigh, /^2 are stored; the K7RA list can offer 1 of them\. Add refuses to change the store: its 2nd value \(at byte 4\), 60,/, /its 2nd value \(at byte 4\), 60, is not/],
       [Buffer.concat([floats(12.5), Buffer.from([1])]), /^1 is stored\. Add refuses to change the store: its length, 5 bytes, is not a multiple of 4 \(1 stray byte\)/, /its length, 5 bytes/],
       ['no store at all', /^No values are stored\. Add refuses to change the store: it holds something that is no stored values/, /it holds something that is no stored values/],
     ]) {
@@ -592,8 +592,8 @@ describe('the user\'s oscillators', () => {
       [Buffer.alloc(0), /holds no frequency \(0 bytes\): nothing was imported/],
       [Buffer.from([1, 2, 3]), /its length, 3 bytes, is not a multiple of 4 \(3 stray bytes\): it may not be an oscillator file/],
       [Buffer.concat([floats(4.5), Buffer.from([0xff, 0xfe])]), /2 stray bytes/],
-      [header, /^"myosc.cfg" was not imported: its value 1, at byte 0, is not a frequency from 2 to 50 MHz: it may not be an oscillator file\.\nYour oscillators stay as they were\.$/],
-      [floats(NaN, NaN, NaN), /its value 1, at byte 0, is not a frequency/],
+      [header, /^"myosc.cfg" was not imported: its 1st value \(at byte 0\), [0-9.]+, is not a frequency from 2 to 50 MHz: it may not be an oscillator file\.\nYour oscillators stay as they were\.$/],
+      [floats(NaN, NaN, NaN), /its 1st value \(at byte 0\), NaN, is not a frequency/],
       [random, /may not be an oscillator file/],
     ]) {
       const text = await importFile(page, writeTemp(bytes));

@@ -34,9 +34,11 @@ struct Table {
     std::vector<std::string> columns;
     std::vector<std::vector<Cell>> rows;
     // The position (from 1) of each row, in the bus list or whatever order
-    // the command names; shown in the text format only, because scripts get
-    // it from the row order.
+    // the command names; shown in the text format, and in the others too
+    // as an "index" column before the rest when the rows are not the whole
+    // list in its order, since scripts cannot then count them.
     std::vector<std::size_t> positions;
+    bool indexColumn = false;
     // A column that the text format prints under its row instead of beside
     // it, one indented line per line of the text.
     std::optional<std::size_t> noteColumn;
@@ -56,6 +58,24 @@ double JsonClock(float value);
 std::string FixedText(double value, int decimals);
 
 void WriteTable(const Table& table, Format format, std::ostream& out);
+
+// The json format a row at a time, for lists too long to hold as cells:
+// the same text as a table of those rows.
+class JsonRows {
+public:
+    JsonRows(std::span<const std::string> columns, std::ostream& out);
+    JsonRows(const JsonRows&) = delete;
+    JsonRows& operator=(const JsonRows&) = delete;
+    void Row(std::span<const Cell> cells);
+    // Closes the list; nothing is written after it.
+    void End();
+
+private:
+    std::span<const std::string> columns_;
+    std::ostream& out_;
+    std::string text_;
+    bool empty_ = true;
+};
 
 // The aligned lines of the text format: cells right-aligned, two spaces
 // apart. Every line is measured before the first is written, so a list too

@@ -7,6 +7,7 @@
 
 #include "k7/core/baud.h"
 #include "k7/core/family.h"
+#include "k7/core/limit_search.h"
 #include "k7/core/limits.h"
 #include "k7/core/search.h"
 #include "k7/core/target.h"

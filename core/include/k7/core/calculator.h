@@ -54,6 +54,8 @@ struct ImportCheck {
     std::optional<std::string> Refusal; // why add would not append to it
     std::size_t Values = 0;             // the values a load keeps of it
     std::size_t Offered = 0;            // those the non-integer list offers
+    // Those values as a keeper of the table holds them (TableOrderedItems).
+    std::vector<unsigned char> Kept;
 };
 
 class Calculator {
@@ -118,12 +120,15 @@ public:
     // The add rule's checks for a typed value against the stored values.
     AddCheck CheckAdd(std::string_view text) const;
     // Whether a file of `length` bytes may replace the stored values, and
-    // how many it holds: `kept` is its values that a load keeps (the bytes
-    // from LoadedItemsOf(length).ByteOffset() on, trailing fragment left out).
-    ImportCheck CheckImport(std::uint64_t length, std::span<const unsigned char> kept) const;
+    // how many it holds: `tail` is its last bytes, reaching back at least to
+    // the values a load keeps (LoadedBytesOfTail). A tail that does not is
+    // refused.
+    ImportCheck CheckImport(std::uint64_t length, std::span<const unsigned char> tail) const;
 
 private:
     void Reset();
+    // Nothing chosen: no oscillator, no bus list, no bus.
+    void ForgetChoice();
     LinkOutcome ApplyLimitsLink(const ExpertLimits& limits, const std::string& bus,
                                 const std::string& shown, LinkOutcome outcome);
 

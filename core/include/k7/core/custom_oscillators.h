@@ -14,6 +14,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace k7 {
 
@@ -45,6 +46,20 @@ CustomOscillatorTable TableFromItems(std::uint64_t first, std::span<const unsign
 
 // The table of a whole stored sequence.
 CustomOscillatorTable TableFromBytes(std::span<const unsigned char> stored);
+
+// The bytes of the values a load keeps of a file of `length` bytes, found in
+// `tail`, the file's last bytes: a keeper that holds a huge file reads only
+// these. Nothing when `tail` is longer than the file or starts after the
+// first of them (LoadedItemsOf(length).ByteOffset()).
+std::optional<std::span<const unsigned char>>
+LoadedBytesOfTail(std::uint64_t length, std::span<const unsigned char> tail);
+
+// Consecutive values, the first at position `first`, as the bytes of the
+// table entries they fill, in table order: loaded again they give the same
+// table, and a sequence of at most 100 values from position 0 comes back as
+// it was.
+std::vector<unsigned char> TableOrderedItems(std::uint64_t first,
+                                             std::span<const unsigned char> items);
 
 // The outcomes of an add, the first four the add rule's own; WriteFailed is
 // the keeper's, when the value could not be stored.

@@ -58,7 +58,7 @@ std::string_view LimitName(Limit limit);
 struct LimitBreach {
     ::k7::Limit Limit;
     double Value;  // the setting's oscillator, VCO, reference or bus clock (MHz), divider, or
-                   // the FDIV given
+                   // the FDIV given (-1 for none)
     double Bound;  // the limit it breaks; for Fdiv the FDIV the setting gives, -1 for none
     double Excess; // how far beyond the limit, always positive (0 for NoInternalReference, Fdiv)
 };
@@ -101,8 +101,10 @@ DecodedSetting DecodeSetting(McuFamily family, float osc, RegisterBytes bytes,
 DecodedSetting DecodeSetting(McuFamily family, float osc, RegisterBytes bytes, char sep);
 
 // Adds an Fdiv breach when `given` (the FDIV a header defines) is not the
-// FDIV the setting gives, or the setting gives none (a bus clock below 1 MHz).
-void CompareFdiv(DecodedSetting& decoded, std::uint8_t given);
+// FDIV the setting gives, or the setting gives none (a bus clock below 1 MHz),
+// or the header defines none where the setting gives one: an FDIV that
+// cannot be compared is not taken as right.
+void CompareFdiv(DecodedSetting& decoded, std::optional<std::uint8_t> given);
 
 // The bytes and the dividers as decode names them: "SYNR 0xC3, REFDV 0x80,
 // POSTDIV 0x00" and "SYNR 3, REFDV 0, POSTDIV 0".
@@ -110,6 +112,13 @@ std::string BytesText(const RegisterBytes& bytes);
 std::string DividersText(const PllSolution& setting);
 // Every breach's BreachText, joined by "; "; empty inside the limits.
 std::string BreachesText(const DecodedSetting& decoded, char sep);
+
+// The record's words for the range fields ("match", "differ"), the limits
+// ("inside", "outside") and the window's setting for the bus clock
+// ("this", "another", "none").
+std::string_view RangeBitsWord(const DecodedSetting& decoded);
+std::string_view LimitsWord(const DecodedSetting& decoded);
+std::string_view WindowWord(const DecodedSetting& decoded);
 
 // One line of decode's text form: what it is about, and the answer.
 struct DecodeLine {

@@ -6,6 +6,7 @@
 // limits.
 
 #include "k7/core/choice.h"
+#include "k7/core/limit_search.h"
 #include "k7/core/limits.h"
 #include "k7/core/registers.h"
 

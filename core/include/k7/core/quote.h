@@ -25,4 +25,9 @@ std::string Quote(std::string_view text);
 // Whether a quoted text would show blanks that are really control characters.
 bool HasControlCharacter(std::string_view text);
 
+// What a quoted text holds that the quote does not show for what it is:
+// "a control character (shown as a blank)", "U+200B, an invisible
+// character" or "U+00A0, a space other than ' '"; empty when nothing.
+std::string HiddenInQuote(std::string_view text);
+
 } // namespace k7

@@ -2,6 +2,7 @@
 #pragma once
 // Text from outside (a name, a file's bytes) as a message may show it.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -17,5 +18,16 @@ std::string BlankControls(std::string_view text);
 
 // Whether BlankControls would blank anything in the text.
 bool HasControls(std::string_view text);
+
+// A character that BlankControls keeps but a reader cannot see for what it
+// is: a space other than U+0020 (no-break, thin, ideographic, the line and
+// paragraph separators) or one that shows as nothing (zero-width ones, the
+// byte order mark, the soft hyphen, the tags).
+struct HiddenCharacter {
+    std::uint32_t CodePoint = 0; // 0: none
+    bool Space = false;
+};
+// The first such character of the UTF-8 text.
+HiddenCharacter FirstHiddenCharacter(std::string_view text);
 
 } // namespace k7

@@ -69,6 +69,11 @@ struct AddSettings {
     // up; zero tries once.
     std::chrono::milliseconds lockWait = kDefaultLockWait;
     const StoreFileOps* ops = nullptr; // null: SystemFileOps()
+    // The add rule checked again under the lock, against the table the file
+    // then loads: for a caller whose one add stands for a whole start of the
+    // calculator (the tool), so that two of them at once cannot both add
+    // the same value. A window loads once per session and leaves it off.
+    bool checkUnderLock = false;
 };
 
 // Runs the add rule's tests (CheckNewOscillator) against `loaded`, the
@@ -85,7 +90,8 @@ struct AddSettings {
 // a file the add created and could not fill is removed. A file of the proc
 // or sys file systems is refused as a device is. When another file was put
 // under the name while the add waited for the lock, the add starts again
-// from the open, a few times at most.
+// from the open, a few times at most. With `checkUnderLock`, a value the
+// file now holds is refused as AlreadyDefined, and nothing is written.
 AddResult AddCustomOscillator(float value, const CustomOscillatorTable& loaded,
                               const std::filesystem::path& file, const AddSettings& settings = {});
 

@@ -54,7 +54,8 @@ std::error_code Close(int fd);
 enum class LockState { Held, Busy, Failed };
 
 // Takes an exclusive lock on the whole file, waiting up to `wait` for
-// another program's; `reason` says why on Failed. Closing the descriptor
+// another program's (on POSIX of either kind, a record lock or a lock of
+// the open file); `reason` says why on Failed. Closing the descriptor
 // releases the lock on POSIX; Unlock releases it where that is needed.
 LockState LockWithin(int fd, std::chrono::milliseconds wait, std::string& reason);
 void Unlock(int fd);

@@ -4,16 +4,15 @@
 // preference orders, beside a picture of where each setting lies within the
 // family's VCO and reference-clock limits.
 
-#include "k7/core/alternatives.h"
-#include "k7/core/family.h"
+#include "k7/core/alternatives_screen.h"
+#include "k7/core/calculator.h"
 #include "k7/core/margins.h"
-#include "k7/core/search.h"
 
 #include <QDialog>
 #include <QWidget>
 
 #include <cstddef>
-#include <vector>
+#include <string>
 
 class QComboBox;
 class QLabel;
@@ -27,7 +26,12 @@ class MarginPicture : public QWidget {
 public:
     explicit MarginPicture(QWidget* parent = nullptr);
     // The calculator's picture of the settings, in the list's order.
-    void SetPicture(k7::MarginsPicture picture);
+    // The legend's words for a setting's mark, the kept one's and the
+    // selected one's pointer.
+    struct Legend {
+        std::string Setting, Kept, Selected;
+    };
+    void SetPicture(k7::MarginsPicture picture, Legend legend);
     void SetSelected(int row);
 
     const k7::MarginsPicture& Picture() const { return picture_; }
@@ -44,6 +48,7 @@ protected:
 
 private:
     k7::MarginsPicture picture_;
+    Legend legend_;
     int selected_ = -1;
 };
 
@@ -52,16 +57,12 @@ private:
 class AlternativesWindow : public QDialog {
     Q_OBJECT
 public:
-    // Texts use `sep`. Shows nothing until a choice is given.
-    AlternativesWindow(char sep, QWidget* parent);
+    // Shows what `calc` has chosen, in its texts.
+    AlternativesWindow(const k7::Calculator& calc, QWidget* parent);
 
-    // The settings of bus choice `busIndex` of `search`, the last search of
-    // the main window, made for `family` and `osc`. `search` must stay as it
-    // is until the next call.
-    void ShowChoice(k7::McuFamily family, float osc, const QString& oscText,
-                    const k7::SearchResult& search, std::size_t busIndex);
-    // No bus clock chosen: an empty list and a one-line note.
-    void ShowNoChoice();
+    // The settings of the bus clock the calculator has chosen now, or a
+    // one-line note and an empty list when it has none.
+    void Refresh();
 
     // Puts the window beside `mainWindow`, as wide as its list wants, by the
     // tool windows' placement rule.
@@ -69,21 +70,17 @@ public:
 
     // Sorts the list by another order; the kept setting stays marked.
     void SetOrder(k7::PreferOrder order);
-    const std::vector<k7::Alternative>& Shown() const { return shown_; }
+    const k7::AlternativesScreen& Screen() const { return screen_; }
     // The line above the list: what it shows, or why it is empty.
     QString Heading() const;
 
 private:
     void Fill();
 
-    k7::McuFamily family_ = k7::kK7RA;
-    float osc_ = 0;
-    const k7::SearchResult* search_ = nullptr;
-    std::size_t busIndex_ = 0;
-    char sep_;
+    const k7::Calculator& calc_;
     QLabel* heading_;
     k7::PreferOrder order_ = k7::PreferOrder::Window;
-    std::vector<k7::Alternative> shown_;
+    k7::AlternativesScreen screen_;
     QComboBox* orderList_;
     QTableWidget* table_;
     MarginPicture* picture_;

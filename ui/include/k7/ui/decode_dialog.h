@@ -3,7 +3,8 @@
 // Register bytes read out of firmware, back to the clocks they give: the
 // labels and answers `k7pll decode` writes.
 
-#include "k7/core/decode.h"
+#include "k7/core/calculator.h"
+#include "k7/core/decode_screen.h"
 #include "k7/core/family.h"
 
 #include <QDialog>
@@ -21,8 +22,8 @@ namespace k7ui {
 class DecodeDialog : public QDialog {
     Q_OBJECT
 public:
-    // Texts use `sep`; the dialog opens beside `parent`'s window.
-    DecodeDialog(char sep, QWidget* parent);
+    // Texts as `calc` writes them; the dialog opens beside `parent`'s window.
+    DecodeDialog(const k7::Calculator& calc, QWidget* parent);
 
     // Fills the fields, say with the main window's choice; bytes as the
     // register fields show them. Decodes at once when all are given.
@@ -33,12 +34,13 @@ public:
     // wrong with them.
     void Decode();
     // The lines shown, empty before a decode or after an input error.
-    const std::vector<k7::DecodeLine>& Lines() const { return lines_; }
+    const std::vector<k7::DecodeLine>& Lines() const { return screen_.Lines; }
     // The FDIV warning or NVM note under the lines; empty for none.
     QString Notice() const;
 
 private:
-    char sep_;
+    const k7::Calculator& calc_;
+    k7::DecodeScreen screen_;
     QComboBox* familyList_;
     QLineEdit* oscField_;
     QLineEdit* synrField_;
@@ -48,7 +50,6 @@ private:
     QTableWidget* table_;
     QLabel* notice_;
     QLabel* status_;
-    std::vector<k7::DecodeLine> lines_;
 };
 
 } // namespace k7ui

@@ -3,14 +3,12 @@
 // Finds the oscillators whose bus clocks come nearest to a wanted one: the
 // candidates of the chosen lists, best first, as `k7pll target` lists them.
 
-#include "k7/core/family.h"
-#include "k7/core/oscillators.h"
-#include "k7/core/target.h"
+#include "k7/core/calculator.h"
+#include "k7/core/find_screen.h"
 
 #include <QDialog>
 
 #include <optional>
-#include <vector>
 
 class QCheckBox;
 class QLabel;
@@ -23,9 +21,8 @@ namespace k7ui {
 class FindOscillatorDialog : public QDialog {
     Q_OBJECT
 public:
-    // `custom` is the table read at start, as the oscillator list offers it.
-    FindOscillatorDialog(k7::McuFamily family, const k7::CustomOscillatorTable& custom, char sep,
-                         QWidget* parent);
+    // Over the family and the stored values of `calc`, in its texts.
+    FindOscillatorDialog(const k7::Calculator& calc, QWidget* parent);
 
     // Starts the bus clock field with `text`, say the chosen bus clock.
     void SetBusClockText(const QString& text);
@@ -34,15 +31,14 @@ public:
     // is shown instead when they hold nothing to search for.
     void Find();
     // The row picked with Enter, a double click or "Select"; none before.
-    const std::optional<k7::TargetRow>& Picked() const { return picked_; }
-    const std::vector<k7::TargetRow>& Rows() const { return rows_; }
+    const std::optional<k7::FindScreen::Row>& Picked() const { return picked_; }
+    const k7::FindScreen& Screen() const { return screen_; }
 
 private:
     void PickCurrent();
 
-    k7::McuFamily family_;
-    const k7::CustomOscillatorTable& custom_;
-    char sep_;
+    const k7::Calculator& calc_;
+    k7::FindScreen screen_;
     QLineEdit* busField_;
     QLineEdit* toleranceField_;
     QCheckBox* standardBox_;
@@ -52,8 +48,7 @@ private:
     QPushButton* selectButton_;
     QTableWidget* table_;
     QLabel* status_;
-    std::vector<k7::TargetRow> rows_;
-    std::optional<k7::TargetRow> picked_;
+    std::optional<k7::FindScreen::Row> picked_;
 };
 
 } // namespace k7ui

@@ -1,0 +1,133 @@
+// SPDX-License-Identifier: MIT
+#include "k7/core/can_options.h"
+
+#include "k7/core/choice.h"
+#include "k7/core/quote.h"
+
+#include <algorithm>
+
+namespace k7 {
+namespace {
+
+std::optional<std::uint32_t> Whole(std::string_view text, std::uint32_t limit) {
+    if (text.empty() || text.size() > 10 ||
+        !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        return std::nullopt;
+    }
+    std::uint64_t value = 0;
+    for (const char c : text) {
+        value = value * 10 + static_cast<std::uint64_t>(c - '0');
+    }
+    if (value < 1 || value > limit) {
+        return std::nullopt;
+    }
+    return static_cast<std::uint32_t>(value);
+}
+
+std::string Named(std::string_view subject, std::string_view text) {
+    return std::string(subject) + " " + Quote(text);
+}
+
+// Compares two plain decimal texts by value.
+int CompareDecimals(const std::string& a, const std::string& b) {
+    const auto whole = [](const std::string& d) { return d.substr(0, d.find('.')); };
+    const auto fraction = [](const std::string& d) {
+        const auto point = d.find('.');
+        return point == std::string::npos ? std::string() : d.substr(point + 1);
+    };
+    const auto wa = whole(a);
+    const auto wb = whole(b);
+    if (wa.size() != wb.size()) {
+        return wa.size() < wb.size() ? -1 : 1;
+    }
+    if (const int c = wa.compare(wb); c != 0) {
+        return c < 0 ? -1 : 1;
+    }
+    const int c = fraction(a).compare(fraction(b));
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+} // namespace
+
+CanRangeReading ReadCanRange(std::string_view text, std::string_view subject, CanRange defaults,
+                             std::uint32_t limit) {
+    const auto colon = text.find(':');
+    const auto fail = [&] {
+        return CanRangeReading{std::nullopt, Named(subject, text) +
+                                                 " is not a range MIN:MAX of whole numbers "
+                                                 "from 1 to " +
+                                                 std::to_string(limit)};
+    };
+    if (colon == std::string_view::npos) {
+        return fail();
+    }
+    const auto minText = text.substr(0, colon);
+    const auto maxText = text.substr(colon + 1);
+    const auto min = minText.empty() ? std::optional(defaults.Min) : Whole(minText, limit);
+    const auto max = maxText.empty() ? std::optional(defaults.Max) : Whole(maxText, limit);
+    if (!min || !max) {
+        return fail();
+    }
+    if (*min > *max) {
+        return {std::nullopt, Named(subject, text) + " runs backwards: MIN " +
+                                  std::to_string(*min) + " is above MAX " + std::to_string(*max)};
+    }
+    return {CanRange{*min, *max}, {}};
+}
+
+CanCountReading ReadCanCount(std::string_view text, std::string_view subject, std::uint32_t limit) {
+    if (const auto value = Whole(text, limit)) {
+        return {value, {}};
+    }
+    return {std::nullopt,
+            Named(subject, text) + " is not a whole number from 1 to " + std::to_string(limit)};
+}
+
+CanDecimalReading ReadCanDecimal(std::string_view text, std::string_view subject,
+                                 std::string_view what) {
+    if (auto canonical = CanonicalDecimal(text)) {
+        return {std::move(canonical), {}};
+    }
+    return {std::nullopt, Named(subject, text) + " is not " + std::string(what) + " of 0 or more"};
+}
+
+CanWindowReading ReadCanSamplePoints(std::string_view text, std::string_view subject) {
+    const auto colon = text.find(':');
+    const auto fail = [&] {
+        return CanWindowReading{std::nullopt, std::nullopt,
+                                Named(subject, text) + " is not a range MIN:MAX of percentages "
+                                                       "from 0 to 100"};
+    };
+    if (colon == std::string_view::npos) {
+        return fail();
+    }
+    const auto side = [](std::string_view part, const char* empty) {
+        return part.empty() ? std::optional<std::string>(empty) : CanonicalDecimal(part);
+    };
+    auto min = side(text.substr(0, colon), "0");
+    auto max = side(text.substr(colon + 1), "100");
+    if (!min || !max || CompareDecimals(*min, "100") > 0 || CompareDecimals(*max, "100") > 0) {
+        return fail();
+    }
+    if (CompareDecimals(*min, *max) > 0) {
+        return {std::nullopt, std::nullopt,
+                Named(subject, text) + " runs backwards: MIN " + *min + " is above MAX " + *max};
+    }
+    return {std::move(min), std::move(max), {}};
+}
+
+CanFilterReading ReadCanFilter(std::string_view text, std::string_view subject) {
+    const auto colon = text.find(':');
+    const auto rate = Whole(text.substr(0, colon), UINT32_MAX);
+    const auto error = colon == std::string_view::npos ? std::optional<std::string>("0")
+                                                       : CanonicalDecimal(text.substr(colon + 1));
+    if (!rate || !error) {
+        return {std::nullopt,
+                {},
+                Named(subject, text) + " is not R[:ERR]: a bit rate in bit/s from 1, and the "
+                                       "error in percent its timings may have"};
+    }
+    return {rate, *error, {}};
+}
+
+} // namespace k7

@@ -1,0 +1,270 @@
+// SPDX-License-Identifier: MIT
+// The tools' screen models: the texts every face places, finished in the
+// calculator's separator, and the field a refusal names.
+
+#include "k7/core/alternatives_screen.h"
+#include "k7/core/baud_screen.h"
+#include "k7/core/calculator.h"
+#include "k7/core/decode_screen.h"
+#include "k7/core/find_screen.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace k7 {
+namespace {
+
+// A calculator with the oscillator and the bus clock chosen by text.
+Calculator Chosen(char sep, McuFamily family, const std::string& osc, const std::string& bus) {
+    Calculator calc(sep);
+    calc.SetFamily(family);
+    calc.SetIntegerOnly(osc.find_first_of(".,") == std::string::npos);
+    EXPECT_FALSE(calc.ChooseOscillator(osc).Error) << osc;
+    const auto found = calc.FindBus(bus);
+    EXPECT_EQ(found.What, BusLookup::Kind::Found) << bus;
+    calc.ChooseBus(found.Index);
+    return calc;
+}
+
+// At 24 MHz and 16 clocks a bit, 9600 baud takes N = 24e6 / 153600 = 156.25,
+// so 156: 24e6 / 2496 = 9615.38 baud, 0.16 % fast.
+TEST(BaudScreen, RowsAndTitleInTheCalculatorsSeparator) {
+    for (const char sep : {'.', ','}) {
+        const auto calc = Chosen(sep, kK7RA, "4", "24");
+        auto fields = DefaultBaudFields();
+        fields.Rates = " 9600 ";
+        const auto screen = MakeBaudScreen(calc, fields);
+        const std::string bus = std::string("24") + sep + "00000 MHz";
+        EXPECT_EQ(screen.Title, "Baud rates at " + bus);
+        EXPECT_EQ(screen.BusClock, bus);
+        EXPECT_EQ(screen.Message, "");
+        ASSERT_EQ(screen.Rows.size(), 1u);
+        const std::array<std::string, 4> row{"9600", "156", std::string("9615") + sep + "4",
+                                             std::string("0") + sep + "16"};
+        EXPECT_EQ(screen.Rows[0], row);
+    }
+}
+
+TEST(BaudScreen, ARefusalNamesItsFieldInOneSentence) {
+    const auto calc = Chosen('.', kK7RA, "4", "24");
+    using Field = BaudScreen::Field;
+    struct Case {
+        BaudFields Fields;
+        Field Bad;
+        std::string Message;
+    };
+    const Case cases[] = {
+        {{"9600,,19200", "16", "8191"},
+         Field::Rates,
+         "Rates '9600,,19200' is not a list of rates in baud: whole numbers from 1 to "
+         "4294967295, separated by commas."},
+        {{"9600", "0", "8191"},
+         Field::Oversampling,
+         "Oversampling '0' is not a whole number from 1 to 4294967295."},
+        {{"9600", "16", "-1"},
+         Field::DivisorMax,
+         "Largest divisor '-1' is not a whole number from 1 to 4294967295."},
+    };
+    for (const auto& c : cases) {
+        const auto screen = MakeBaudScreen(calc, c.Fields);
+        EXPECT_EQ(screen.Bad, c.Bad) << c.Message;
+        EXPECT_EQ(screen.Message, c.Message);
+        EXPECT_TRUE(screen.Rows.empty());
+    }
+}
+
+TEST(BaudScreen, NoBusChosenAfterAFamilySwitch) {
+    auto calc = Chosen('.', kK7RA, "4", "24");
+    calc.SetFamily(kK7M);
+    const auto screen = MakeBaudScreen(calc, DefaultBaudFields());
+    EXPECT_EQ(screen.Message, "No bus clock chosen: choose one in the main window.");
+    EXPECT_TRUE(screen.Rows.empty());
+}
+
+// K7RA 12 MHz at 48 MHz: every setting runs the VCO at 96 MHz (120 the
+// limit: 24 / 96 = 25 % margin) with the reference at 12 / (REFDV + 1). K7M at its
+// internal 1 MHz reference has no reference limit to keep a margin to.
+TEST(AlternativesScreen, HeadingCellsAndMarks) {
+    struct Case {
+        char Sep;
+        McuFamily Family;
+        std::string Osc, Bus, Heading, VcoMargin, RefMargin;
+    };
+    const Case cases[] = {
+        {'.', kK7RA, "12.0000", "48.00000",
+         "K7RA, oscillator 12.0000 MHz, bus clock 48.00000 MHz: every setting", "25.00", ""},
+        {',', kK7RA, "12,0000", "48,00000",
+         "K7RA, oscillator 12,0000 MHz, bus clock 48,00000 MHz: every setting", "25,00", ""},
+        {',', kK7M, "1,0000", "8,00000",
+         "K7M, oscillator 1,0000 MHz, bus clock 8,00000 MHz: every setting", "", "n/a"},
+    };
+    for (const auto& c : cases) {
+        const auto calc = Chosen(c.Sep, c.Family, c.Osc, c.Bus);
+        const auto screen = MakeAlternativesScreen(calc, {PreferOrder::HighRef});
+        EXPECT_EQ(screen.Heading, c.Heading);
+        EXPECT_EQ(screen.Orders.at(screen.Order).Hint, "k7pll alternatives --prefer high-ref");
+        ASSERT_FALSE(screen.Rows.empty()) << c.Heading;
+        std::size_t kept = 0;
+        for (const auto& row : screen.Rows) {
+            kept += row.Kept ? 1 : 0;
+            if (!c.VcoMargin.empty()) {
+                EXPECT_EQ(row.Cells[10], c.VcoMargin);
+            }
+            if (!c.RefMargin.empty()) {
+                EXPECT_EQ(row.Cells[11], c.RefMargin);
+            }
+            EXPECT_EQ(row.Name, "Setting SYNR " + row.Cells[1] + ", REFDV " + row.Cells[2] +
+                                    ", POSTDIV " + row.Cells[3]);
+        }
+        EXPECT_EQ(kept, 1u);
+        // The highest reference first: the best of the order.
+        EXPECT_TRUE(screen.Rows.front().Best);
+        EXPECT_EQ(screen.Rows.front().Cells[0], screen.Rows.front().Kept ? "kept best" : "best");
+        EXPECT_EQ(screen.Picture.Bars.size(), 2u);
+    }
+}
+
+TEST(AlternativesScreen, MarksOfEveryKind) {
+    struct Case {
+        bool Kept, Best;
+        std::string Mark;
+    };
+    for (const auto& c : {Case{false, false, ""}, Case{true, false, "kept"},
+                          Case{false, true, "best"}, Case{true, true, "kept best"}}) {
+        Alternative a{};
+        a.Kept = c.Kept;
+        a.Best = c.Best;
+        EXPECT_EQ(AlternativeMark(a), c.Mark);
+    }
+}
+
+TEST(AlternativesScreen, NothingChosenSaysWhere) {
+    Calculator calc;
+    EXPECT_FALSE(calc.ChooseOscillator("12").Error);
+    const auto screen = MakeAlternativesScreen(calc, {});
+    EXPECT_EQ(screen.Heading, "No bus clock chosen: choose one in the main window.");
+    EXPECT_TRUE(screen.Rows.empty());
+    EXPECT_TRUE(screen.Picture.Bars.empty());
+}
+
+TEST(FindScreen, RefusalsNameTheirField) {
+    using Field = FindScreen::Field;
+    struct Case {
+        char Sep;
+        FindFields Fields;
+        Field Bad;
+        std::string Summary;
+    };
+    const CandidateLists none{false, false, false};
+    const Case cases[] = {
+        {'.', {"", "", {}}, Field::Bus, "Give a bus clock from 0.5 to 50 MHz."},
+        {',', {"60", "", {}}, Field::Bus, "Give a bus clock from 0,5 to 50 MHz."},
+        {'.', {"24,5", "", {}}, Field::Bus, "The decimal separator here is \".\", as in 24.5."},
+        {',',
+         {"24", " 0.5 ", {}},
+         Field::Tolerance,
+         "The decimal separator here is \",\", as in 0,5."},
+        {'.', {"24", "-1", {}}, Field::Tolerance, "Give a tolerance of 0 ppm or more, or none."},
+        {'.', {"2,4,5", "", {}}, Field::Bus, "Give a bus clock from 0.5 to 50 MHz."},
+        {'.',
+         {"24", "", none},
+         Field::None,
+         "No candidate oscillators: tick a list that has some."},
+    };
+    for (const auto& c : cases) {
+        const Calculator calc(c.Sep);
+        const auto screen = MakeFindScreen(calc, c.Fields);
+        EXPECT_EQ(screen.Bad, c.Bad) << c.Summary;
+        EXPECT_EQ(screen.Summary, c.Summary);
+        EXPECT_TRUE(screen.Rows.empty());
+    }
+}
+
+// 24 MHz exactly from whole megahertz: 12 MHz doubled is one of them.
+TEST(FindScreen, RowsNearestFirstWithTheirSummary) {
+    const Calculator calc(',');
+    const auto screen = MakeFindScreen(calc, {" 24 ", "0", {false, false, true}});
+    ASSERT_GT(screen.Rows.size(), 1u);
+    EXPECT_EQ(screen.Summary, std::to_string(screen.Rows.size()) + " oscillators, nearest first.");
+    bool twelve = false;
+    for (const auto& row : screen.Rows) {
+        EXPECT_EQ(row.Cells[2], "24,00000");
+        EXPECT_EQ(row.Cells[7], "0,000");
+        EXPECT_EQ(row.Cells[8], "0,000");
+        EXPECT_EQ(row.Cells[3], std::to_string(row.BusIndex + 1));
+        EXPECT_EQ(row.ChooseName, "Choose " + row.Oscillator + " MHz and bus clock 24,00000 MHz");
+        twelve = twelve || row.Oscillator == "12,0000";
+    }
+    EXPECT_TRUE(twelve);
+}
+
+// None within the tolerance: the nearest named as k7pll names it, as a
+// sentence.
+TEST(FindScreen, NoneWithinTheToleranceNamesTheNearest) {
+    const Calculator calc;
+    const auto screen = MakeFindScreen(calc, {"24.1", "5", {false, false, true}});
+    EXPECT_TRUE(screen.Rows.empty());
+    const std::string start = "No oscillator within 5 ppm of 24.1 MHz; nearest: ";
+    EXPECT_EQ(screen.Summary.substr(0, start.size()), start) << screen.Summary;
+    EXPECT_EQ(screen.Summary.substr(screen.Summary.size() - 6), " ppm).");
+}
+
+TEST(DecodeScreen, RefusalsNameTheirField) {
+    using Field = DecodeScreen::Field;
+    struct Case {
+        char Sep;
+        DecodeFields Fields;
+        Field Bad;
+        std::string Status;
+    };
+    const std::string byte =
+        "; it takes a byte, 0 to 255, in decimal (010 is 10) or 0x hexadecimal.";
+    const Case cases[] = {
+        {'.',
+         {kK7RA, "", "3", "0", "0"},
+         Field::Osc,
+         "Give the oscillator frequency in MHz, as in 12.0000."},
+        {',',
+         {kK7RA, "0", "3", "0", "0"},
+         Field::Osc,
+         "Give the oscillator frequency in MHz, as in 12,0000."},
+        {',',
+         {kK7RA, "12.5", "3", "0", "0"},
+         Field::Osc,
+         "The decimal separator here is \",\", as in 12,5."},
+        {'.', {kK7RA, "12", "", "0", "0"}, Field::Synr, "SYNR is empty" + byte},
+        {'.', {kK7RA, "12", "3", "256", "0"}, Field::Refdv, "REFDV '256' is above 255" + byte},
+        {'.', {kK7RA, "12", "3", "0", "-1"}, Field::Postdiv, "POSTDIV '-1' has a sign" + byte},
+    };
+    for (const auto& c : cases) {
+        const Calculator calc(c.Sep);
+        const auto screen = MakeDecodeScreen(calc, c.Fields);
+        EXPECT_EQ(screen.Bad, c.Bad) << c.Status;
+        EXPECT_EQ(screen.Status, c.Status);
+        EXPECT_TRUE(screen.Lines.empty());
+    }
+}
+
+// SYNR 3 at 12 MHz: VCO 2 x 12 x 4 = 96 MHz, inside K7RA's 32 to 120; SYNR
+// 15 runs it at 384.
+TEST(DecodeScreen, LabelledLinesInTheCalculatorsSeparator) {
+    const Calculator calc(',');
+    auto screen = MakeDecodeScreen(calc, {kK7RA, " 12 ", "0x03", " 0x00", "0"});
+    EXPECT_EQ(screen.Bad, DecodeScreen::Field::None);
+    EXPECT_EQ(screen.Status, "Inside the family's limits.");
+    ASSERT_EQ(screen.Lines.size(), 12u);
+    EXPECT_EQ(screen.Lines[1], (DecodeLine{"oscillator", "12,0000 MHz"}));
+    EXPECT_EQ(screen.Lines[5], (DecodeLine{"VCO", "96,00 MHz"}));
+    EXPECT_EQ(screen.Lines[9],
+              (DecodeLine{"range bits", "differ: the window writes SYNR 0xC3, REFDV 0x80"}));
+    EXPECT_EQ(screen.Lines[10], (DecodeLine{"limits", "inside"}));
+
+    screen = MakeDecodeScreen(calc, {kK7RA, "12", "15", "0", "0"});
+    EXPECT_FALSE(screen.Inside);
+    EXPECT_EQ(screen.Status, "Outside the family's limits.");
+    EXPECT_EQ(screen.Lines.at(10).Answer.substr(0, 9), "outside: ");
+}
+
+} // namespace
+} // namespace k7

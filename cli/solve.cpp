@@ -9,6 +9,7 @@
 #include "k7/cli/subcommand.h"
 #include "k7/core/breaches.h"
 #include "k7/core/budget.h"
+#include "k7/core/can_options.h"
 #include "k7/core/limit_texts.h"
 
 #include <CLI/CLI.hpp>
@@ -33,7 +34,15 @@ struct SolveOptions {
     LimitOptions limits;
     std::optional<std::string> bus;
     std::vector<std::string> uart;
+    std::vector<std::string> can;
     bool flash = false;
+    std::string canClock = "bus";
+    std::optional<std::string> brp;
+    std::optional<std::string> tseg1;
+    std::optional<std::string> tseg2;
+    std::optional<std::string> tq;
+    std::optional<std::string> sjwMax;
+    std::optional<std::string> delay;
     std::string oscPpm = "0";
     std::string oversampling = std::to_string(kDefaultOversampling);
     std::string divisorMax = std::to_string(kDefaultDivisorMax);
@@ -56,6 +65,35 @@ std::uint32_t CountOf(const std::string& text, std::string_view subject) {
     return *reading.Value;
 }
 
+template <typename Reading> auto ValueOf(Reading reading) {
+    if (!reading.Value) {
+        throw UsageError(reading.Error);
+    }
+    return *reading.Value;
+}
+
+// The CAN controller's ranges and delay, as the can subcommand reads them.
+CanQuestion CanRangesOf(const SolveOptions& options) {
+    CanQuestion q;
+    const auto range = [](const std::optional<std::string>& text, const char* name, CanRange& into,
+                          std::uint32_t limit) {
+        if (text) {
+            into = ValueOf(ReadCanRange(*text, name, into, limit));
+        }
+    };
+    range(options.brp, "--brp", q.Brp, kCanBrpLimit);
+    range(options.tseg1, "--tseg1", q.Tseg1, kCanTseg1Limit);
+    range(options.tseg2, "--tseg2", q.Tseg2, kCanTseg2Limit);
+    range(options.tq, "--tq", q.Tq, kCanTqLimit);
+    if (options.sjwMax) {
+        q.SjwMax = ValueOf(ReadCanCount(*options.sjwMax, "--sjw-max", kCanSjwLimit));
+    }
+    if (options.delay) {
+        q.DelayNs = ValueOf(ReadCanDecimal(*options.delay, "--delay", "a delay in ns"));
+    }
+    return q;
+}
+
 // The needs in the order given on the command line.
 std::vector<BudgetNeed> NeedsInOrder(const CLI::App& sub) {
     std::vector<BudgetNeed> needs;
@@ -70,6 +108,15 @@ std::vector<BudgetNeed> NeedsInOrder(const CLI::App& sub) {
             for (const auto& other : needs) {
                 if (other.Kind == NeedKind::Uart && other.Rate == need.Rate) {
                     throw UsageError("--uart " + std::to_string(need.Rate) +
+                                     " is given twice: give each rate once");
+                }
+            }
+            needs.push_back(std::move(need));
+        } else if (name == "--can") {
+            auto need = NeedOf(ReadCanNeed(option->results().at(occurrence), "--can", kSep));
+            for (const auto& other : needs) {
+                if (other.Kind == NeedKind::Can && other.Rate == need.Rate) {
+                    throw UsageError("--can " + std::to_string(need.Rate) +
                                      " is given twice: give each rate once");
                 }
             }
@@ -93,7 +140,12 @@ Table RowsTable(const BudgetQuestion& question, BudgetAnswer& answer) {
     table.columns = {"osc",   "index",   "bus",  "fbus",   "synr",
                      "refdv", "postdiv", "fdiv", "margin", "tightest"};
     for (const auto& need : question.Needs) {
-        if (need.Kind == NeedKind::Uart) {
+        if (need.Kind == NeedKind::Can) {
+            for (const char* figure : {"brp", "tq", "sample_point", "tolerance"}) {
+                table.columns.push_back(ColumnOf(need, figure));
+            }
+        }
+        if (need.Kind == NeedKind::Uart || need.Kind == NeedKind::Can) {
             table.columns.push_back(ColumnOf(need, "error"));
             if (question.OscPpm != 0) {
                 table.columns.push_back(ColumnOf(need, "error_slow"));
@@ -113,8 +165,15 @@ Table RowsTable(const BudgetQuestion& question, BudgetAnswer& answer) {
             std::move(row.PostdivText),     std::move(row.FdivText),
             std::move(row.MarginText),      std::move(row.TightestName)};
         for (std::size_t n = 0; n < question.Needs.size(); ++n) {
-            if (question.Needs[n].Kind == NeedKind::Uart) {
-                auto& figures = row.Figures[n];
+            const auto kind = question.Needs[n].Kind;
+            auto& figures = row.Figures[n];
+            if (kind == NeedKind::Can) {
+                cells.emplace_back(static_cast<long long>(figures.Brp));
+                cells.emplace_back(static_cast<long long>(figures.Tq));
+                cells.emplace_back(std::move(figures.SamplePoint));
+                cells.emplace_back(std::move(figures.Tolerance));
+            }
+            if (kind == NeedKind::Uart || kind == NeedKind::Can) {
                 cells.emplace_back(std::move(figures.Error));
                 if (question.OscPpm != 0) {
                     cells.emplace_back(std::move(figures.SlowError));
@@ -147,13 +206,11 @@ void WriteFailure(const BudgetQuestion& question, const BudgetAnswer& answer, Fo
             answer.Emptying ? Json(NeedName(question.Needs[*answer.Emptying])) : Json(nullptr);
         if (answer.Nearest) {
             const auto& miss = *answer.Nearest;
-            record["nearest"] = {{"osc", miss.Oscillator.Text},
-                                 {"index", miss.BusIndex + 1},
-                                 {"bus", miss.BusText},
-                                 {"need", NeedName(question.Needs[miss.Need])},
-                                 {"figure", miss.Figure},
-                                 {"allowed", miss.AllowedText},
-                                 {"text", miss.Text}};
+            record["nearest"] = {
+                {"osc", miss.Oscillator.Text}, {"index", miss.BusIndex + 1},
+                {"bus", miss.BusText},         {"need", NeedName(question.Needs[miss.Need])},
+                {"figure", miss.Figure},       {"allowed", miss.AllowedText},
+                {"bound", miss.AllowedWord},   {"text", miss.Text}};
         } else {
             record["nearest"] = nullptr;
         }
@@ -199,9 +256,12 @@ int RunSolve(const CLI::App& sub, const SolveOptions& options, std::ostream& out
     question.Oversampling = CountOf(options.oversampling, "--oversampling");
     question.DivisorMax = CountOf(options.divisorMax, "--divisor-max");
     question.Limit = LimitOf(options.limit);
+    question.Can = CanRangesOf(options);
+    question.CanClockIsOscillator = options.canClock == "osc";
     question.Sep = kSep;
     if (question.Needs.empty()) {
-        throw UsageError("no need given: give --bus MIN:MAX, --uart RATE[:ERR] or --flash");
+        throw UsageError(
+            "no need given: give --bus MIN:MAX, --uart RATE[:ERR], --can RATE[:ERR] or --flash");
     }
     question.Candidates = ReadCandidates(question.Family, options.candidates, err);
     if (question.Candidates.empty()) {
@@ -244,6 +304,19 @@ void RegisterSolve(CLI::App& app, Invocation& run) {
     sub->add_option("--uart", options->uart,
                     "Need (repeatable): RATE[:ERR], a baud rate within ERR percent as baud "
                     "shows it (default 1.0)");
+    sub->add_option("--can", options->can,
+                    "Need (repeatable): RATE[:ERR[:SPMIN-SPMAX]], a CAN bit rate with a timing of "
+                    "can's rule within ERR percent (default 0) and a sample point in SPMIN-SPMAX "
+                    "percent (default the whole range)");
+    sub->add_option("--can-clock", options->canClock, "The CAN controller's clock: bus or osc")
+        ->check(CLI::IsMember({"bus", "osc"}))
+        ->capture_default_str();
+    sub->add_option("--brp", options->brp, "CAN prescaler range MIN:MAX (1:64)");
+    sub->add_option("--tseg1", options->tseg1, "CAN TSEG1 range in quanta (1:16)");
+    sub->add_option("--tseg2", options->tseg2, "CAN TSEG2 range in quanta (2:8)");
+    sub->add_option("--tq", options->tq, "CAN quanta per bit, NBT (8:25)");
+    sub->add_option("--sjw-max", options->sjwMax, "Largest CAN SJW (4)");
+    sub->add_option("--delay", options->delay, "CAN bus round-trip delay in ns (0), sets PROP");
     sub->add_flag("--flash", options->flash,
                   "Need: the flash can be written (a bus clock of 1 MHz or more, no "
                   "FDIV warning)");
@@ -265,8 +338,12 @@ void RegisterSolve(CLI::App& app, Invocation& run) {
             "and keeps the rate when its error, as baud shows it with two decimals, is at most "
             "ERR, as buses --baud keeps it. With --osc-ppm N the divisor stays the one chosen at "
             "the nominal clock, and the error at the clock scaled exactly by (1 - N x 10^-6) and "
-            "by (1 + N x 10^-6) must hold too (error_slow, error_fast). Windows and allowances "
-            "are inclusive.\n"
+            "by (1 + N x 10^-6) must hold too (error_slow, error_fast). --can keeps the pair when "
+            "can, with its ranges (--brp, --tseg1, --tseg2, --tq, --sjw-max, --delay), lists a "
+            "timing of the rate at the CAN clock (--can-clock); the row gives the first in can's "
+            "order that holds, with --osc-ppm N the first whose error at both ends is within ERR "
+            "and, plus N x 10^-6, within its tolerance df. Windows and allowances are "
+            "inclusive.\n"
             "margin is the share of its allowance that the tightest need uses, in percent (the "
             "bus window and the flash use none, an exact rate met exactly none); tightest names "
             "that need. Rows go by margin, the least used first, then in candidate order, then "

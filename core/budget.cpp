@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "k7/core/budget.h"
 
-#include "big_integer.h"
+#include "exact_text.h"
+#include "k7/core/can_options.h"
 #include "k7/core/choice.h"
 #include "k7/core/decimal.h"
 #include "k7/core/fdiv.h"
@@ -17,11 +18,18 @@ namespace k7 {
 namespace {
 
 using detail::Big;
+using detail::BigOf;
+using detail::Compare;
+using detail::Multiply;
+using detail::PowerOfTen;
+using detail::Times;
 
-Big BigOf(std::uint64_t value) {
-    Big n{static_cast<std::uint32_t>(value), static_cast<std::uint32_t>(value >> 32)};
-    detail::Trim(n);
-    return n;
+double ApproxOf(const Big& n) {
+    double value = 0.0;
+    for (std::size_t i = n.size(); i-- > 0;) {
+        value = value * 4294967296.0 + n[i];
+    }
+    return value;
 }
 
 // A fraction of whole numbers of 0 or more, the denominator not zero, with
@@ -35,6 +43,11 @@ struct Ratio {
 
 Ratio RatioOf(std::uint64_t num, std::uint64_t den) {
     return {BigOf(num), BigOf(den), static_cast<double>(num) / static_cast<double>(den)};
+}
+
+Ratio RatioOf(Big num, Big den) {
+    const double approx = ApproxOf(num) / ApproxOf(den);
+    return {std::move(num), std::move(den), approx};
 }
 
 int CompareRatios(const Ratio& a, const Ratio& b) {
@@ -79,18 +92,6 @@ Ratio PercentBeyond(float a, float b) {
             (static_cast<double>(a) - static_cast<double>(b)) / static_cast<double>(b) * 100.0};
 }
 
-std::string DigitsOf(Big n) {
-    std::string digits;
-    while (!n.empty()) {
-        digits += static_cast<char>('0' + detail::DivideSmall(n, 10));
-    }
-    if (digits.empty()) {
-        digits = "0";
-    }
-    std::reverse(digits.begin(), digits.end());
-    return digits;
-}
-
 // The share in percent with two decimals, rounded half up.
 std::string PercentText(const Ratio& share, char sep) {
     Big twice = share.num;
@@ -99,7 +100,7 @@ std::string PercentText(const Ratio& share, char sep) {
     Big den2 = share.den;
     detail::MulAddSmall(den2, 2, 0);
     bool inexact = false;
-    auto digits = DigitsOf(detail::Divide(detail::Add(twice, share.den), den2, inexact));
+    auto digits = detail::DigitsOf(detail::Divide(detail::Add(twice, share.den), den2, inexact));
     if (digits.size() < 3) {
         digits.insert(0, 3 - digits.size(), '0');
     }
@@ -129,11 +130,193 @@ BaudErrors UartErrors(const BudgetQuestion& q, const BudgetNeed& need, float fbu
     return BaudErrorsAt(fbus, need.Rate, q.Oversampling, q.DivisorMax, q.OscPpm);
 }
 
+// A signed fraction as the CAN tool writes its exact values: "-1/206", "0".
+struct Fraction {
+    bool negative = false;
+    Big num;
+    Big den{1};
+};
+
+Fraction FractionOf(std::string_view text) {
+    Fraction f;
+    f.negative = text.starts_with('-');
+    text.remove_prefix(f.negative ? 1 : 0);
+    const auto slash = text.find('/');
+    detail::ExactDecimal part;
+    detail::ReadExactDecimal(text.substr(0, slash), part);
+    f.num = std::move(part.Digits);
+    if (slash != std::string_view::npos) {
+        detail::ReadExactDecimal(text.substr(slash + 1), part);
+        f.den = std::move(part.Digits);
+    }
+    return f;
+}
+
+// A CAN timing's error at the clock scaled by `scale`, its divisors kept:
+// (1 + e) x scale - 1 = |X - Y| / Y, X = (den + num) x Num, Y = den x Den.
+struct ScaledError {
+    bool negative = false;
+    Big distance;
+    Big den;
+};
+
+ScaledError ScaledCanError(const Fraction& e, ClockScale scale) {
+    const Big onePlus = e.negative ? detail::Subtract(e.den, e.num) : detail::Add(e.den, e.num);
+    const Big x = Times(onePlus, scale.Num);
+    const Big y = Times(e.den, scale.Den);
+    ScaledError error;
+    error.negative = Compare(x, y) < 0;
+    error.distance = error.negative ? detail::Subtract(y, x) : detail::Subtract(x, y);
+    error.den = y;
+    return error;
+}
+
+// In percent with two decimals, half away from zero, as the CAN tool
+// writes its errors.
+std::string CanErrorText(const ScaledError& e, char sep) {
+    auto text = detail::RoundedText(Times(e.distance, 100), e.den, 2, sep);
+    if (e.negative && text.find_first_of("123456789") != std::string::npos) {
+        text.insert(0, 1, '-');
+    }
+    return text;
+}
+
+// A CAN need made ready: the CAN tool's search for its rate, error and
+// window, and its rate error as digits / 10^(places + 2).
+struct CanPlan {
+    std::unique_ptr<CanSearch> search;
+    detail::ExactDecimal error;
+};
+
+struct Context {
+    const BudgetQuestion& q;
+    std::vector<CanPlan> can;     // by need; empty for the other kinds
+    std::vector<ClockScale> ends; // with a tolerance: the clock slow and fast
+};
+
+Context ContextOf(const BudgetQuestion& q) {
+    Context ctx{q, {}, {}};
+    ctx.can.resize(q.Needs.size());
+    for (std::size_t n = 0; n < q.Needs.size(); ++n) {
+        const auto& need = q.Needs[n];
+        if (need.Kind != NeedKind::Can) {
+            continue;
+        }
+        CanQuestion cq = q.Can;
+        cq.Bitrate = need.Rate;
+        cq.RateError = need.RateError;
+        cq.SamplePointMin = need.SamplePointMin;
+        cq.SamplePointMax = need.SamplePointMax;
+        cq.OscPpm = "0"; // the budget holds each end against df itself
+        ctx.can[n].search = std::make_unique<CanSearch>(cq);
+        detail::ReadExactDecimal(need.RateError, ctx.can[n].error);
+    }
+    if (q.OscPpm != 0) {
+        ctx.ends = {SlowScale(q.OscPpm), FastScale(q.OscPpm)};
+    }
+    return ctx;
+}
+
+float CanClockOf(const Context& ctx, const Pair& pair) {
+    return ctx.q.CanClockIsOscillator ? pair.oscillator.Osc : pair.setting.Fbus;
+}
+
+// |e| / ERR of a scaled error, ERR the need's rate error; none for an
+// error allowed none.
+Ratio CanShare(const CanPlan& plan, const ScaledError& e) {
+    if (plan.error.Digits.empty()) {
+        return {};
+    }
+    return RatioOf(Multiply(e.distance, PowerOfTen(plan.error.Places + 2)),
+                   Multiply(e.den, plan.error.Digits));
+}
+
+// How far a timing at one end misses: its error beyond the allowance and
+// its error plus the oscillator's tolerance beyond df, in percent; none
+// where it holds.
+struct CanEndMiss {
+    std::optional<Ratio> error;
+    std::optional<Ratio> tolerance;
+};
+
+CanEndMiss CanMissAt(const Context& ctx, const CanPlan& plan, const ScaledError& e,
+                     const Fraction& df) {
+    CanEndMiss miss;
+    // |e| = D / Y against ERR = E / 10^(p+2): beyond by (D 10^(p+2) - E Y) / (Y 10^(p+2)).
+    const Big scale = PowerOfTen(plan.error.Places + 2);
+    const Big left = Multiply(e.distance, scale);
+    const Big right = Multiply(plan.error.Digits, e.den);
+    if (Compare(left, right) > 0) {
+        miss.error = RatioOf(Times(detail::Subtract(left, right), 100), Multiply(e.den, scale));
+    }
+    // |e| + N / 10^6 against df = a / b, over Y b 10^6.
+    const Big million = BigOf(1'000'000);
+    const Big need =
+        Multiply(detail::Add(Multiply(e.distance, million), Times(e.den, ctx.q.OscPpm)), df.den);
+    const Big have = Multiply(Multiply(df.num, e.den), million);
+    if (Compare(need, have) > 0) {
+        miss.tolerance = RatioOf(Times(detail::Subtract(need, have), 100),
+                                 Multiply(Multiply(e.den, df.den), million));
+    }
+    return miss;
+}
+
+// The CAN need at one clock: the first timing in the CAN tool's order that
+// holds at the nominal clock and, with a tolerance, at both ends.
+struct CanCheck {
+    bool pass = false;
+    std::optional<CanRow> row;
+    Ratio share;
+    std::string slowError;
+    std::string fastError;
+};
+
+CanCheck CheckCan(const Context& ctx, const CanPlan& plan, float clock, bool figures) {
+    CanCheck check;
+    if (!plan.search->HasTiming(clock)) {
+        return check;
+    }
+    if (ctx.ends.empty() && !figures) {
+        check.pass = true;
+        return check;
+    }
+    auto result = plan.search->Timings(clock, ctx.q.Sep);
+    for (auto& row : result.Rows) {
+        const auto e = FractionOf(row.ErrorExact);
+        const auto df = FractionOf(row.ToleranceExact);
+        Ratio share = CanShare(plan, ScaledCanError(e, {1, 1}));
+        bool holds = true;
+        std::vector<std::string> endTexts;
+        for (const auto scale : ctx.ends) {
+            const auto scaled = ScaledCanError(e, scale);
+            const auto miss = CanMissAt(ctx, plan, scaled, df);
+            holds = holds && !miss.error && !miss.tolerance;
+            auto endShare = CanShare(plan, scaled);
+            if (CompareRatios(endShare, share) > 0) {
+                share = std::move(endShare);
+            }
+            endTexts.push_back(CanErrorText(scaled, ctx.q.Sep));
+        }
+        if (holds) {
+            check.pass = true;
+            check.share = std::move(share);
+            if (endTexts.size() == 2) {
+                check.slowError = std::move(endTexts[0]);
+                check.fastError = std::move(endTexts[1]);
+            }
+            check.row = std::move(row);
+            return check;
+        }
+    }
+    return check;
+}
+
 bool FlashWritable(const Pair& pair) {
     return pair.setting.Fbus >= 1.0f && !pair.fdivWarns;
 }
 
-bool Passes(const BudgetQuestion& q, const BudgetNeed& need, const Pair& pair) {
+bool Passes(const Context& ctx, std::size_t n, const Pair& pair) {
+    const auto& need = ctx.q.Needs[n];
     const float fbus = pair.setting.Fbus;
     switch (need.Kind) {
     case NeedKind::Bus:
@@ -141,18 +324,24 @@ bool Passes(const BudgetQuestion& q, const BudgetNeed& need, const Pair& pair) {
     case NeedKind::Flash:
         return FlashWritable(pair);
     case NeedKind::Uart:
-        return Worst(UartErrors(q, need, fbus)) <= need.AllowedHundredths;
+        return Worst(UartErrors(ctx.q, need, fbus)) <= need.AllowedHundredths;
+    case NeedKind::Can:
+        return CheckCan(ctx, ctx.can[n], CanClockOf(ctx, pair), false).pass;
     }
     return false;
 }
 
 // The share of its allowance that a need met uses: none for the window and
 // the flash, none for an exact rate met exactly.
-Ratio ShareOf(const BudgetQuestion& q, const BudgetNeed& need, const Pair& pair) {
+Ratio ShareOf(const Context& ctx, std::size_t n, const Pair& pair) {
+    const auto& need = ctx.q.Needs[n];
+    if (need.Kind == NeedKind::Can) {
+        return CheckCan(ctx, ctx.can[n], CanClockOf(ctx, pair), true).share;
+    }
     if (need.Kind != NeedKind::Uart || need.AllowedHundredths == 0) {
         return {};
     }
-    return RatioOf(Worst(UartErrors(q, need, pair.setting.Fbus)), need.AllowedHundredths);
+    return RatioOf(Worst(UartErrors(ctx.q, need, pair.setting.Fbus)), need.AllowedHundredths);
 }
 
 // A failing need's excess over its allowance in percent; none for a flash
@@ -161,6 +350,7 @@ struct Failure {
     std::optional<Ratio> excess;
     std::string figure;
     std::string allowed;
+    std::string word = "allowed";
 };
 
 std::string SignedHundredthsText(std::int64_t hundredths, char sep) {
@@ -181,7 +371,70 @@ std::string ClockFigure(float fbus, char sep) {
     return text + " MHz";
 }
 
-Failure FailureOf(const BudgetQuestion& q, const BudgetNeed& need, const Pair& pair) {
+std::string PpmWhere(const Context& ctx, std::size_t end) {
+    return std::string(" at ") + (end == 0 ? "-" : "+") + std::to_string(ctx.q.OscPpm) + " ppm";
+}
+
+// With no timing listed, the CAN tool's nearest: its error beyond the
+// allowance, else the sample point that keeps it out of the window. With
+// timings listed that fail at an end, the one that misses by the least.
+Failure CanFailureOf(const Context& ctx, const CanPlan& plan, const BudgetNeed& need, float clock) {
+    const char sep = ctx.q.Sep;
+    auto result = plan.search->Timings(clock, sep);
+    if (result.Rows.empty()) {
+        if (!result.Nearest) {
+            return {std::nullopt, "no timing inside the ranges", "none"};
+        }
+        const auto& nearest = *result.Nearest;
+        const auto e = ScaledCanError(FractionOf(nearest.ErrorExact), {1, 1});
+        const auto miss =
+            CanMissAt(ctx, plan, e, Fraction{false, Big{1}, Big{1}}); // df of 1 holds any
+        if (miss.error) {
+            return {miss.error, "error " + nearest.Error + " %", NeedAllowanceText(need)};
+        }
+        auto window = need.SamplePointMin + " to " + need.SamplePointMax + " %";
+        std::replace(window.begin(), window.end(), '.', sep);
+        return {std::nullopt, "sample point " + nearest.SamplePoint + " %", window};
+    }
+    std::optional<Failure> best;
+    for (const auto& row : result.Rows) {
+        const auto e = FractionOf(row.ErrorExact);
+        const auto df = FractionOf(row.ToleranceExact);
+        for (std::size_t end = 0; end < ctx.ends.size(); ++end) {
+            const auto scaled = ScaledCanError(e, ctx.ends[end]);
+            const auto miss = CanMissAt(ctx, plan, scaled, df);
+            const bool byError =
+                miss.error && (!miss.tolerance || CompareRatios(*miss.error, *miss.tolerance) >= 0);
+            if (!miss.error && !miss.tolerance) {
+                continue;
+            }
+            Failure failure;
+            if (byError) {
+                failure = {miss.error,
+                           "error " + CanErrorText(scaled, sep) + " %" + PpmWhere(ctx, end),
+                           NeedAllowanceText(need)};
+            } else {
+                // df must reach |error| + N / 10^6: that sum, three decimals.
+                const Big million = BigOf(1'000'000);
+                const Big sum = detail::Add(Multiply(scaled.distance, million),
+                                            Times(scaled.den, ctx.q.OscPpm));
+                failure = {
+                    miss.tolerance, "tolerance " + row.Tolerance + " %" + PpmWhere(ctx, end),
+                    detail::RoundedText(Times(sum, 100), Multiply(scaled.den, million), 3, sep) +
+                        " %",
+                    "needed"};
+            }
+            if (!best || CompareRatios(*failure.excess, *best->excess) < 0) {
+                best = std::move(failure);
+            }
+        }
+    }
+    return best.value_or(Failure{});
+}
+
+Failure FailureOf(const Context& ctx, std::size_t n, const Pair& pair) {
+    const auto& q = ctx.q;
+    const auto& need = q.Needs[n];
     const float fbus = pair.setting.Fbus;
     switch (need.Kind) {
     case NeedKind::Bus:
@@ -207,6 +460,8 @@ Failure FailureOf(const BudgetQuestion& q, const BudgetNeed& need, const Pair& p
                 "error " + SignedHundredthsText(shown, q.Sep) + " %" + where,
                 NeedAllowanceText(need)};
     }
+    case NeedKind::Can:
+        return CanFailureOf(ctx, ctx.can[n], need, CanClockOf(ctx, pair));
     }
     return {};
 }
@@ -246,7 +501,8 @@ void ForEachPair(const BudgetQuestion& q, std::vector<std::size_t>* skipped, Vis
     }
 }
 
-BudgetRow RowOf(const BudgetQuestion& q, const Hit& hit) {
+BudgetRow RowOf(const Context& ctx, const Hit& hit) {
+    const auto& q = ctx.q;
     const auto& candidate = q.Candidates[hit.candidate];
     const Pair pair{candidate, hit.setting, FdivWarns(q.Family, candidate.Osc, q.Sep)};
     BudgetRow row;
@@ -263,12 +519,27 @@ BudgetRow RowOf(const BudgetQuestion& q, const Hit& hit) {
     std::optional<Ratio> tightest;
     for (std::size_t n = 0; n < q.Needs.size(); ++n) {
         const auto& need = q.Needs[n];
-        auto share = ShareOf(q, need, pair);
+        NeedFigures figures;
+        Ratio share;
+        if (need.Kind == NeedKind::Can) {
+            auto check = CheckCan(ctx, ctx.can[n], CanClockOf(ctx, pair), true);
+            share = std::move(check.share);
+            if (check.row) {
+                figures.Error = check.row->Error;
+                figures.SlowError = std::move(check.slowError);
+                figures.FastError = std::move(check.fastError);
+                figures.Brp = check.row->Timing.Brp;
+                figures.Tq = check.row->Timing.Tq;
+                figures.SamplePoint = check.row->SamplePoint;
+                figures.Tolerance = check.row->Tolerance;
+            }
+        } else {
+            share = ShareOf(ctx, n, pair);
+        }
         if (!tightest || CompareRatios(share, *tightest) > 0) {
             tightest = std::move(share);
             row.Tightest = n;
         }
-        NeedFigures figures;
         if (need.Kind == NeedKind::Uart) {
             const auto fbus = hit.setting.Fbus;
             const auto nominal = BaudFor(fbus, need.Rate, q.Oversampling, q.DivisorMax);
@@ -315,6 +586,8 @@ std::string NeedName(const BudgetNeed& need) {
         return "uart " + std::to_string(need.Rate);
     case NeedKind::Flash:
         return "flash";
+    case NeedKind::Can:
+        return "can " + std::to_string(need.Rate);
     }
     return {};
 }
@@ -324,6 +597,7 @@ std::string NeedAllowanceText(const BudgetNeed& need) {
     case NeedKind::Bus:
         return need.MinText + " to " + need.MaxText + " MHz";
     case NeedKind::Uart:
+    case NeedKind::Can:
         return need.AllowedText + " %";
     case NeedKind::Flash:
         return "1 MHz or more, no FDIV warning";
@@ -381,6 +655,57 @@ NeedReading ReadUartNeed(std::string_view text, std::string_view subject, char s
     return {std::move(need), {}};
 }
 
+NeedReading ReadCanNeed(std::string_view text, std::string_view subject, char sep) {
+    std::string typed(text);
+    std::replace(typed.begin(), typed.end(), sep, '.');
+    std::string_view rest;
+    const std::string_view all(typed);
+    const auto rateText = Split(all, rest).value_or(all);
+    const auto rate = ReadCanCount(rateText, std::string(subject) + " rate");
+    if (!rate.Value) {
+        return {std::nullopt, rate.Error};
+    }
+    BudgetNeed need;
+    need.Kind = NeedKind::Can;
+    need.Rate = *rate.Value;
+    if (rateText.size() != all.size()) {
+        std::string_view window;
+        const auto errorText = Split(rest, window).value_or(rest);
+        if (!errorText.empty()) {
+            const auto error =
+                ReadCanDecimal(errorText, std::string(subject) + " error", "a percentage");
+            if (!error.Value) {
+                return {std::nullopt, error.Error};
+            }
+            need.RateError = *error.Value;
+        }
+        if (errorText.size() != rest.size()) {
+            // SPMIN-SPMAX, as the CAN tool reads MIN:MAX.
+            std::string range(window);
+            const auto dash = range.find('-');
+            if (dash == std::string::npos) {
+                return {std::nullopt, Subject(std::string(subject) + " sample point", window) +
+                                          " is not a window SPMIN-SPMAX in percent"};
+            }
+            range[dash] = ':';
+            const auto points = ReadCanSamplePoints(range, std::string(subject) + " sample point");
+            if (!points.Min) {
+                // Named as typed, with its dash.
+                auto error = points.Error;
+                if (const auto at = error.find(Quote(range)); at != std::string::npos) {
+                    error.replace(at, Quote(range).size(), Quote(window));
+                }
+                return {std::nullopt, std::move(error)};
+            }
+            need.SamplePointMin = *points.Min;
+            need.SamplePointMax = *points.Max;
+        }
+    }
+    need.AllowedText = need.RateError;
+    std::replace(need.AllowedText.begin(), need.AllowedText.end(), '.', sep);
+    return {std::move(need), {}};
+}
+
 BudgetNeed FlashNeed() {
     BudgetNeed need;
     need.Kind = NeedKind::Flash;
@@ -401,6 +726,7 @@ PpmReading ReadOscPpm(std::string_view text, std::string_view subject) {
 }
 
 BudgetAnswer SolveBudget(const BudgetQuestion& q) {
+    const auto ctx = ContextOf(q);
     BudgetAnswer answer;
     // The cheap needs first: every need must pass, so the order changes
     // only how soon a pair is dropped.
@@ -408,14 +734,17 @@ BudgetAnswer SolveBudget(const BudgetQuestion& q) {
     for (std::size_t n = 0; n < order.size(); ++n) {
         order[n] = n;
     }
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        return (q.Needs[a].Kind == NeedKind::Uart) < (q.Needs[b].Kind == NeedKind::Uart);
-    });
+    const auto cost = [&](std::size_t n) {
+        const auto kind = q.Needs[n].Kind;
+        return kind == NeedKind::Can ? 2 : (kind == NeedKind::Uart ? 1 : 0);
+    };
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return cost(a) < cost(b); });
     std::vector<Hit> hits;
     ForEachPair(q, &answer.Skipped, [&](std::size_t c, std::size_t k, const Pair& pair) {
         ++answer.Pairs;
         if (std::all_of(order.begin(), order.end(),
-                        [&](std::size_t n) { return Passes(q, q.Needs[n], pair); })) {
+                        [&](std::size_t n) { return Passes(ctx, n, pair); })) {
             hits.push_back({c, k, pair.setting});
         }
     });
@@ -428,8 +757,8 @@ BudgetAnswer SolveBudget(const BudgetQuestion& q) {
             const auto& candidate = q.Candidates[hit.candidate];
             const Pair pair{candidate, hit.setting, false};
             Ratio tightest;
-            for (const auto& need : q.Needs) {
-                auto share = ShareOf(q, need, pair);
+            for (std::size_t n = 0; n < q.Needs.size(); ++n) {
+                auto share = ShareOf(ctx, n, pair);
                 if (CompareRatios(share, tightest) > 0) {
                     tightest = std::move(share);
                 }
@@ -444,7 +773,7 @@ BudgetAnswer SolveBudget(const BudgetQuestion& q) {
         }
         answer.Rows.reserve(ranked.size());
         for (const auto& [share, hit] : ranked) {
-            answer.Rows.push_back(RowOf(q, hit));
+            answer.Rows.push_back(RowOf(ctx, hit));
         }
         return answer;
     }
@@ -462,7 +791,7 @@ BudgetAnswer SolveBudget(const BudgetQuestion& q) {
         std::size_t failed = 0;
         bool alive = true;
         for (std::size_t n = 0; n < q.Needs.size(); ++n) {
-            passed[n] = Passes(q, q.Needs[n], pair);
+            passed[n] = Passes(ctx, n, pair);
             alive = alive && passed[n];
             answer.Passing[n] += passed[n] ? 1 : 0;
             prefix[n] += alive ? 1 : 0;
@@ -478,7 +807,7 @@ BudgetAnswer SolveBudget(const BudgetQuestion& q) {
             if (passed[n]) {
                 continue;
             }
-            auto failure = FailureOf(q, q.Needs[n], pair);
+            auto failure = FailureOf(ctx, n, pair);
             if (first || CompareExcess(failure.excess, worst) > 0) {
                 worst = std::move(failure.excess);
                 worstNeed = n;
@@ -501,7 +830,7 @@ BudgetAnswer SolveBudget(const BudgetQuestion& q) {
     if (nearest && answer.Pairs != 0) {
         const auto& candidate = q.Candidates[nearest->candidate];
         const Pair pair{candidate, nearest->setting, FdivWarns(q.Family, candidate.Osc, q.Sep)};
-        const auto failure = FailureOf(q, q.Needs[nearestNeed], pair);
+        const auto failure = FailureOf(ctx, nearestNeed, pair);
         BudgetMiss miss;
         miss.Candidate = nearest->candidate;
         miss.Oscillator = candidate;
@@ -510,9 +839,10 @@ BudgetAnswer SolveBudget(const BudgetQuestion& q) {
         miss.Need = nearestNeed;
         miss.Figure = failure.figure;
         miss.AllowedText = failure.allowed;
+        miss.AllowedWord = failure.word;
         miss.Text = candidate.Text + " MHz, " + miss.BusText +
-                    " MHz: " + NeedName(q.Needs[nearestNeed]) + " " + failure.figure +
-                    " (allowed " + failure.allowed + ")";
+                    " MHz: " + NeedName(q.Needs[nearestNeed]) + " " + failure.figure + " (" +
+                    failure.word + " " + failure.allowed + ")";
         answer.Nearest = std::move(miss);
     }
     return answer;

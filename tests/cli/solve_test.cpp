@@ -16,11 +16,13 @@ json Json(const Outcome& r) {
     return json::parse(r.out);
 }
 
-// Every row's own tools agree: baud gives its error at its clock, and
-// registers at its position gives its bytes and FDIV.
+// Every row's own tools agree: baud gives its error at its clock, can its
+// timing as the first it lists, and registers at its position its bytes and
+// FDIV.
 TEST(CliSolve, EachRowPassesItsNeedsByTheirOwnTools) {
-    const auto r = K7pll({"solve", "--family", "K7RA", "--oscillators", "4,12.288,16", "--bus",
-                          "30:40", "--uart", "115200:0.2", "--flash", "--format", "json"});
+    const auto r =
+        K7pll({"solve", "--family", "K7RA", "--oscillators", "4,12.288,16", "--bus", "30:40",
+               "--uart", "115200:0.2", "--flash", "--can", "500000:0.5:80-90", "--format", "json"});
     ASSERT_EQ(r.status, 0) << r.err;
     const auto rows = Json(r);
     ASSERT_FALSE(rows.empty());
@@ -34,6 +36,16 @@ TEST(CliSolve, EachRowPassesItsNeedsByTheirOwnTools) {
                                  row["fbus"].dump(), "--rates", "115200", "--format", "json"});
         ASSERT_EQ(baud.status, 0) << baud.err;
         EXPECT_EQ(Json(baud)[0]["error"], row["uart_115200_error"]);
+        const auto can = K7pll({"can", "--family", "K7RA", "--osc", osc, "--bus",
+                                row["fbus"].dump(), "--bitrate", "500000", "--rate-error", "0.5",
+                                "--sample-point", "80:90", "--format", "json"});
+        ASSERT_EQ(can.status, 0) << can.err;
+        const auto timing = Json(can)[0];
+        EXPECT_EQ(timing["brp"], row["can_500000_brp"]);
+        EXPECT_EQ(timing["tq"], row["can_500000_tq"]);
+        EXPECT_EQ(timing["sample_point"], row["can_500000_sample_point"]);
+        EXPECT_EQ(timing["tolerance"], row["can_500000_tolerance"]);
+        EXPECT_EQ(timing["error"], row["can_500000_error"]);
         const auto regs = K7pll({"registers", "--family", "K7RA", "--osc", osc, "--index",
                                  std::to_string(row["index"].get<int>()), "--format", "json"});
         ASSERT_EQ(regs.status, 0) << regs.err;
@@ -73,7 +85,7 @@ TEST(CliSolve, MarginAndTheMissAnOscillatorToleranceMakes) {
     EXPECT_EQ(record["emptying"], "uart 9600");
     EXPECT_EQ(record["nearest"], json::parse(R"j({
         "osc": "12", "index": 2822, "bus": "24.00000", "need": "uart 9600",
-        "figure": "error 0.17 % at +100 ppm", "allowed": "0.16 %",
+        "figure": "error 0.17 % at +100 ppm", "allowed": "0.16 %", "bound": "allowed",
         "text": "12 MHz, 24.00000 MHz: uart 9600 error 0.17 % at +100 ppm (allowed 0.16 %)"})j"));
     EXPECT_EQ(Lines(missed.err),
               (std::vector<std::string>{"k7pll: no pair of " + record["pairs"].dump() +
@@ -112,6 +124,10 @@ TEST(CliSolve, BadUsageIsOneLine) {
         {{"--family", "K7RA"}, "no need"},
         {{"--family", "K7RA", "--flash", "--osc-ppm", "2.5"}, "--osc-ppm '2.5'"},
         {{"--family", "K7RA", "--flash", "--limit", "0"}, "--limit"},
+        {{"--family", "K7RA", "--can", "0"}, "--can rate '0'"},
+        {{"--family", "K7RA", "--can", "500000:1:90-80"}, "backwards"},
+        {{"--family", "K7RA", "--can", "500000:1:80"}, "--can sample point"},
+        {{"--family", "K7RA", "--can", "500000", "--brp", "8:4"}, "--brp"},
     };
     for (const auto& c : cases) {
         ExpectOneLineError("solve", c);

@@ -2,6 +2,7 @@
 #include "k7/core/budget.h"
 
 #include "k7/core/baud.h"
+#include "k7/core/can.h"
 #include "k7/core/limits.h"
 #include "k7/core/registers.h"
 #include "k7/core/target.h"
@@ -10,6 +11,8 @@
 
 #include <cmath>
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -26,6 +29,10 @@ BudgetNeed Bus(const char* window) {
 
 BudgetNeed Uart(const char* rate) {
     return ReadUartNeed(rate, "--uart", '.').Need.value();
+}
+
+BudgetNeed Can(const char* rate) {
+    return ReadCanNeed(rate, "--can", '.').Need.value();
 }
 
 CandidateOscillator Listed(const char* text, float osc) {
@@ -113,6 +120,14 @@ TEST(Budget, OnlyTableCrystalsMeetAnExactRate) {
 //   baud, +5.12 %; the bus range kept to 15.5 leaves that pair alone.
 // - 12 MHz at 24 MHz, 9600 baud: N = 156, 9615.38, +0.16 % (its whole
 //   allowance); 100 ppm fast, 24.0024e6 / 2496 = 9616.35, +0.17 %.
+// - 12 MHz at 24 MHz, 500 kbit/s: 24e6 / 500000 = 48 = BRP 3 x NBT 16,
+//   exact; the CAN tool's first timing in 75 to 90 %, TSEG1 13, TSEG2 2,
+//   SJW 2, leaves df = 2 / (2 (13 x 16 - 2)) = 1/206, 0.485 %. 2000 ppm
+//   either way gives errors of -0.20 and 0.20 %, 0.2 + 0.2 <= 0.485: 0.2 of
+//   0.3 % is 66.67 %. At 5000 ppm, 0.5 + 0.5 = 1.000 % needs a df that no
+//   timing has (the largest, 1/102 = 0.980 %, first at TSEG2 4).
+// - 24.5 MHz, 500 kbit/s: 49 quanta of the bit would be needed, 7 x 7 with
+//   NBT below 8; the nearest, BRP 5 x NBT 10, runs at 490000, -2.00 %.
 // - 2.2 MHz lies in the K7RA band where FDIV warns (2.1 to 2.4 MHz); 4 MHz
 //   does not. Both give 22 MHz: SYNR 9, REFDV 0, POSTDIV 0, entry 784 (from 0) of
 //   2.2 MHz; SYNR 10, REFDV 0, POSTDIV 1, entry 1202 of 4 MHz.
@@ -129,6 +144,11 @@ TEST(Budget, HandWorkedBudgets) {
     ppm.OscPpm = 100;
     auto slowOnly = ppm;
     slowOnly.Needs = {Uart("9600:0.17")};
+    auto can = Question({Listed("12", 12.0f)}, {Can("500000:0.3:75-90")}, BusOnly(24.0f));
+    can.OscPpm = 2000;
+    auto canTooLoose = can;
+    canTooLoose.OscPpm = 5000;
+    canTooLoose.Needs = {Can("500000:0.5:75-90")};
     const Case cases[] = {
         {"nothing meets both",
          Question({{"16.0000", 16.0f, CandidateSource::Standard}},
@@ -156,6 +176,24 @@ TEST(Budget, HandWorkedBudgets) {
          {},
          std::nullopt,
          ""},
+        {"a CAN timing at both ends",
+         can,
+         {"12 0 24.00000 0x01 0x80 0x00 0x0B 66.67 can 500000 3 16 87.50 0.485 0.00 -0.20 0.20"},
+         {},
+         std::nullopt,
+         ""},
+        {"no df reaches the error and the tolerance",
+         canTooLoose,
+         {},
+         {0},
+         0,
+         "12 MHz, 24.00000 MHz: can 500000 tolerance 0.980 % at -5000 ppm (needed 1.000 %)"},
+        {"no exact CAN timing",
+         Question({Listed("12", 12.0f)}, {Can("500000")}, BusOnly(24.5f)),
+         {},
+         {0},
+         0,
+         "12 MHz, 24.50000 MHz: can 500000 error -2.00 % (allowed 0 %)"},
         {"both oscillators give 22 MHz",
          Question({Listed("2.2", 2.2f), Listed("4", 4.0f)}, {Bus("22:22")}),
          {"2.2 784 22.00000 0x09 0x40 0x00 0x02 0.00 bus",
@@ -181,9 +219,17 @@ TEST(Budget, HandWorkedBudgets) {
         const auto answer = SolveBudget(c.question);
         std::vector<std::string> rows;
         for (const auto& r : answer.Rows) {
-            rows.push_back(r.Oscillator.Text + " " + std::to_string(r.BusIndex) + " " + r.BusText +
-                           " " + r.SynrText + " " + r.RefdvText + " " + r.PostdivText + " " +
-                           r.FdivText + " " + r.MarginText + " " + r.TightestName);
+            auto text = r.Oscillator.Text + " " + std::to_string(r.BusIndex) + " " + r.BusText +
+                        " " + r.SynrText + " " + r.RefdvText + " " + r.PostdivText + " " +
+                        r.FdivText + " " + r.MarginText + " " + r.TightestName;
+            for (const auto& f : r.Figures) {
+                if (f.Brp != 0) {
+                    text += " " + std::to_string(f.Brp) + " " + std::to_string(f.Tq) + " " +
+                            f.SamplePoint + " " + f.Tolerance + " " + f.Error + " " + f.SlowError +
+                            " " + f.FastError;
+                }
+            }
+            rows.push_back(std::move(text));
         }
         EXPECT_EQ(rows, c.rows);
         EXPECT_EQ(answer.Passing, c.passing);
@@ -216,19 +262,123 @@ TEST(Budget, ReadingsRefuseBadNeeds) {
     }
 }
 
+// a / b against c / d (b, d not zero), exactly and without products, by
+// their continued fractions.
+int CompareFractions(U128 a, U128 b, U128 c, U128 d) {
+    for (;;) {
+        const U128 qa = a / b;
+        const U128 qc = c / d;
+        if (qa != qc) {
+            return qa < qc ? -1 : 1;
+        }
+        a -= qa * b;
+        c -= qc * d;
+        if (a == 0 || c == 0) {
+            return a == 0 ? (c == 0 ? 0 : -1) : 1;
+        }
+        // a / b < c / d exactly when d / c < b / a.
+        std::swap(a, d);
+        std::swap(b, c);
+    }
+}
+
+// "-1/206", "500000": a fraction as the CAN tool writes its exact values.
+struct TestFraction {
+    bool negative = false;
+    U128 num = 0;
+    U128 den = 1;
+};
+
+TestFraction FractionOf(const std::string& text) {
+    TestFraction f;
+    std::size_t i = 0;
+    f.negative = text[0] == '-';
+    i += f.negative ? 1 : 0;
+    const auto number = [&] {
+        U128 n = 0;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
+            n = n * 10 + static_cast<unsigned>(text[i++] - '0');
+        }
+        return n;
+    };
+    f.num = number();
+    if (i < text.size() && text[i] == '/') {
+        ++i;
+        f.den = number();
+    }
+    return f;
+}
+
 // Each need checked by its own tool's functions: the window on the clock,
 // each rate by BaudFor and, with the divisor kept, BaudAt at both ends, the
-// flash by the setting's own FDIV and notice.
+// flash by the setting's own FDIV and notice, each CAN rate by the CAN
+// tool's timings, each timing's exact error carried to both ends here: at
+// the clock times (10^6 + s N) / 10^6, (1 + e) (10^6 + s N) / 10^6 - 1.
 struct Checked {
     bool passes = true;
     std::vector<bool> each;
-    std::uint64_t shareNum = 0; // the tightest share, as a fraction
-    std::uint64_t shareDen = 1;
+    U128 shareNum = 0; // the tightest share, as a fraction
+    U128 shareDen = 1;
+
+    void Share(U128 num, U128 den) {
+        if (den != 0 && CompareFractions(num, den, shareNum, shareDen) > 0) {
+            shareNum = num;
+            shareDen = den;
+        }
+    }
 };
 
-Checked CheckPair(const BudgetQuestion& q, float osc, const PllSolution& s) {
+U128 Pow10(unsigned n) {
+    U128 p = 1;
+    while (n-- > 0) {
+        p *= 10;
+    }
+    return p;
+}
+
+// A CAN need's timing that holds, and the share of its allowance it uses.
+std::optional<std::pair<U128, U128>> CanHolds(const BudgetQuestion& q, const BudgetNeed& need,
+                                              const CanSearch& search, float clock) {
+    const auto point = need.RateError.find('.');
+    const unsigned places =
+        point == std::string::npos ? 0u : static_cast<unsigned>(need.RateError.size() - point - 1);
+    std::string digits = need.RateError;
+    std::erase(digits, '.');
+    const U128 allowed = FractionOf(digits).num; // ERR = allowed / 10^(places + 2)
+    const U128 scale = Pow10(places + 2);
+    // Timings lists none where HasTiming says so; it costs a fraction.
+    if (!search.HasTiming(clock)) {
+        return std::nullopt;
+    }
+    for (const auto& row : search.Timings(clock).Rows) {
+        const auto e = FractionOf(row.ErrorExact);
+        const auto df = FractionOf(row.ToleranceExact);
+        const U128 onePlus = e.negative ? e.den - e.num : e.den + e.num;
+        bool holds = true;
+        U128 worst = e.num * 1'000'000; // |e| over Y = den x 10^6
+        const U128 y = e.den * 1'000'000;
+        for (const std::int64_t sign : {-1, 1}) {
+            if (q.OscPpm == 0) {
+                break;
+            }
+            const U128 x = onePlus * static_cast<U128>(1'000'000 + sign * q.OscPpm);
+            const U128 distance = x > y ? x - y : y - x;
+            holds = holds && distance * scale <= allowed * y &&
+                    (distance * 1'000'000 + U128{q.OscPpm} * y) * df.den <= df.num * y * 1'000'000;
+            worst = std::max(worst, distance);
+        }
+        if (holds) {
+            return std::pair{worst * scale, y * allowed};
+        }
+    }
+    return std::nullopt;
+}
+
+Checked CheckPair(const BudgetQuestion& q, const std::vector<std::unique_ptr<CanSearch>>& cans,
+                  float osc, const PllSolution& s) {
     Checked checked;
-    for (const auto& need : q.Needs) {
+    for (std::size_t n = 0; n < q.Needs.size(); ++n) {
+        const auto& need = q.Needs[n];
         bool pass = false;
         switch (need.Kind) {
         case NeedKind::Bus:
@@ -247,10 +397,14 @@ Checked CheckPair(const BudgetQuestion& q, float osc, const PllSolution& s) {
                 worst = std::max(worst, static_cast<std::uint64_t>(std::abs(end.ErrorHundredths)));
             }
             pass = worst <= need.AllowedHundredths;
-            if (need.AllowedHundredths != 0 &&
-                U128{worst} * checked.shareDen > U128{checked.shareNum} * need.AllowedHundredths) {
-                checked.shareNum = worst;
-                checked.shareDen = need.AllowedHundredths;
+            checked.Share(worst, need.AllowedHundredths);
+            break;
+        }
+        case NeedKind::Can: {
+            const auto share = CanHolds(q, need, *cans[n], q.CanClockIsOscillator ? osc : s.Fbus);
+            pass = share.has_value();
+            if (share) {
+                checked.Share(share->first, share->second);
             }
             break;
         }
@@ -272,11 +426,20 @@ void ExpectToolsAgree(const BudgetQuestion& q) {
     std::vector<std::size_t> prefix(q.Needs.size(), 0);
     std::vector<PllSolution> choices;
     std::size_t pairs = 0;
+    std::vector<std::unique_ptr<CanSearch>> cans;
+    for (const auto& need : q.Needs) {
+        CanQuestion cq = q.Can;
+        cq.Bitrate = need.Rate == 0 ? 1 : need.Rate;
+        cq.RateError = need.RateError;
+        cq.SamplePointMin = need.SamplePointMin;
+        cq.SamplePointMax = need.SamplePointMax;
+        cans.push_back(std::make_unique<CanSearch>(cq));
+    }
     for (std::size_t c = 0; c < q.Candidates.size(); ++c) {
         SearchBusChoicesWithinLimits(q.Family, q.Limits, q.Candidates[c].Osc, choices);
         for (std::size_t k = 0; k < choices.size(); ++k) {
             ++pairs;
-            auto checked = CheckPair(q, q.Candidates[c].Osc, choices[k]);
+            auto checked = CheckPair(q, cans, q.Candidates[c].Osc, choices[k]);
             bool alive = true;
             for (std::size_t n = 0; n < q.Needs.size(); ++n) {
                 counts[n] += checked.each[n] ? 1 : 0;
@@ -310,10 +473,9 @@ void ExpectToolsAgree(const BudgetQuestion& q) {
         };
         const auto x = at(a);
         const auto y = at(b);
-        const U128 left = U128{x.shareNum} * y.shareDen;
-        const U128 right = U128{y.shareNum} * x.shareDen;
-        ASSERT_TRUE(left < right || (left == right && std::make_pair(a.Candidate, a.BusIndex) <
-                                                          std::make_pair(b.Candidate, b.BusIndex)))
+        const int order = CompareFractions(x.shareNum, x.shareDen, y.shareNum, y.shareDen);
+        ASSERT_TRUE(order < 0 || (order == 0 && std::make_pair(a.Candidate, a.BusIndex) <
+                                                    std::make_pair(b.Candidate, b.BusIndex)))
             << r;
     }
     if (passing.empty()) {
@@ -334,12 +496,18 @@ TEST(Budget, RowsAreThePairsEachToolPasses) {
         Question(small, {Bus("10:40"), Uart("115200:1"), Uart("9600:0.5"), FlashNeed()}),
         Question(small, {Uart("31250:0.2"), Bus("0.5:12")}),
         Question(small, {FlashNeed(), Uart("57600:0")}),
+        Question(small, {Can("500000"), Uart("115200:2"), Can("125000:0.5:80-90")}),
         // Nothing: the window holds no clock that gives 115200 within 0.01 %.
         Question(small, {Uart("115200:0.01"), Bus("20:20.1"), FlashNeed()}),
     };
-    auto ppm = Question(small, {Uart("115200:0.5"), Uart("19200:0.3")});
+    auto ppm = Question(small, {Uart("115200:0.5"), Uart("19200:0.3"), Can("250000:0.2")});
     ppm.OscPpm = 30;
     questions.push_back(ppm);
+    auto osc = Question(small, {Can("1000000:1"), Bus("30:50")});
+    osc.CanClockIsOscillator = true;
+    osc.OscPpm = 100;
+    osc.Can.Tq = {8, 20};
+    questions.push_back(osc);
     for (std::size_t i = 0; i < questions.size(); ++i) {
         SCOPED_TRACE(i);
         ExpectToolsAgree(questions[i]);
@@ -350,7 +518,7 @@ TEST(Budget, RowsAreThePairsEachToolPasses) {
 TEST(BudgetExhaustive, RowsAreThePairsEachToolPassesOverTheTable) {
     const CustomOscillatorTable none{};
     auto q = Question(ListedCandidates(kK7RA, {true, false, false}, none, '.'),
-                      {Uart("115200:0.3"), Bus("8:50"), FlashNeed()});
+                      {Uart("115200:0.3"), Bus("8:50"), FlashNeed(), Can("500000:0.1")});
     q.OscPpm = 50;
     ExpectToolsAgree(q);
 }

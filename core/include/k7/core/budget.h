@@ -6,6 +6,7 @@
 // came nearest.
 
 #include "k7/core/baud.h"
+#include "k7/core/can.h"
 #include "k7/core/family.h"
 #include "k7/core/limit_search.h"
 #include "k7/core/limits.h"
@@ -26,6 +27,7 @@ enum class NeedKind : std::uint8_t {
     Bus,   // the bus clock inside a window
     Uart,  // a baud rate within an error, as `baud` shows it
     Flash, // the flash can be written: a bus clock of 1 MHz or more, no FDIV warning
+    Can,   // a CAN bit rate with at least one timing of the CAN tool's rule
 };
 
 struct BudgetNeed {
@@ -37,12 +39,18 @@ struct BudgetNeed {
     std::string MaxText;
     // Uart: the rate in baud and the error it may have as shown, in
     // hundredths of a percent, with that allowance's text ("0.5").
+    // Can: the bit rate, with the rate error in percent and the
+    // sample-point window as the CAN tool takes them (plain decimals).
     std::uint32_t Rate = 0;
     std::uint64_t AllowedHundredths = 0;
     std::string AllowedText;
+    std::string RateError = "0";
+    std::string SamplePointMin = "0";
+    std::string SamplePointMax = "100";
 };
 
-// "bus", "uart 115200", "flash": the need's name in rows and messages.
+// "bus", "uart 115200", "can 500000", "flash": the need's name in rows and
+// messages.
 std::string NeedName(const BudgetNeed& need);
 // "20 to 25 MHz", "0.5 %", "1 MHz or more": what the need allows.
 std::string NeedAllowanceText(const BudgetNeed& need);
@@ -57,6 +65,10 @@ struct NeedReading {
 };
 NeedReading ReadBusNeed(std::string_view text, std::string_view subject, char sep);
 NeedReading ReadUartNeed(std::string_view text, std::string_view subject, char sep);
+// RATE[:ERR[:SPMIN-SPMAX]]: a bit rate from 1 bit/s, its rate error in
+// percent (default 0) and sample-point window in percent (default the whole
+// range), read by the CAN tool's readers.
+NeedReading ReadCanNeed(std::string_view text, std::string_view subject, char sep);
 BudgetNeed FlashNeed();
 
 // The oscillator's tolerance in ppm: a whole number from 0 to 999999.
@@ -77,15 +89,25 @@ struct BudgetQuestion {
     std::uint32_t OscPpm = 0;
     std::uint32_t Oversampling = kDefaultOversampling;
     std::uint32_t DivisorMax = kDefaultDivisorMax;
+    // The CAN controller's ranges and the bus delay, as the CAN tool takes
+    // them; each CAN need brings its rate, error and window. Its clock is
+    // the bus clock or the oscillator.
+    CanQuestion Can;
+    bool CanClockIsOscillator = false;
     std::optional<std::size_t> Limit; // at most this many rows, the first
     char Sep = '.';
 };
 
 // One need's figures at a pair. Bus and flash have none.
 struct NeedFigures {
-    std::string Error;     // uart: the error in percent, as `baud` shows it
+    std::string Error;     // the error in percent, as `baud` or `can` shows it
     std::string SlowError; // with a tolerance: at the clock scaled down ...
     std::string FastError; // ... and up; else empty
+    // Can: the timing, the first in the CAN tool's order that holds.
+    std::uint32_t Brp = 0;
+    std::uint32_t Tq = 0; // NBT
+    std::string SamplePoint;
+    std::string Tolerance;
 };
 
 struct BudgetRow {
@@ -120,6 +142,9 @@ struct BudgetMiss {
     std::size_t Need = 0;    // its worst failing need
     std::string Figure;      // "error 5.12 %"
     std::string AllowedText; // "0.5 %"
+    // "allowed", or "needed" for a CAN timing's tolerance, which must reach
+    // its error plus the oscillator's.
+    std::string AllowedWord = "allowed";
     // "16.0000 MHz, 15.50000 MHz: uart 115200 error 5.12 % (allowed 0.5 %)"
     std::string Text;
 };

@@ -21,11 +21,12 @@ std::vector<CandidateOscillator> AllK7ra() {
                             CustomOscillatorTable{}, '.');
 }
 
-// `k7pll solve --family K7RA --uart 115200:0.5`
+// `k7pll solve --family K7RA --uart 115200:0.5 --can 500000`
 void Solve(benchmark::State& st) {
     BudgetQuestion q;
     q.Family = kK7RA;
-    q.Needs = {ReadUartNeed("115200:0.5", "--uart", '.').Need.value()};
+    q.Needs = {ReadUartNeed("115200:0.5", "--uart", '.').Need.value(),
+               ReadCanNeed("500000", "--can", '.').Need.value()};
     for (auto _ : st) {
         q.Candidates = AllK7ra();
         const auto answer = SolveBudget(q);
@@ -45,10 +46,11 @@ void Target(benchmark::State& st) {
 }
 
 const bool kRegistered = [] {
-    benchmark::RegisterBenchmark("solve/K7RA/all/uart", Solve)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("solve/K7RA/all/uart+can", Solve)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("target/K7RA/all", Target)->Unit(benchmark::kMillisecond);
-    k7bench::AddRatio({"solve with one UART need vs target, K7RA all candidates (at most 2x)",
-                       "solve/K7RA/all/uart", "target/K7RA/all", 0.0});
+    k7bench::AddRatio(
+        {"solve with a UART and a CAN need vs target, K7RA all candidates (at most 2x)",
+         "solve/K7RA/all/uart+can", "target/K7RA/all", 0.0});
     return true;
 }();
 

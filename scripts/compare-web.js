@@ -47,13 +47,15 @@ function sameList(where, got, want) {
 }
 
 // Runs k7pll; resolves to its stdout and stderr whatever its exit status.
+// Each of its stderr lines starts with the tool's name, which the module's
+// texts, shown in the page's own boxes, do not carry.
 function run(args) {
   return new Promise((resolve, reject) => {
     execFile(k7pll, args, { maxBuffer: 1 << 30 }, (error, stdout, stderr) => {
       if (error && typeof error.code !== 'number') {
         reject(error);
       } else {
-        resolve({ stdout, stderr, status: error ? error.code : 0 });
+        resolve({ stdout, stderr: stderr.replace(/^k7pll: /gm, ''), status: error ? error.code : 0 });
       }
     });
   });

@@ -152,7 +152,8 @@ describe('the window\'s job', () => {
     await pick(page, '#oscList', '2.2000');
     const oscNotice = await dismissNotice(page);
     const cliNotice = require('node:child_process').spawnSync(require('./browser.js').k7pllPath,
-      ['buses', '--family', 'K7RA', '--osc', '2.2'], { encoding: 'latin1' }).stderr;
+      ['buses', '--family', 'K7RA', '--osc', '2.2'], { encoding: 'latin1' }).stderr
+      .replace(/^k7pll: /gm, '');
     assert.match(oscNotice, /^NOTE:\nPlease keep the following frequency ranges:/);
     assert.equal(oscNotice + '\n', cliNotice);
     await pick(page, '#busList', '1.00000');

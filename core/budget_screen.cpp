@@ -141,6 +141,10 @@ BudgetScreen MakeBudgetScreen(const Calculator& calc) {
     screen.CanClockLabel = "CAN clock";
     screen.CanClockBus = "bus clock";
     screen.CanClockOscillator = "oscillator";
+    screen.CandidatesLabel = "Candidates";
+    screen.StandardLabel = "standard crystals";
+    screen.CustomLabel = "custom oscillators";
+    screen.IntegerLabel = "whole MHz";
     screen.BusPlaceholder = "20:25";
     screen.UartPlaceholder = std::string("115200:0") + sep + "5";
     screen.CanPlaceholder = "500000";

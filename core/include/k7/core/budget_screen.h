@@ -54,6 +54,10 @@ struct BudgetScreen {
     std::string CanClockLabel;
     std::string CanClockBus; // the two choices of the CAN clock
     std::string CanClockOscillator;
+    std::string CandidatesLabel; // and the three lists it takes
+    std::string StandardLabel;
+    std::string CustomLabel;
+    std::string IntegerLabel;
     std::string BusPlaceholder;  // "20:25"
     std::string UartPlaceholder; // "115200:0.5"
     std::string CanPlaceholder;  // "500000"

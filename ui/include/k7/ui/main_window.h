@@ -2,6 +2,7 @@
 #pragma once
 // The calculator's main window.
 
+#include "k7/core/budget_screen.h"
 #include "k7/core/calculator.h"
 
 #include <QWidget>
@@ -58,6 +59,7 @@ public:
     QAction* DecodeAction() const { return decodeAction_; }
     QAction* BaudAction() const { return baudAction_; }
     QAction* LimitsAction() const { return limitsAction_; }
+    QAction* BudgetAction() const { return budgetAction_; }
     QMenu* BusMenu() const { return busMenu_; }
     // The alternatives window once it has been opened; it stays open beside
     // this one and follows its choice.
@@ -83,6 +85,10 @@ private:
     void ShowAlternatives();
     void CopyRegistersAsC();
     void FindOscillatorForBusClock();
+    void SolveClockBudget();
+    // Chooses the oscillator of that list text and the bus-list entry, as
+    // a user would, ticking "Integer osc. only" off or on where needed.
+    void ChooseOscillatorAndBus(const QString& osc, std::size_t busIndex);
     void DecodeRegisterBytes();
     void ShowBaudRates();
     void ShowLimits();
@@ -117,6 +123,9 @@ private:
     QAction* decodeAction_;
     QAction* baudAction_;
     QAction* limitsAction_;
+    QAction* budgetAction_;
+    // The budget's fields as last typed, for its next opening.
+    k7::BudgetFields budgetFields_;
     QMenu* busMenu_;
     AlternativesWindow* alternatives_ = nullptr; // a child, made at the first opening
     LimitsWindow* limits_ = nullptr;             // the same

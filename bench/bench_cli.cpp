@@ -75,6 +75,28 @@ const bool kRegistered = [] {
     benchmark::RegisterBenchmark("k7pll/buses/K7RA/50/tsv", Process, tsv)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
+    // The bus list filtered by 1000 rates, every rate asked of every bus
+    // clock (the limit lets them all through), and baud's table of 20000.
+    std::string thousand;
+    for (int rate = 100000; rate < 101000; ++rate) {
+        thousand += (thousand.empty() ? "" : ",") + std::to_string(rate);
+    }
+    auto filtered = buses;
+    filtered.insert(filtered.end(),
+                    {"--format", "tsv", "--baud", thousand, "--baud-error", "1000000"});
+    benchmark::RegisterBenchmark("k7pll/buses/K7RA/50/baud 1000 rates", Process, filtered)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    std::string many;
+    for (int rate = 1; rate <= 20000; ++rate) {
+        many += (many.empty() ? "" : ",") + std::to_string(rate);
+    }
+    benchmark::RegisterBenchmark("k7pll/baud/K7RA/50/20000 rates", Process,
+                                 std::vector<std::string>{"baud", "--family", "K7RA", "--osc", "50",
+                                                          "--bus", "50", "--rates", many,
+                                                          "--format", "tsv"})
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("k7pll/buses/K7RA/50/can", Process, can)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);

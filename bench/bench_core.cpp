@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: MIT
 // The search and the whole oscillator choice, beside the literal model.
 
+#include "k7/core/baud.h"
 #include "k7/core/search.h"
 #include "k7/reference/literal_search.h"
 #include "ratios.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -82,7 +84,58 @@ void LiteralChoice(benchmark::State& st, Point p) {
     }
 }
 
+// Baud rates at many bus clocks: baud's table (divisor, rate and error with
+// their texts) beside the errors alone that buses --baud asks of each bus
+// clock, over the same clocks and rates, with a limit that every rate meets
+// so that the filter stops at none. Both count clock-rate pairs.
+struct BaudWork {
+    std::vector<float> buses;
+    std::vector<std::uint32_t> rates;
+};
+
+BaudWork BaudPairs() {
+    BaudWork work;
+    std::vector<PllSolution> choices;
+    SearchBusChoicesInto(ProfileFor(kK7RA), 50.0f, choices);
+    for (std::size_t i = 0; i < choices.size(); i += choices.size() / 16) {
+        work.buses.push_back(choices[i].Fbus);
+    }
+    for (std::uint32_t rate = 1; rate <= 1000; ++rate) {
+        work.rates.push_back(rate * 115);
+    }
+    return work;
+}
+
+void BaudTables(benchmark::State& st) {
+    const auto work = BaudPairs();
+    for (auto _ : st) {
+        for (const float bus : work.buses) {
+            auto rows = BaudTable(bus, work.rates, kDefaultOversampling, kDefaultDivisorMax);
+            benchmark::DoNotOptimize(rows.data());
+        }
+    }
+    st.SetItemsProcessed(st.iterations() *
+                         static_cast<std::int64_t>(work.buses.size() * work.rates.size()));
+}
+
+void BaudFilter(benchmark::State& st) {
+    const auto work = BaudPairs();
+    for (auto _ : st) {
+        for (const float bus : work.buses) {
+            bool within = BaudRatesWithin(bus, work.rates, kDefaultOversampling, kDefaultDivisorMax,
+                                          ~std::uint64_t{0});
+            benchmark::DoNotOptimize(within);
+        }
+    }
+    st.SetItemsProcessed(st.iterations() *
+                         static_cast<std::int64_t>(work.buses.size() * work.rates.size()));
+}
+
 const bool kRegistered = [] {
+    benchmark::RegisterBenchmark("baud/table", BaudTables)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("baud/filter", BaudFilter)->Unit(benchmark::kMillisecond);
+    k7bench::AddRatio({"baud table vs buses --baud filter, same clock-rate pairs (at least 1x)",
+                       "baud/table", "baud/filter", 1.0});
     for (const auto& p : kPoints) {
         const std::string n = p.name;
         benchmark::RegisterBenchmark(("search/" + n).c_str(), Search, p)

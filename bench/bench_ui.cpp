@@ -44,12 +44,12 @@ void PrepareEnvironment() {
 
 void EnsureApplication() {
     // Never destroyed: Qt's own statics may go first at exit.
-    static k7ui::K7Application* app = [] {
+    static k7::ui::K7Application* app = [] {
         PrepareEnvironment();
         static int argc = 1;
         static char name[] = "k7bench";
         static char* argv[] = {name, nullptr};
-        return new k7ui::K7Application(argc, argv);
+        return new k7::ui::K7Application(argc, argv);
     }();
     (void)app;
 }
@@ -84,12 +84,12 @@ private:
 
 // The start-up steps of the calculator, up to the main window shown.
 struct Calculator {
-    explicit Calculator(k7ui::MessagePresenter& presenter) : windows(presenter) {
+    explicit Calculator(k7::ui::MessagePresenter& presenter) : windows(presenter) {
         windows.main.move(100, 100);
         windows.main.show();
         QApplication::processEvents();
     }
-    k7ui::CalculatorWindows windows;
+    k7::ui::CalculatorWindows windows;
 };
 
 // A whole process start: the application object, the window shown and its
@@ -100,7 +100,7 @@ int StartupProbe(const char* kind) {
     int argc = 1;
     char name[] = "k7bench";
     char* argv[] = {name, nullptr};
-    k7ui::K7Application app(argc, argv);
+    k7::ui::K7Application app(argc, argv);
     if (std::string_view(kind) == "empty") {
         QWidget w;
         w.show();
@@ -148,7 +148,7 @@ void ChooseOscillator(benchmark::State& st) {
     EnsureApplication();
     const WorkingDirectory wd(0);
     k7test::RecordingPresenter presenter;
-    k7ui::MainWindow main(presenter);
+    k7::ui::MainWindow main(presenter);
     main.show();
     auto* crystals = main.findChild<QComboBox*>("oscillatorList");
     auto* bus = main.findChild<QComboBox*>("busList");

@@ -42,8 +42,8 @@ int RunAlternatives(const AlternativesOptions& options, std::ostream& out, std::
     const auto k = options.index ? SelectByIndex(choices.size(), *options.index)
                                  : SelectByBus(choices, texts, *options.bus);
     const auto order = options.prefer
-                           ? PreferOrderFromName(*options.prefer).value_or(PreferOrder::Window)
-                           : PreferOrder::Window;
+                           ? PreferOrderFromName(*options.prefer).value_or(PreferOrder::Search)
+                           : PreferOrder::Search;
 
     Table table;
     table.columns = {"bus",       "synr",      "refdv",      "postdiv",    "syn",
@@ -68,7 +68,7 @@ int RunAlternatives(const AlternativesOptions& options, std::ostream& out, std::
             table.rows.back().emplace_back(
                 BreachText(SettingBreaches(searched.family, searched.osc, s)));
         }
-        table.positions.push_back(a.WindowPosition + 1);
+        table.positions.push_back(a.SearchPosition + 1);
     }
     WriteNotices(searched, err);
     WriteLimitsNote(searched.family, limits, err);

@@ -253,10 +253,13 @@ void WriteJson(const Rows& rows, std::ostream& out) {
 // positions in the whole list.
 std::vector<PllSolution> KeepBaud(const std::vector<PllSolution>& rows, const std::string& rates,
                                   const std::string& limit, std::vector<std::size_t>& positions) {
-    const auto wanted = ReadBaudRates(rates, "--baud");
+    auto wanted = ReadBaudRates(rates, "--baud");
     if (!wanted.Error.empty()) {
         throw UsageError(wanted.Error);
     }
+    // A rate given twice asks the same once.
+    std::sort(wanted.Rates.begin(), wanted.Rates.end());
+    wanted.Rates.erase(std::unique(wanted.Rates.begin(), wanted.Rates.end()), wanted.Rates.end());
     const auto hundredths = ReadBaudErrorLimit(limit, "--baud-error");
     if (!hundredths.Hundredths) {
         throw UsageError(hundredths.Error);
@@ -267,9 +270,8 @@ std::vector<PllSolution> KeepBaud(const std::vector<PllSolution>& rows, const st
     for (std::size_t i = 0; i < rows.size(); ++i) {
         if (i == 0 || rows[i].Fbus != rows[i - 1].Fbus) {
             ++position;
-            keep = BaudWithin(
-                BaudTable(rows[i].Fbus, wanted.Rates, kDefaultOversampling, kDefaultDivisorMax),
-                *hundredths.Hundredths);
+            keep = BaudRatesWithin(rows[i].Fbus, wanted.Rates, kDefaultOversampling,
+                                   kDefaultDivisorMax, *hundredths.Hundredths);
         }
         if (keep) {
             kept.push_back(rows[i]);

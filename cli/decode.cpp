@@ -179,7 +179,7 @@ void WriteText(const Input& in, const DecodedSetting& d, std::ostream& out) {
 Table Record(const Input& in, const DecodedSetting& d) {
     const auto& v = d.Registers.View;
     const auto number = [](std::uint8_t b) { return Cell{static_cast<long long>(b)}; };
-    const auto& w = d.WindowSetting;
+    const auto& w = d.KeptSetting;
     Table t;
     t.columns = {
         "family", "osc",     "syn",          "ref",         "post",         "synr",

@@ -9,7 +9,7 @@ namespace k7 {
 namespace {
 
 constexpr std::array<std::pair<PreferOrder, std::string_view>, 4> kOrderNames{{
-    {PreferOrder::Window, "window"},
+    {PreferOrder::Search, "window"},
     {PreferOrder::LowVco, "low-vco"},
     {PreferOrder::HighVco, "high-vco"},
     {PreferOrder::HighRef, "high-ref"},
@@ -45,7 +45,7 @@ std::vector<Alternative> ListAlternatives(McuFamily family, float osc, const Sea
     const auto& chosen = search.BusChoices.at(busIndex);
     const auto profile = ProfileFor(family);
     // The internal reference has no reference divider and no reference limit.
-    const bool internalReference = family == kK7M && osc == 1.0f;
+    const bool internalReference = UsesInternalReference(family, osc);
 
     // Settings of one clock are adjacent and already in the window's order,
     // whose first is the one the window keeps.
@@ -65,12 +65,12 @@ std::vector<Alternative> ListAlternatives(McuFamily family, float osc, const Sea
         if (!internalReference) {
             a.RefMarginPercent = MarginPercent(a.Registers.RefFreq, profile.RefMin, profile.RefMax);
         }
-        a.WindowPosition = list.size();
+        a.SearchPosition = list.size();
         a.Kept = list.empty();
         list.push_back(std::move(a));
     }
 
-    if (order != PreferOrder::Window) {
+    if (order != PreferOrder::Search) {
         const auto vco = [](const Alternative& a) { return a.Registers.VcoFreq; };
         const auto ref = [](const Alternative& a) { return a.Registers.RefFreq; };
         std::stable_sort(list.begin(), list.end(), [&](const Alternative& a, const Alternative& b) {
@@ -80,7 +80,7 @@ std::vector<Alternative> ListAlternatives(McuFamily family, float osc, const Sea
             case PreferOrder::HighVco:
                 return vco(a) > vco(b);
             case PreferOrder::HighRef:
-            case PreferOrder::Window:
+            case PreferOrder::Search:
                 break;
             }
             return ref(a) > ref(b);

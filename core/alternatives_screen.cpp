@@ -16,7 +16,7 @@ AlternativesScreen MakeAlternativesScreen(const Calculator& calc,
                                           const AlternativesFields& fields) {
     AlternativesScreen screen;
     const std::pair<PreferOrder, std::string_view> orders[] = {
-        {PreferOrder::Window, "the window's order (SYNR, then REFDV)"},
+        {PreferOrder::Search, "the window's order (SYNR, then REFDV)"},
         {PreferOrder::LowVco, "lowest VCO first"},
         {PreferOrder::HighVco, "highest VCO first"},
         {PreferOrder::HighRef, "highest REFCLK first (locks soonest)"},
@@ -35,7 +35,7 @@ AlternativesScreen MakeAlternativesScreen(const Calculator& calc,
     screen.PictureName = "Where each setting lies within the VCO and REFCLK limits";
     const auto bus = calc.ChosenBus();
     if (!bus) {
-        screen.Heading = "No bus clock chosen: choose one in the main window.";
+        screen.Heading = "No bus clock chosen: choose one in the bus list.";
         return screen;
     }
     const char sep = calc.Separator();

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace k7 {
 namespace {
@@ -261,15 +262,74 @@ std::vector<BaudRow> BaudTable(float busMHz, std::span<const std::uint32_t> rate
     return rows;
 }
 
+namespace {
+
+bool ErrorWithin(std::int64_t error, std::uint64_t limitHundredths) {
+    // The magnitude of the smallest int64 does not fit: no limit is that wide anyway.
+    const std::uint64_t magnitude = error == std::numeric_limits<std::int64_t>::min()
+                                        ? std::numeric_limits<std::uint64_t>::max()
+                                        : static_cast<std::uint64_t>(error < 0 ? -error : error);
+    return magnitude <= limitHundredths;
+}
+
+// BaudFor's error in hundredths by the same steps in 64-bit integers, for
+// the bus clocks and rates where every number fits: the bus clock in hertz
+// is A / 2^k (A below 2^44), and T = wanted x oversampling x 2^k is kept
+// below 2^46, so that the chosen divisor's denominator T x N, at most A + T,
+// and twice the distance times 10000 stay below 2^64. Nothing where they do
+// not fit.
+std::optional<std::int64_t> FastErrorHundredths(float busMHz, std::uint32_t wanted,
+                                                std::uint32_t oversampling,
+                                                std::uint32_t divisorMax) {
+    int exponent = 0;
+    const float fraction = std::frexp(busMHz, &exponent);
+    const auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 24));
+    const int k = 24 - exponent;
+    const std::uint64_t perRate = std::uint64_t{wanted} * oversampling;
+    if (k <= 0 || k >= 46 || perRate >= (std::uint64_t{1} << (46 - k))) {
+        return std::nullopt;
+    }
+    const std::uint64_t a = mantissa * 1'000'000;
+    const std::uint64_t t = perRate << k;
+    const std::uint64_t below = a / t;
+    std::uint64_t n = divisorMax;
+    if (below == 0) {
+        n = 1;
+    } else if (below < divisorMax) {
+        const std::uint64_t lower = below;
+        const std::uint64_t upper = below + 1;
+        // distance(lower) x upper >= distance(upper) x lower, as full products.
+        std::uint64_t lowHi = 0;
+        std::uint64_t lowLo = 0;
+        std::uint64_t upHi = 0;
+        std::uint64_t upLo = 0;
+        detail::Multiply64(a - t * lower, upper, lowHi, lowLo);
+        detail::Multiply64(t * upper - a, lower, upHi, upLo);
+        n = (lowHi > upHi || (lowHi == upHi && lowLo >= upLo)) ? upper : lower;
+    }
+    const std::uint64_t denominator = t * n;
+    const bool negative = a < denominator;
+    const std::uint64_t distance = negative ? denominator - a : a - denominator;
+    const std::uint64_t hundredths = (2 * distance * 10'000 + denominator) / (2 * denominator);
+    return negative ? -static_cast<std::int64_t>(hundredths)
+                    : static_cast<std::int64_t>(hundredths);
+}
+
+} // namespace
+
 bool BaudWithin(std::span<const BaudRow> rows, std::uint64_t limitHundredths) {
     return std::all_of(rows.begin(), rows.end(), [&](const BaudRow& row) {
-        const auto error = row.ErrorHundredths;
-        // The magnitude of the smallest int64 does not fit: no limit is that wide anyway.
-        const std::uint64_t magnitude =
-            error == std::numeric_limits<std::int64_t>::min()
-                ? std::numeric_limits<std::uint64_t>::max()
-                : static_cast<std::uint64_t>(error < 0 ? -error : error);
-        return magnitude <= limitHundredths;
+        return ErrorWithin(row.ErrorHundredths, limitHundredths);
+    });
+}
+
+bool BaudRatesWithin(float busMHz, std::span<const std::uint32_t> rates, std::uint32_t oversampling,
+                     std::uint32_t divisorMax, std::uint64_t limitHundredths) {
+    return std::all_of(rates.begin(), rates.end(), [&](std::uint32_t rate) {
+        const auto fast = FastErrorHundredths(busMHz, rate, oversampling, divisorMax);
+        return ErrorWithin(fast ? *fast
+                                : BaudFor(busMHz, rate, oversampling, divisorMax).ErrorHundredths,
+                           limitHundredths);
     });
 }
 

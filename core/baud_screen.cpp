@@ -23,7 +23,7 @@ BaudScreen MakeBaudScreen(const Calculator& calc, const BaudFields& fields) {
     const auto bus = calc.ChosenBus();
     if (!bus) {
         screen.Title = "Baud rates";
-        screen.Message = "No bus clock chosen: choose one in the main window.";
+        screen.Message = "No bus clock chosen: choose one in the bus list.";
         return screen;
     }
     screen.BusClock = calc.BusTexts().at(*bus) + " MHz";

@@ -14,7 +14,7 @@ std::uint8_t SettingBreaches(McuFamily family, float oscFreq, const PllSolution&
     // a list of wide limits asks this of tens of thousands of entries.
     const float vco = VcoFrequency(oscFreq, setting);
     const float ref = ReferenceFrequency(oscFreq, setting);
-    const bool internal = family == McuFamily::K7M && oscFreq == 1.0f;
+    const bool internal = UsesInternalReference(family, oscFreq);
     const auto outside = [](float v, float lo, float hi) { return v < lo || v > hi; };
     std::uint8_t breaches = 0;
     if (outside(vco, own.VcoMin, own.VcoMax)) {

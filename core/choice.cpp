@@ -193,6 +193,23 @@ std::string DescribeBusChoices(const std::vector<PllSolution>& choices,
     return joined;
 }
 
+std::string_view BusLookupKindName(BusLookup::Kind kind) {
+    using Kind = BusLookup::Kind;
+    switch (kind) {
+    case Kind::Found:
+        return "found";
+    case Kind::Ambiguous:
+        return "ambiguous";
+    case Kind::NoMatch:
+        return "no-match";
+    case Kind::NotANumber:
+        return "not-a-number";
+    case Kind::Empty:
+        break;
+    }
+    return "empty";
+}
+
 std::string BusLinkText(const std::vector<PllSolution>& choices,
                         const std::vector<std::string>& texts, const BusTextIndex& index,
                         std::size_t entry) {

@@ -114,6 +114,22 @@ std::vector<unsigned char> TableOrderedItems(std::uint64_t first,
     return ordered;
 }
 
+std::string_view AddOutcomeName(AddOutcome outcome) {
+    switch (outcome) {
+    case AddOutcome::OutOfRange:
+        return "out-of-range";
+    case AddOutcome::InStandardList:
+        return "in-standard-list";
+    case AddOutcome::AlreadyDefined:
+        return "already-defined";
+    case AddOutcome::Added:
+        return "accepted";
+    case AddOutcome::WriteFailed:
+        break;
+    }
+    return "write-failed";
+}
+
 // Written as "not outside" so that a NaN, which is no frequency, is outside.
 bool InAddRange(float value) {
     return value >= 2.0f && value <= 50.0f;

@@ -181,9 +181,9 @@ DecodedSetting DecodeSetting(McuFamily family, float osc, RegisterBytes bytes,
     d.RangeBitsMatch = bytes.Synr == d.Registers.SynrByte && bytes.Refdv == d.Registers.RefdvByte;
 
     const auto profile = ProfileFor(family);
-    const bool internalReference = osc == 1.0f;
+    const bool internalReference = NamesInternalReference(osc);
     auto& out = d.Breaches;
-    if (internalReference && family != kK7M) {
+    if (internalReference && !UsesInternalReference(family, osc)) {
         out.push_back({Limit::NoInternalReference, osc, 1.0, 0.0});
     } else if (!InOscillatorRange(family, osc)) {
         CheckRange(out, osc, profile.OscMin, profile.OscMax, Limit::OscMin, Limit::OscMax);
@@ -203,7 +203,7 @@ DecodedSetting DecodeSetting(McuFamily family, float osc, RegisterBytes bytes,
                                      [](const PllSolution& c, float v) { return c.Fbus < v; });
     if (it != choices.end() && it->Fbus == d.Setting.Fbus) {
         d.BusIndex = static_cast<std::size_t>(it - choices.begin());
-        d.WindowSetting = *it;
+        d.KeptSetting = *it;
     }
     return d;
 }
@@ -246,15 +246,15 @@ namespace {
 // The dividers the window keeps for the bus clock, with their bytes.
 std::string WindowText(const DecodedSetting& d, std::string_view busText, char sep) {
     const std::string bus(busText);
-    if (!d.WindowSetting) {
+    if (!d.KeptSetting) {
         return "offers no bus choice of " + bus + " MHz";
     }
     const auto position = ", bus list position " + std::to_string(*d.BusIndex + 1);
     if (d.Kept()) {
         return "keeps this setting for " + bus + " MHz" + position;
     }
-    const auto kept = EvaluateSetting(d.Family, d.Osc, *d.WindowSetting, sep);
-    return "keeps " + DividersText(*d.WindowSetting) + " (" + HexByteText(kept.SynrByte) + ", " +
+    const auto kept = EvaluateSetting(d.Family, d.Osc, *d.KeptSetting, sep);
+    return "keeps " + DividersText(*d.KeptSetting) + " (" + HexByteText(kept.SynrByte) + ", " +
            HexByteText(kept.RefdvByte) + ", " + HexByteText(kept.PostdivByte) + ") for " + bus +
            " MHz" + position;
 }
@@ -270,7 +270,7 @@ std::string_view LimitsWord(const DecodedSetting& d) {
 }
 
 std::string_view WindowWord(const DecodedSetting& d) {
-    return !d.WindowSetting ? "none" : d.Kept() ? "this" : "another";
+    return !d.KeptSetting ? "none" : d.Kept() ? "this" : "another";
 }
 
 std::vector<DecodeLine> DecodeLines(const DecodedSetting& d, const std::string& oscText, char sep) {

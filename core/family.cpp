@@ -48,9 +48,13 @@ FamilyProfile ProfileFor(McuFamily family) {
     return p;
 }
 
+bool UsesInternalReference(McuFamily family, float osc) {
+    return family == kK7M && NamesInternalReference(osc);
+}
+
 bool InOscillatorRange(McuFamily family, float osc) {
     const auto profile = ProfileFor(family);
-    return (osc >= profile.OscMin && osc <= profile.OscMax) || (family == kK7M && osc == 1.0f);
+    return (osc >= profile.OscMin && osc <= profile.OscMax) || UsesInternalReference(family, osc);
 }
 
 std::optional<McuFamily> FamilyFromName(std::string_view name) {

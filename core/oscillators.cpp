@@ -69,7 +69,7 @@ std::vector<std::string> FillCrystalList(const FamilyProfile& profile, bool inte
                                          char sep) {
     std::vector<std::string> list;
     if (profile.McuFamily != kK7RA) {
-        list.push_back(OscillatorText(1.0, sep));
+        list.push_back(OscillatorText(kInternalReferenceMhz, sep));
     }
     if (integerOnly) {
         for (auto i = static_cast<long long>(std::trunc(profile.OscMin));

@@ -105,9 +105,10 @@ void SortByBusClock(std::vector<PllSolution>& v, std::vector<PllSolution>& scrat
 void CollectPairs(const FamilyProfile& profile, float oscFreq, std::vector<PllSolution>& pairs) {
     pairs.clear();
     const Extended twoOsc = Extended{2.0} * oscFreq;
-    if (oscFreq == 1.0f) {
-        // Internal reference: no reference divider and no reference limit.
-        if (profile.McuFamily == kK7M) {
+    if (NamesInternalReference(oscFreq)) {
+        // No reference divider and no reference limit; none at all for a
+        // family without the internal reference.
+        if (UsesInternalReference(profile.McuFamily, oscFreq)) {
             for (unsigned s = 0; s <= 127; ++s) {
                 const float vco = ToSingle(twoOsc * static_cast<Extended>(s + 1));
                 if (!Outside(vco, profile.VcoMin, profile.VcoMax)) {
@@ -219,7 +220,7 @@ void SearchSolutionsInto(const FamilyProfile& profile, float oscFreq, SearchResu
     // The pairs use the bus choices' storage, and the sort after them.
     auto& pairs = out.BusChoices;
     CollectPairs(profile, oscFreq, pairs);
-    const bool internal = oscFreq == 1.0f;
+    const bool internal = UsesInternalReference(profile.McuFamily, oscFreq);
     // Room for every candidate, so that the table never moves while it
     // fills: in a process that searches once, copying a growing table and
     // faulting in each new copy's pages cost more than the search itself.
@@ -271,7 +272,7 @@ void SearchBusChoicesInto(const FamilyProfile& profile, float oscFreq,
     // The streams of all POSTDIV values merged by bus clock, smallest first.
     // Each run of equal clocks is taken whole and gives its first setting in
     // the list's order, the choice the full search keeps.
-    const bool internal = oscFreq == 1.0f;
+    const bool internal = UsesInternalReference(profile.McuFamily, oscFreq);
     // Moves a stream to its next setting inside the bus limits, from pair
     // `from` on; false when it has none left.
     const auto advance = [&](Stream& stream, std::size_t from) {
@@ -347,7 +348,7 @@ std::vector<std::string> BusChoiceTexts(const std::vector<PllSolution>& choices,
 
 std::vector<std::string_view> OscillatorNotices(McuFamily family, float oscFreq) {
     std::vector<std::string_view> notices;
-    if (oscFreq == 1.0f) {
+    if (NamesInternalReference(oscFreq)) {
         notices.push_back(kNoticeInternalReference);
     }
     if (family == kK7RA && (oscFreq < 4.0f || oscFreq > 16.0f)) {

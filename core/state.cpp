@@ -23,15 +23,9 @@ std::optional<OscillatorChoice> OscillatorChosen(CalcState& state, std::string_v
     return choice;
 }
 
-RegisterSettings ChooseSetting(CalcState& state, std::size_t index, char sep) {
-    auto rs = EvaluateSetting(state.Profile.McuFamily, state.OscFreq,
-                              state.Search.BusChoices.at(index), sep);
-    state.VcoFreq = rs.VcoFreq;
-    state.RefFreq = rs.RefFreq;
-    if (rs.HasFdiv) {
-        state.FdivValue = rs.Fdiv;
-    }
-    return rs;
+RegisterSettings ChooseSetting(const CalcState& state, std::size_t index, char sep) {
+    return EvaluateSetting(state.Profile.McuFamily, state.OscFreq,
+                           state.Search.BusChoices.at(index), sep);
 }
 
 } // namespace k7

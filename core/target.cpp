@@ -31,9 +31,9 @@ void AddListed(std::vector<CandidateOscillator>& list, McuFamily family,
                const std::vector<std::string>& texts, std::size_t from, CandidateSource source,
                char sep) {
     for (std::size_t i = from; i < texts.size(); ++i) {
-        const bool internal = family == kK7M && i == 0;
         // List texts are written by the calculator itself and always read back.
         const float osc = TextToSingle(texts[i], sep).value_or(0.0f);
+        const bool internal = UsesInternalReference(family, osc);
         AddCandidate(list, {texts[i], osc, internal ? CandidateSource::Internal : source});
     }
 }

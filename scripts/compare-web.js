@@ -83,7 +83,6 @@ async function inParallel(items, work) {
   await Promise.all(workers);
 }
 
-// The notices k7pll writes to stderr, one line each, before its output.
 // The module's answers that need a calculator of their own: the oscillator
 // list of a family and tick, and what a store keeps of a file's last bytes.
 function withCalculator(k7, family, stored, work) {
@@ -108,6 +107,7 @@ function keptBytes(k7, tail, length) {
   return withCalculator(k7, 'K7RA', new Uint8Array(0), (calc) => Uint8Array.from(calc.checkImport(tail, length).kept));
 }
 
+// The notices k7pll writes to stderr, one line each, before its output.
 function noticeText(notices) {
   return notices.map((n) => `${n}\n`).join('');
 }
@@ -169,7 +169,7 @@ async function compareOscillatorWith(k7, calc, family, osc, position, files) {
   // oscillator's comparison chooses its own in between.
   const reg = calc.registers(index);
   const cText = calc.cHeader(index);
-  const alt = calc.alternatives(index, prefer);
+  const alt = calc.alternatives(prefer);
   fs.writeFileSync(header, cText);
   // The bytes as the window writes them, or the bare dividers whose range
   // fields differ from those.
@@ -179,40 +179,45 @@ async function compareOscillatorWith(k7, calc, family, osc, position, files) {
   const headerRecord = calc.decodeHeader(cText);
   // k7pll takes the window's own order as no --prefer at all.
   const order = prefer === 'window' ? [] : ['--prefer', prefer];
-  const [altJson, altTsv, cHeader, decoded, fromHeader] = await Promise.all([
-    run(['alternatives', ...base, ...choice, ...order, '--format', 'json']),
+  const [altTsv, cHeader, decoded, fromHeader] = await Promise.all([
     run(['alternatives', ...base, ...choice, ...order, '--format', 'tsv']),
     run(['registers', ...base, ...choice, '--format', 'c']),
-    run(['decode', ...base, '--synr', bytes[0], '--refdv', bytes[1], '--postdiv', bytes[2],
-      '--format', 'json']),
+    run(['decode', ...base, '--synr', bytes[0], '--refdv', bytes[1], '--postdiv', bytes[2]]),
     run(['decode', '--from-header', header, '--format', 'json']),
   ]);
   same(`${at} C header`, cText, cHeader.stdout);
 
-  const json = JSON.parse(altJson.stdout);
+  // The tool's cells are the texts k7pll prints, in the window's columns.
   const text = tsv(altTsv.stdout);
-  same(`${at} alternatives count`, alt.rows.length, json.length);
+  const columns = ['mark', 'synr', 'refdv', 'postdiv', 'syn', 'ref', 'post', 'fvco', 'fref', 'lock',
+    'vco_margin', 'ref_margin'];
+  same(`${at} alternatives count`, alt.rows.length, text.length);
+  if (text.length > 0) {
+    same(`${at} alternatives heading`, alt.heading,
+      `${family}, oscillator ${osc} MHz, bus clock ${text[0].bus} MHz: every setting`);
+  }
   alt.rows.forEach((row, r) => {
-    const j = json[r];
     const t = text[r];
-    if (!j || !t) {
+    if (!t) {
       return;
     }
     const on = `${at} alternative ${r + 1}`;
-    same(`${on} bus`, alt.bus, j.bus);
-    for (const key of ['synr', 'refdv', 'postdiv', 'syn', 'ref', 'post', 'fvco', 'fref', 'lock',
-      'mark']) {
-      same(`${on} ${key}`, row[key], j[key]);
-    }
-    same(`${on} vco_range`, row.vcoRange, j.vco_range);
-    same(`${on} ref_range`, row.refRange, j.ref_range);
-    same(`${on} vco_margin`, row.vcoMargin, j.vco_margin);
-    same(`${on} ref_margin`, row.refMargin, j.ref_margin);
-    same(`${on} vco_margin text`, row.vcoMarginText, t.vco_margin);
-    same(`${on} ref_margin text`, row.refMarginText, t.ref_margin);
+    columns.forEach((key, c) => same(`${on} ${key}`, row.cells[c], t[key]));
+    same(`${on} kept`, row.kept, t.mark.startsWith('kept'));
   });
 
-  compareDecoded(`${at} decode ${bytes.join(' ')}`, record, decoded);
+  // Decode's labelled lines and notice, as k7pll decode prints them.
+  const out = decoded.stdout;
+  const gap = out.indexOf('\n\n');
+  const wanted = (gap < 0 ? out : out.slice(0, gap)).split('\n').filter((l) => l !== '');
+  const notice = gap < 0 ? '' : out.slice(gap + 2, -1);
+  const on = `${at} decode ${bytes.join(' ')}`;
+  same(`${on} lines`, record.lines.length, wanted.length);
+  record.lines.forEach(([label, answer], i) => {
+    same(`${on} ${label}`, label.padEnd(12) + answer, wanted[i]);
+  });
+  same(`${on} notice`, record.notice, notice);
+  same(`${on} inside`, record.inside, decoded.status === 0);
   compareDecoded(`${at} decode header`, headerRecord, fromHeader);
 }
 
@@ -238,12 +243,15 @@ async function compareTarget(k7, family, bus, stored, customFile) {
   const where = `target ${family} ${bus}`;
   const got = withCalculator(k7, family, stored, (calc) => calc.find(bus, lists, ''));
   if (json.status !== 0) {
-    same(`${where} error`, got.error !== undefined, true);
+    same(`${where} refused`, got.bad, 'bus');
     return;
   }
   const rows = JSON.parse(json.stdout);
   const texts = tsv(text.stdout);
   same(`${where} count`, got.rows.length, rows.length);
+  // The window's columns, each a text k7pll prints.
+  const columns = ['osc', 'source', 'bus', 'index', 'synr', 'refdv', 'postdiv', 'error_hz',
+    'error_ppm', 'fvco', 'fref'];
   got.rows.forEach((row, r) => {
     const j = rows[r];
     const t = texts[r];
@@ -251,16 +259,9 @@ async function compareTarget(k7, family, bus, stored, customFile) {
       return;
     }
     const on = `${where} row ${r + 1}`;
-    for (const key of ['osc', 'source', 'bus', 'synr', 'refdv', 'postdiv', 'fvco', 'fref']) {
-      same(`${on} ${key}`, row[key], j[key]);
-    }
+    columns.forEach((key, c) => same(`${on} ${key}`, row.cells[c], t[key]));
+    same(`${on} osc`, row.osc, j.osc);
     same(`${on} index`, row.index + 1, j.index);
-    sameClock(`${on} fbus`, row.fbus, j.fbus);
-    same(`${on} fbus text`, row.fbusText, t.fbus);
-    same(`${on} error_hz`, row.errorHz, j.error_hz);
-    same(`${on} error_ppm`, row.errorPpm, j.error_ppm);
-    same(`${on} error_hz text`, row.errorHzText, t.error_hz);
-    same(`${on} error_ppm text`, row.errorPpmText, t.error_ppm);
   });
 }
 

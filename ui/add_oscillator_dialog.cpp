@@ -18,17 +18,15 @@
 #include <filesystem>
 #include <utility>
 
-namespace k7ui {
+namespace k7::ui {
 
 AddOscillatorDialog::AddOscillatorDialog(const k7::CustomOscillatorTable& loaded,
                                          std::filesystem::path file, char decimalSeparator,
-                                         float& newOscValue, MessagePresenter& presenter,
-                                         QWidget* mainWindow)
+                                         MessagePresenter& presenter, QWidget* mainWindow)
     : QDialog(mainWindow,
               Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       ui(new Ui::AddOscillatorDialog), loaded_(loaded), file_(std::move(file)),
-      newOscValue_(newOscValue), presenter_(presenter), mainWindow_(mainWindow),
-      sep_(decimalSeparator) {
+      presenter_(presenter), mainWindow_(mainWindow), sep_(decimalSeparator) {
     ui->setupUi(this);
     setFixedSize(187, 83);
     GrowLabelsToText(*this);
@@ -281,4 +279,4 @@ void AddOscillatorDialog::CancelAdding() {
     done(QDialog::Rejected);
 }
 
-} // namespace k7ui
+} // namespace k7::ui

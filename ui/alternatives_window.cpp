@@ -20,7 +20,7 @@
 #include <cstdio>
 #include <string>
 
-namespace k7ui {
+namespace k7::ui {
 
 namespace {
 
@@ -239,4 +239,4 @@ void AlternativesWindow::Fill() {
     table_->setCurrentCell(-1, -1);
 }
 
-} // namespace k7ui
+} // namespace k7::ui

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-namespace k7ui {
+namespace k7::ui {
 
 K7Application::K7Application(int& argc, char** argv) : QApplication(argc, argv) {}
 
@@ -206,4 +206,4 @@ void InstallMessageHandler() {
     previousHandler = qInstallMessageHandler(StartMessageHandler);
 }
 
-} // namespace k7ui
+} // namespace k7::ui

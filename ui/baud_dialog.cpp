@@ -17,7 +17,7 @@
 #include <algorithm>
 #include <string>
 
-namespace k7ui {
+namespace k7::ui {
 
 BaudDialog::BaudDialog(const k7::Calculator& calc, QWidget* parent)
     : QDialog(parent), calc_(calc), ratesField_(new QLineEdit(this)),
@@ -116,4 +116,4 @@ void BaudDialog::Compute() {
     }
 }
 
-} // namespace k7ui
+} // namespace k7::ui

@@ -16,7 +16,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-namespace k7ui {
+namespace k7::ui {
 
 BudgetDialog::BudgetDialog(const k7::Calculator& calc, QWidget* parent)
     : QDialog(parent), calc_(calc), screen_(k7::MakeBudgetScreen(calc)),
@@ -210,4 +210,4 @@ void BudgetDialog::PickCurrent() {
     accept();
 }
 
-} // namespace k7ui
+} // namespace k7::ui

@@ -5,13 +5,13 @@
 
 #include <filesystem>
 
-namespace k7ui {
+namespace k7::ui {
 
 CalculatorWindows::CalculatorWindows(MessagePresenter& presenter)
     : main(presenter),
       dialog(main.State().CustomOscillators, std::filesystem::path(k7::kCustomFileName),
-             main.DecimalSeparator(), main.State().NewOscValue, presenter, &main) {
+             main.DecimalSeparator(), presenter, &main) {
     main.SetAddOscillatorDialog(&dialog);
 }
 
-} // namespace k7ui
+} // namespace k7::ui

@@ -17,7 +17,7 @@
 #include <algorithm>
 #include <utility>
 
-namespace k7ui {
+namespace k7::ui {
 
 namespace {
 
@@ -141,4 +141,4 @@ void DecodeDialog::Decode() {
     }
 }
 
-} // namespace k7ui
+} // namespace k7::ui

@@ -14,7 +14,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-namespace k7ui {
+namespace k7::ui {
 
 FindOscillatorDialog::FindOscillatorDialog(const k7::Calculator& calc, QWidget* parent)
     : QDialog(parent), calc_(calc), screen_(k7::MakeFindScreen(calc)),
@@ -141,4 +141,4 @@ void FindOscillatorDialog::PickCurrent() {
     accept();
 }
 
-} // namespace k7ui
+} // namespace k7::ui

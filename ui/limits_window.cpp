@@ -9,6 +9,7 @@
 #include "k7/core/limit_reading.h"
 #include "k7/core/limit_texts.h"
 #include "k7/core/limits.h"
+#include "k7/core/limits_screen.h"
 #include "k7/core/limits_tool.h"
 
 #include <QClipboard>
@@ -25,7 +26,7 @@
 
 #include <cstddef>
 
-namespace k7ui {
+namespace k7::ui {
 
 namespace {
 
@@ -124,9 +125,7 @@ LimitsWindow::LimitsWindow(k7::Calculator& calc, QWidget* parent)
         setting->addRow(OutputLabel(name), outputs_[i]);
     }
     breachesField_->setAccessibleName(tr("Breaks the family's limits"));
-    breachesField_->setToolTip(
-        tr("The family limits the setting breaks: vco, ref and bus for the VCO, reference and bus "
-           "ranges; vco-field and ref-field for a range field written 0x00."));
+    breachesField_->setToolTip(Latin1(k7::MakeLimitsScreen(calc_, {}).BreachesHint));
     breachesField_->setAccessibleDescription(breachesField_->toolTip());
     setting->addRow(tr("Breaks"), breachesField_);
     for (QLineEdit* field : outputs_) {
@@ -178,7 +177,7 @@ LimitsWindow::LimitsWindow(k7::Calculator& calc, QWidget* parent)
     }
     setTabOrder(previous, list_);
     setTabOrder(list_, copyButton_);
-    ClearChosen();
+    ShowChoice(k7::LimitsChoice{});
 }
 
 QLineEdit* LimitsWindow::MinField(k7::LimitKind kind) const {
@@ -202,53 +201,36 @@ void LimitsWindow::Open(const QWidget& mainWindow) {
 }
 
 void LimitsWindow::Refresh() {
-    const auto& tool = calc_.Limits();
-    heading_->setText(Latin1(tool.Heading()));
-    for (std::size_t i = 0; i < std::size(k7::kLimitKinds); ++i) {
-        const auto own = k7::FamilyBoundTexts(tool.Family(), k7::kLimitKinds[i], calc_.Separator());
-        minFields_[i]->setPlaceholderText(Latin1(own.Min));
-        maxFields_[i]->setPlaceholderText(Latin1(own.Max));
-    }
     // The ranges are checked against the family's bounds again.
     ApplyRanges();
 }
 
 void LimitsWindow::ApplyRanges() {
-    k7::ExpertLimits limits;
+    k7::LimitsFields fields;
     for (std::size_t i = 0; i < std::size(k7::kLimitKinds); ++i) {
-        const auto read = k7::ReadLimitSides(minFields_[i]->text().toStdString(),
-                                             maxFields_[i]->text().toStdString(),
-                                             k7::kLimitSubjects[i], calc_.Separator());
-        if (!read.Range) {
-            SetStatusLine(*status_, Latin1(read.Error + "."));
-            limitsLine_->clear();
-            limitsLine_->hide();
-            list_->clear();
-            return;
-        }
-        k7::RangeOf(limits, k7::kLimitKinds[i]) = *read.Range;
+        fields.Min[i] = minFields_[i]->text().toStdString();
+        fields.Max[i] = maxFields_[i]->text().toStdString();
     }
-    auto& tool = calc_.Limits();
-    const auto check = tool.SetLimits(limits);
-    SetStatusLine(*status_, check.Error.empty() ? QString() : Latin1(check.Error + "."));
-    const auto line = tool.Line();
-    limitsLine_->setText(Latin1(line));
-    limitsLine_->setVisible(!line.empty());
-    FillList();
-}
-
-void LimitsWindow::FillList() {
-    const auto& tool = calc_.Limits();
+    k7::ApplyLimitsFields(calc_, fields);
+    const auto screen = k7::MakeLimitsScreen(calc_, fields);
+    heading_->setText(Latin1(screen.Heading));
+    for (std::size_t i = 0; i < std::size(k7::kLimitKinds); ++i) {
+        minFields_[i]->setPlaceholderText(Latin1(screen.Placeholders[i].Min));
+        maxFields_[i]->setPlaceholderText(Latin1(screen.Placeholders[i].Max));
+    }
+    SetStatusLine(*status_, Latin1(screen.Status));
+    limitsLine_->setText(Latin1(screen.Line));
+    limitsLine_->setVisible(!screen.Line.empty());
     list_->clear();
     QStringList entries;
-    entries.reserve(static_cast<qsizetype>(tool.Choices().size()));
-    for (std::size_t i = 0; i < tool.Choices().size(); ++i) {
-        entries.push_back(Latin1(tool.EntryText(i)));
+    entries.reserve(static_cast<qsizetype>(screen.Entries.size()));
+    for (const auto& entry : screen.Entries) {
+        entries.push_back(Latin1(entry));
     }
     // One insertion for the whole list: thousands of single ones cost more.
     list_->addItems(entries);
     list_->setCurrentRow(-1);
-    ClearChosen();
+    ShowChoice(k7::LimitsChoice{});
 }
 
 void LimitsWindow::ChooseEntry(int row) {
@@ -257,35 +239,25 @@ void LimitsWindow::ChooseEntry(int row) {
 
 void LimitsWindow::ShowChosen(int row) {
     auto& tool = calc_.Limits();
-    if (row < 0 || static_cast<std::size_t>(row) >= tool.Choices().size()) {
-        ClearChosen();
-        return;
+    if (row >= 0 && static_cast<std::size_t>(row) < tool.Choices().size()) {
+        // The entry shown is the one marked, also where the focus arriving
+        // in the list made it current without selecting it.
+        list_->item(row)->setSelected(true);
+        tool.ChooseBus(static_cast<std::size_t>(row));
+        ShowChoice(k7::MakeLimitsChoice(calc_));
+    } else {
+        ShowChoice(k7::LimitsChoice{});
     }
-    // The entry shown is the one marked, also where the focus arriving in
-    // the list made it current without selecting it.
-    list_->item(row)->setSelected(true);
-    const auto index = static_cast<std::size_t>(row);
-    const auto view = tool.ChooseBus(index).View;
-    const std::string* texts[] = {&view.SynText,  &view.RefText,  &view.PostText,
-                                  &view.FvcoText, &view.FrefText, &view.LockTimeText,
-                                  &view.FdivText};
-    for (std::size_t i = 0; i < outputs_.size(); ++i) {
-        outputs_[i]->setText(Latin1(*texts[i]));
-    }
-    breachesField_->setText(Latin1(k7::BreachFieldText(tool.Breaches().at(index))));
-    notice_->setText(Latin1(view.Notice));
-    notice_->setVisible(!view.Notice.empty());
-    copyButton_->setEnabled(true);
 }
 
-void LimitsWindow::ClearChosen() {
-    for (QLineEdit* field : outputs_) {
-        field->clear();
+void LimitsWindow::ShowChoice(const k7::LimitsChoice& choice) {
+    for (std::size_t i = 0; i < outputs_.size(); ++i) {
+        outputs_[i]->setText(Latin1(choice.Outputs[i]));
     }
-    breachesField_->clear();
-    notice_->clear();
-    notice_->hide();
-    copyButton_->setEnabled(false);
+    breachesField_->setText(Latin1(choice.Breaks));
+    notice_->setText(Latin1(choice.Notice));
+    notice_->setVisible(!choice.Notice.empty());
+    copyButton_->setEnabled(choice.CanCopy);
 }
 
 void LimitsWindow::CopyAsC() {
@@ -302,4 +274,4 @@ void LimitsWindow::done(int result) {
     QDialog::done(result);
 }
 
-} // namespace k7ui
+} // namespace k7::ui

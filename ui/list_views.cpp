@@ -5,7 +5,7 @@
 
 #include <memory>
 
-namespace k7ui {
+namespace k7::ui {
 
 namespace {
 
@@ -70,4 +70,4 @@ void TypeAheadListView::keyboardSearch(const QString& search) {
     }
 }
 
-} // namespace k7ui
+} // namespace k7::ui

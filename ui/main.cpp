@@ -14,27 +14,27 @@ int main(int argc, char** argv) {
     // A write over the file-size limit then fails, and the add takes it back.
     std::signal(SIGXFSZ, SIG_IGN);
 #endif
-    if (const auto text = k7ui::InformationRequest(argc, argv)) {
+    if (const auto text = k7::ui::InformationRequest(argc, argv)) {
         if (std::fputs(text->c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
             std::fprintf(stderr, "k7calc: cannot write output\n");
             return 1;
         }
         return 0;
     }
-    if (const auto line = k7ui::MissingDisplayMessage(argc, argv)) {
+    if (const auto line = k7::ui::MissingDisplayMessage(argc, argv)) {
         std::fprintf(stderr, "%s\n", line->c_str());
         return 1;
     }
-    k7ui::InstallMessageHandler();
-    k7ui::K7Application app(argc, argv);
-    k7ui::BoxPresenter presenter;
+    k7::ui::InstallMessageHandler();
+    k7::ui::K7Application app(argc, argv);
+    k7::ui::BoxPresenter presenter;
     // The start runs under one guard: an error while the windows are built
     // is shown, and the program ends.
     try {
-        QApplication::setApplicationName(k7ui::AppTitle());
+        QApplication::setApplicationName(k7::ui::AppTitle());
         app.SetPresenter(&presenter);
 
-        k7ui::CalculatorWindows windows(presenter);
+        k7::ui::CalculatorWindows windows(presenter);
         QApplication::setWindowIcon(windows.main.windowIcon());
 
         windows.main.move(100, 100);

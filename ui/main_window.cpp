@@ -40,7 +40,7 @@ static void InitK7uiResources() {
     Q_INIT_RESOURCE(k7ui);
 }
 
-namespace k7ui {
+namespace k7::ui {
 
 namespace {
 
@@ -600,4 +600,4 @@ void MainWindow::ShowAbout() {
     presenter_.Information(AboutText());
 }
 
-} // namespace k7ui
+} // namespace k7::ui

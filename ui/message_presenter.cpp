@@ -8,7 +8,7 @@
 
 #include <algorithm>
 
-namespace k7ui {
+namespace k7::ui {
 
 QString AppTitle() {
     return QStringLiteral("K7RA_Tirel_Calc");
@@ -75,4 +75,4 @@ QString ErrorBoxText(const QString& message) {
     return message;
 }
 
-} // namespace k7ui
+} // namespace k7::ui

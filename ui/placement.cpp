@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <array>
 
-namespace k7ui {
+namespace k7::ui {
 
 namespace {
 
@@ -166,4 +166,4 @@ void KeepToolWindowOnScreen(QWidget& tool) {
     new OnScreenKeeper(tool);
 }
 
-} // namespace k7ui
+} // namespace k7::ui

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-namespace k7ui {
+namespace k7::ui {
 
 inline QString Latin1(std::string_view text) {
     return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
@@ -22,4 +22,4 @@ inline QString FixedText(double value, int decimals, char sep) {
     return Latin1(k7::FixedDecimalText(value, decimals, sep));
 }
 
-} // namespace k7ui
+} // namespace k7::ui

@@ -15,7 +15,7 @@
 
 #include <cmath>
 
-namespace k7ui {
+namespace k7::ui {
 
 void GrowLabelsToText(QWidget& window) {
     for (QLabel* label : window.findChildren<QLabel*>()) {
@@ -196,4 +196,4 @@ void SetUpToolWindow(QDialog& tool, QWidget* parent) {
     KeepToolWindowOnScreen(tool);
 }
 
-} // namespace k7ui
+} // namespace k7::ui

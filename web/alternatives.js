@@ -79,13 +79,17 @@
   }
 
   function showAlternatives() {
-    const prefer = $('preferList').value;
-    const alt = ns.calc.alternatives(state.busIndex, prefer);
+    const alt = ns.calc.alternatives($('preferList').value);
     if (alt.error) {
       return ns.notice(alt.error);
     }
-    $('alternativesHeading').textContent = state.family + ', oscillator ' + state.oscText + ' MHz, bus clock ' +
-      alt.bus + ' MHz: every setting';
+    $('alternativesHeading').textContent = alt.heading;
+    for (const order of alt.orders) {
+      const option = $('preferList').querySelector(`option[value="${order.name}"]`);
+      option.textContent = order.text;
+      option.title = order.hint;
+    }
+    $('marginTitle').textContent = alt.pictureName;
     const body = $('alternativesTable').tBodies[0];
     body.textContent = '';
     let selected = 0;
@@ -94,8 +98,7 @@
       if (r.kept) {
         tr.className = 'kept';
       }
-      const cells = [r.mark, null, r.synr, r.refdv, r.postdiv, r.syn, r.ref, r.post, r.fvco, r.fref, r.lock,
-        r.vcoMarginText, r.refMarginText];
+      const cells = [r.cells[0], null, ...r.cells.slice(1)];
       for (const c of cells) {
         const td = document.createElement('td');
         if (c === null) {
@@ -103,7 +106,7 @@
           radio.type = 'radio';
           radio.name = 'altRow';
           radio.checked = i === selected;
-          radio.setAttribute('aria-label', 'Setting SYNR ' + r.synr + ', REFDV ' + r.refdv + ', POSTDIV ' + r.postdiv);
+          radio.setAttribute('aria-label', r.name);
           radio.addEventListener('change', () => {
             for (const row of body.rows) {
               row.classList.remove('current');
@@ -113,7 +116,7 @@
           });
           td.appendChild(radio);
         } else {
-          td.textContent = String(c);
+          td.textContent = c;
         }
         tr.appendChild(td);
       }

@@ -5,25 +5,25 @@
 (function (ns) {
   const { $, state } = ns;
   ns.closeButtons($('baudDialog'));
+  const BAD_FIELDS = { rates: 'baudRates', oversampling: 'baudOversampling', divisorMax: 'baudDivisorMax' };
 
   async function compute() {
     if (state.busIndex < 0) {
       return;
     }
-    const r = ns.calc.baud(state.busIndex, $('baudRates').value.trim(), $('baudOversampling').value.trim(),
-      $('baudDivisorMax').value.trim());
+    const r = ns.calc.baud($('baudRates').value, $('baudOversampling').value, $('baudDivisorMax').value);
     const body = $('baudTable').tBodies[0];
     body.textContent = '';
-    if (r.error) {
-      await ns.notice(r.error);
-      $('baudRates').focus();
+    $('baudCaption').textContent = r.title;
+    if (r.message !== '') {
+      await ns.notice(r.message);
+      $(BAD_FIELDS[r.bad] || 'baudRates').focus();
       return;
     }
-    $('baudBus').textContent = 'At the bus clock ' + r.bus + ' MHz.';
     for (const row of r.rows) {
       const tr = body.insertRow();
-      for (const text of [row.rate, row.divisor, row.actual, row.error]) {
-        tr.insertCell().textContent = String(text);
+      for (const text of row) {
+        tr.insertCell().textContent = text;
       }
     }
   }

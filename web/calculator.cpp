@@ -7,7 +7,7 @@
 #include "tools.h"
 
 #include "k7/core/alternatives.h"
-#include "k7/core/baud.h"
+#include "k7/core/baud_screen.h"
 #include "k7/core/breaches.h"
 #include "k7/core/calculator.h"
 #include "k7/core/choice.h"
@@ -17,8 +17,8 @@
 #include "k7/core/limit_reading.h"
 #include "k7/core/limit_texts.h"
 #include "k7/core/limits.h"
+#include "k7/core/limits_screen.h"
 #include "k7/core/limits_tool.h"
-#include "k7/core/margins.h"
 #include "k7/core/quote.h"
 #include "k7/core/registers.h"
 #include "k7/core/search.h"
@@ -69,31 +69,6 @@ val Sides(const std::string& min, const std::string& max) {
     pair.set(0, min);
     pair.set(1, max);
     return pair;
-}
-
-PictureRecord Picture(const k7::MarginsPicture& model) {
-    PictureRecord picture;
-    for (std::size_t b = 0; b < model.Bars.size(); ++b) {
-        const auto& m = model.Bars[b];
-        BarRecord bar;
-        bar.title = m.Title;
-        if (m.NoLimit) {
-            bar.noLimit = Text(*m.NoLimit);
-        }
-        bar.loText = m.LoText;
-        bar.hiText = m.HiText;
-        for (std::size_t t = 0; t < m.Ticks.size(); ++t) {
-            bar.ticks.set(t, TickRecord{m.Ticks[t].Share, m.Ticks[t].Label});
-        }
-        for (std::size_t k = 0; k < m.Marks.size(); ++k) {
-            bar.marks.set(k, Number(m.Marks[k]));
-        }
-        picture.bars.set(b, bar);
-    }
-    if (model.Kept) {
-        picture.kept = Number(static_cast<double>(*model.Kept));
-    }
-    return picture;
 }
 
 constexpr std::array<std::pair<k7::AddOutcome, std::string_view>, 4> kOutcomeNames{{
@@ -178,86 +153,21 @@ public:
                          calc_.BusTexts()[i]);
     }
 
-    AlternativesRecord alternatives(int index, const std::string& preferName) const {
-        AlternativesRecord result;
-        if (const auto error = NoChoice(index)) {
-            result.error = Text(*error);
-            return result;
-        }
+    // The tool for the bus clock chosen last, in an order named as k7pll
+    // alternatives --prefer names it ("window" for the list's own).
+    val alternatives(const std::string& preferName) const {
         const auto order = k7::PreferOrderFromName(preferName);
         if (!order) {
-            result.error = Text("unknown order '" + preferName +
-                                "' (use window, low-vco, high-vco or high-ref)");
-            return result;
+            return Error("unknown order '" + preferName +
+                         "' (use window, low-vco, high-vco or high-ref)");
         }
-        const auto i = static_cast<std::size_t>(index);
-        const auto profile = k7::ProfileFor(calc_.Family());
-        const auto list = k7::ListAlternatives(calc_.Family(), calc_.State().OscFreq,
-                                               calc_.State().Search, i, *order, kSep);
-        for (std::size_t r = 0; r < list.size(); ++r) {
-            const auto& a = list[r];
-            const auto& v = a.Registers.View;
-            AlternativeRecord row;
-            row.synr = a.Setting.Synr;
-            row.refdv = a.Setting.Refdv;
-            row.postdiv = a.Setting.Postdiv;
-            row.syn = v.SynText;
-            row.ref = v.RefText;
-            row.post = v.PostText;
-            row.fvco = v.FvcoText;
-            row.fref = v.FrefText;
-            row.lock = v.LockTimeText;
-            row.vco = a.Registers.VcoFreq;
-            row.refClock = a.Registers.RefFreq;
-            row.vcoRange = k7::HexByteText(a.VcoRange);
-            row.refRange = k7::HexByteText(a.RefRange);
-            row.vcoMargin = a.VcoMarginPercent;
-            row.vcoMarginText = FixedText(a.VcoMarginPercent, 2);
-            if (a.RefMarginPercent) {
-                row.refMargin = Number(*a.RefMarginPercent);
-                row.refMarginText = FixedText(*a.RefMarginPercent, 2);
-            } else {
-                row.refMarginText = "n/a";
-            }
-            row.mark = a.Kept ? "kept" : "";
-            if (a.Best) {
-                row.mark += row.mark.empty() ? "best" : " best";
-            }
-            row.kept = a.Kept;
-            row.best = a.Best;
-            row.position = static_cast<double>(a.WindowPosition);
-            result.rows.set(r, row);
-        }
-        result.bus = calc_.BusTexts()[i];
-        result.picture = Picture(k7::BuildMarginsPicture(profile, list, kSep));
-        return result;
+        return AlternativesRecord(k7::MakeAlternativesScreen(calc_, {*order}));
     }
 
-    BaudRecord baud(int index, const std::string& ratesText, const std::string& oversamplingText,
-                    const std::string& divisorMaxText) const {
-        BaudRecord result;
-        if (const auto error = NoChoice(index)) {
-            result.error = Text(*error);
-            return result;
-        }
-        const auto rates = k7::ReadBaudRates(ratesText, "Rates");
-        const auto oversampling = k7::ReadBaudCount(oversamplingText, "Oversampling");
-        const auto divisorMax = k7::ReadBaudCount(divisorMaxText, "Largest divisor");
-        for (const auto* error : {&rates.Error, &oversampling.Error, &divisorMax.Error}) {
-            if (!error->empty()) {
-                result.error = Text(*error + ".");
-                return result;
-            }
-        }
-        const auto i = static_cast<std::size_t>(index);
-        const auto rows = calc_.BaudRates(i, rates.Rates, *oversampling.Value, *divisorMax.Value);
-        for (std::size_t r = 0; r < rows.size(); ++r) {
-            result.rows.set(r, BaudRowRecord{static_cast<double>(rows[r].Wanted),
-                                             static_cast<double>(rows[r].Divisor), rows[r].RateText,
-                                             rows[r].ErrorText});
-        }
-        result.bus = calc_.BusTexts()[i];
-        return result;
+    // The baud tool at the bus clock chosen last, for its fields as typed.
+    val baud(const std::string& rates, const std::string& oversampling,
+             const std::string& divisorMax) const {
+        return BaudRecord(k7::MakeBaudScreen(calc_, {rates, oversampling, divisorMax}));
     }
 
     val cHeader(int index) const {
@@ -273,61 +183,15 @@ public:
     // MAX], ref: ..., bus: ...}, a side "" for the family's), its list made
     // for the oscillator chosen. Fields that do not read close it.
     LimitsRecord setLimits(const val& fields) {
-        k7::ExpertLimits ranges;
-        for (std::size_t k = 0; k < std::size(k7::kLimitKinds); ++k) {
-            const auto kind = k7::kLimitKinds[k];
-            const val sides = fields[std::string(k7::LimitKey(kind))];
-            const auto min = sides[0].as<std::string>();
-            const auto max = sides[1].as<std::string>();
-            const auto read = k7::ReadLimitSides(min, max, k7::kLimitSubjects[k], kSep);
-            if (!read.Range) {
-                calc_.Limits().Close();
-                auto record = limits();
-                record.error = Text(read.Error + ".");
-                record.bad = Text(k7::LimitKey(kind));
-                const bool minReads =
-                    k7::ReadLimitSides(min, "", k7::kLimitSubjects[k], kSep).Range.has_value();
-                record.side = Text(minReads ? "max" : "min");
-                return record;
-            }
-            k7::RangeOf(ranges, kind) = *read.Range;
-        }
-        calc_.Limits().SetLimits(ranges);
-        return limits();
+        const auto typed = LimitsFields(fields);
+        k7::ApplyLimitsFields(calc_, typed);
+        return Limits(typed);
     }
 
     void closeLimits() { calc_.Limits().Close(); }
 
-    LimitsRecord limits() const {
-        const auto& tool = calc_.Limits();
-        LimitsRecord record;
-        record.open = tool.IsOpen();
-        // The line names the limits of a list shown, none for a closed tool.
-        record.line = tool.IsOpen() ? tool.Line() : "";
-        // Checked against the family of now, which can turn ranges that held
-        // for the last one backwards.
-        if (const auto check = tool.Check(); tool.IsOpen() && check.Bad) {
-            record.error = Text(check.Error + ".");
-            record.bad = Text(k7::LimitKey(*check.Bad));
-        }
-        for (const auto kind : k7::kLimitKinds) {
-            const auto key = std::string(k7::LimitKey(kind));
-            const auto& given = k7::RangeOf(tool.Limits(), kind);
-            const auto own = k7::FamilyBoundTexts(calc_.Family(), kind, kSep);
-            record.fields.set(key,
-                              Sides(k7::LimitSideText(given.Min), k7::LimitSideText(given.Max)));
-            record.placeholders.set(key, Sides(own.Min, own.Max));
-        }
-        record.buses = Array(tool.Texts());
-        std::vector<std::string> breaches(tool.Breaches().size());
-        std::transform(tool.Breaches().begin(), tool.Breaches().end(), breaches.begin(),
-                       [](std::uint8_t b) { return k7::BreachText(b); });
-        record.breaches = Array(breaches);
-        if (const auto bus = tool.ChosenBus()) {
-            record.chosen = Number(static_cast<double>(*bus));
-        }
-        return record;
-    }
+    // The tool as it stands, for the fields as typed.
+    LimitsRecord limits(const val& fields) const { return Limits(LimitsFields(fields)); }
 
     RegistersRecord chooseLimitsBus(int index) {
         if (const auto error = NoLimitsChoice(index)) {
@@ -409,16 +273,23 @@ public:
         return record;
     }
 
-    // The find tool over the family and the user's values held here.
+    // The find tool over the family and the user's values held here, from
+    // the lists chosen ({standard, custom, integer}).
     val find(const std::string& busText, const val& lists, const std::string& toleranceText) const {
-        return FindRecord(calc_.Family(), calc_.State().CustomOscillators, busText, lists,
-                          toleranceText);
+        k7::FindFields fields;
+        fields.Bus = busText;
+        fields.Tolerance = toleranceText;
+        fields.Lists.Standard = lists["standard"].as<bool>();
+        fields.Lists.Custom = lists["custom"].as<bool>();
+        fields.Lists.Integer = lists["integer"].as<bool>();
+        return FindRecord(k7::MakeFindScreen(calc_, fields));
     }
 
     // The decode tool for the family held here; a header names its own.
     val decode(const std::string& oscText, const std::string& synrText,
                const std::string& refdvText, const std::string& postdivText) const {
-        return DecodeFields(calc_.Family(), oscText, synrText, refdvText, postdivText);
+        return DecodeRecord(k7::MakeDecodeScreen(
+            calc_, {calc_.Family(), oscText, synrText, refdvText, postdivText}));
     }
     val decodeHeader(const std::string& text) const { return DecodeHeader(text); }
 
@@ -427,14 +298,11 @@ public:
 
     // The baud tool's fields as the core fills them.
     static val baudDefaults() {
-        std::string rates;
-        for (const auto rate : k7::kDefaultBaudRates) {
-            rates += (rates.empty() ? "" : ",") + std::to_string(rate);
-        }
+        const auto defaults = k7::DefaultBaudFields();
         val fields = val::object();
-        fields.set("rates", rates);
-        fields.set("oversampling", std::to_string(k7::kDefaultOversampling));
-        fields.set("divisorMax", std::to_string(k7::kDefaultDivisorMax));
+        fields.set("rates", defaults.Rates);
+        fields.set("oversampling", defaults.Oversampling);
+        fields.set("divisorMax", defaults.DivisorMax);
         return fields;
     }
 
@@ -457,6 +325,46 @@ public:
     }
 
 private:
+    static k7::LimitsFields LimitsFields(const val& fields) {
+        k7::LimitsFields typed;
+        for (std::size_t k = 0; k < std::size(k7::kLimitKinds); ++k) {
+            const val sides = fields[std::string(k7::LimitKey(k7::kLimitKinds[k]))];
+            typed.Min[k] = sides[0].as<std::string>();
+            typed.Max[k] = sides[1].as<std::string>();
+        }
+        return typed;
+    }
+
+    LimitsRecord Limits(const k7::LimitsFields& typed) const {
+        const auto screen = k7::MakeLimitsScreen(calc_, typed);
+        const auto given = k7::LimitsFieldsOf(calc_);
+        LimitsRecord record;
+        record.open = calc_.Limits().IsOpen();
+        if (!screen.Status.empty()) {
+            record.error = Text(screen.Status);
+        }
+        if (screen.Bad) {
+            record.bad = Text(k7::LimitKey(*screen.Bad));
+        }
+        using Side = k7::LimitsScreen::Side;
+        if (screen.BadSide != Side::Both) {
+            record.side = Text(screen.BadSide == Side::Min ? "min" : "max");
+        }
+        record.line = screen.Line;
+        for (std::size_t k = 0; k < std::size(k7::kLimitKinds); ++k) {
+            const auto key = std::string(k7::LimitKey(k7::kLimitKinds[k]));
+            record.fields.set(key, Sides(given.Min[k], given.Max[k]));
+            record.placeholders.set(key,
+                                    Sides(screen.Placeholders[k].Min, screen.Placeholders[k].Max));
+        }
+        record.buses = Array(screen.Buses);
+        record.breaches = Array(screen.Breaches);
+        if (screen.Chosen) {
+            record.chosen = Number(static_cast<double>(*screen.Chosen));
+        }
+        return record;
+    }
+
     OscillatorRecord Chosen(const std::vector<std::string_view>& found) const {
         OscillatorRecord record;
         for (std::size_t i = 0; i < found.size(); ++i) {

@@ -3,32 +3,30 @@
 'use strict';
 
 (function (ns) {
-  const { $, el, state } = ns;
+  const { $, el } = ns;
   ns.closeButtons($('decodeDialog'));
   const FIELDS = ['decodeOsc', 'decodeSynr', 'decodeRefdv', 'decodePostdiv'];
 
+  // The labelled lines of k7pll decode, the notice under them and whether
+  // the setting lies inside the limits; or the refusal, at its field.
   async function decode() {
-    const fields = FIELDS.map((id) => $(id).value.trim());
-    const empty = fields.findIndex((f) => f === '');
-    if (empty >= 0) {
-      const names = ['the oscillator in MHz', 'SYNR', 'REFDV', 'POSTDIV'];
-      await ns.notice('Type ' + names[empty] + ' first.');
-      $(FIELDS[empty]).focus();
-      return;
-    }
-    fields[0] = fields[0].replace(/,/g, '.');
-    const r = ns.calc.decode(fields[0], fields[1], fields[2], fields[3]);
+    const [osc, synr, refdv, postdiv] = FIELDS.map((id) => $(id).value);
+    const r = ns.calc.decode(osc, synr, refdv, postdiv);
     const out = $('decodeResult');
     out.textContent = '';
-    if (r.error) {
-      await ns.notice(r.error);
+    $('decodeNotice').textContent = r.notice;
+    $('decodeNotice').hidden = r.notice === '';
+    $('decodeStatus').textContent = r.bad === null ? r.status : '';
+    if (r.bad !== null) {
+      await ns.notice(r.status);
+      $(FIELDS[['osc', 'synr', 'refdv', 'postdiv'].indexOf(r.bad)]).focus();
       return;
     }
-    for (const [key, value] of Object.entries(r)) {
+    for (const [label, answer] of r.lines) {
       const dt = document.createElement('dt');
-      dt.textContent = key;
+      dt.textContent = label;
       const dd = document.createElement('dd');
-      dd.textContent = value === null ? '—' : typeof value === 'object' ? JSON.stringify(value) : String(value);
+      dd.textContent = answer;
       out.append(dt, dd);
     }
   }

@@ -8,21 +8,13 @@
 #include "k7/core/decode.h"
 #include "k7/core/registers.h"
 
-#include <cstdint>
-#include <optional>
-#include <string_view>
-
 namespace k7::web {
 namespace {
 
 // The record k7pll decode --format json prints, under the same names.
 val DecodedRecord(const std::string& oscText, const DecodedSetting& d) {
     const auto& v = d.Registers.View;
-    const auto& w = d.WindowSetting;
-    std::string breaks;
-    for (const auto& b : d.Breaches) {
-        breaks += (breaks.empty() ? "" : "; ") + BreachText(b, kSep);
-    }
+    const auto& w = d.KeptSetting;
     val record = val::object();
     record.set("family", Text(FamilyName(d.Family)));
     record.set("osc", Text(oscText));
@@ -38,12 +30,12 @@ val DecodedRecord(const std::string& oscText, const DecodedSetting& d) {
     record.set("fref", Text(v.FrefText));
     record.set("lock", Text(v.LockTimeText));
     record.set("fdiv", Text(v.FdivText));
-    record.set("range_bits", Text(d.RangeBitsMatch ? "match" : "differ"));
+    record.set("range_bits", Text(RangeBitsWord(d)));
     record.set("written_syn", Text(v.SynText));
     record.set("written_ref", Text(v.RefText));
-    record.set("limits", Text(d.InsideLimits() ? "inside" : "outside"));
-    record.set("breaks", Text(breaks));
-    record.set("window", Text(!w ? "none" : d.Kept() ? "this" : "another"));
+    record.set("limits", Text(LimitsWord(d)));
+    record.set("breaks", Text(BreachesText(d, kSep)));
+    record.set("window", Text(WindowWord(d)));
     record.set("window_index", w ? Number(static_cast<double>(*d.BusIndex + 1)) : val::null());
     record.set("window_synr", w ? val(w->Synr) : val::null());
     record.set("window_refdv", w ? val(w->Refdv) : val::null());
@@ -52,32 +44,29 @@ val DecodedRecord(const std::string& oscText, const DecodedSetting& d) {
     return record;
 }
 
-std::optional<std::uint8_t> Byte(std::string_view name, const std::string& text,
-                                 std::string& error) {
-    const auto b = ParseRegisterByte(text);
-    if (!b) {
-        error = RegisterByteError(name, text);
-    }
-    return b;
-}
-
 } // namespace
 
-val DecodeFields(McuFamily family, const std::string& oscText, const std::string& synrText,
-                 const std::string& refdvText, const std::string& postdivText) {
-    std::string error;
-    const auto osc = Frequency(oscText, error);
-    if (!osc) {
-        return Error(error);
+val DecodeRecord(const DecodeScreen& screen) {
+    val record = val::object();
+    record.set("headers", Strings(screen.Headers));
+    val lines = val::array();
+    for (std::size_t i = 0; i < screen.Lines.size(); ++i) {
+        val line = val::array();
+        line.set(0, Text(screen.Lines[i].Label));
+        line.set(1, Text(screen.Lines[i].Answer));
+        lines.set(i, line);
     }
-    const auto synr = Byte("SYNR", synrText, error);
-    const auto refdv = synr ? Byte("REFDV", refdvText, error) : std::nullopt;
-    const auto postdiv = refdv ? Byte("POSTDIV", postdivText, error) : std::nullopt;
-    if (!postdiv) {
-        return Error(error);
-    }
-    const RegisterBytes bytes{*synr, *refdv, *postdiv};
-    return DecodedRecord(OscillatorRecord(*osc), DecodeSetting(family, *osc, bytes, kSep));
+    record.set("lines", lines);
+    record.set("notice", Text(screen.Notice));
+    record.set("status", Text(screen.Status));
+    record.set("inside", screen.Inside);
+    using Field = DecodeScreen::Field;
+    record.set("bad", screen.Bad == Field::Osc       ? Text("osc")
+                      : screen.Bad == Field::Synr    ? Text("synr")
+                      : screen.Bad == Field::Refdv   ? Text("refdv")
+                      : screen.Bad == Field::Postdiv ? Text("postdiv")
+                                                     : val::null());
+    return record;
 }
 
 val DecodeHeader(const std::string& text) {

@@ -7,48 +7,43 @@
   ns.closeButtons($('findDialog'));
 
   async function findOscillators() {
-    const busText = $('findBus').value.trim().replace(/,/g, '.');
-    const tolText = $('findTolerance').value.trim().replace(/,/g, '.');
-    if (busText === '') {
-      await ns.notice('Type the wanted bus clock in MHz, for example 24.');
-      $('findBus').focus();
-      return;
-    }
     const lists = { standard: $('findStandard').checked, custom: $('findCustom').checked, integer: $('findInteger').checked };
     await ns.loadStored();
-    const result = ns.calc.find(busText, lists, tolText);
+    const result = ns.calc.find($('findBus').value, lists, $('findTolerance').value);
     const body = $('findTable').tBodies[0];
     body.textContent = '';
-    if (result.error) {
+    if (result.bad !== null) {
       $('findSummary').textContent = '';
-      await ns.notice(result.error);
-      $('findBus').focus();
+      await ns.notice(result.summary);
+      $(result.bad === 'bus' ? 'findBus' : 'findTolerance').focus();
       return;
     }
-    const found = result.rows;
-    if (found.length === 0) {
-      const near = result.nearest;
-      $('findSummary').textContent = near
-        ? 'No oscillator within the tolerance; the nearest is ' + near.osc + ' MHz, giving ' + near.bus + ' MHz (' + near.errorPpmText + ' ppm).'
-        : 'No oscillator gives a bus clock here.';
-      return;
+    $('findSummary').textContent = result.summary;
+    const head = $('findTable').tHead.rows[0];
+    head.textContent = '';
+    for (const text of [result.choose, ...result.headers]) {
+      const th = document.createElement('th');
+      th.scope = 'col';
+      th.textContent = text;
+      head.appendChild(th);
     }
-    $('findSummary').textContent = found.length + (found.length === 1 ? ' oscillator' : ' oscillators') + ', best first.';
-    found.forEach((r) => {
+    // The button first: the window's columns that follow may scroll out of
+    // a narrow dialog.
+    result.rows.forEach((r) => {
       const tr = document.createElement('tr');
-      for (const c of [r.osc, r.source, r.bus, r.errorPpmText, r.synr, r.refdv, r.postdiv, r.fvco, r.fref]) {
-        const td = document.createElement('td');
-        td.textContent = String(c);
-        tr.appendChild(td);
-      }
       const td = document.createElement('td');
       const choose = document.createElement('button');
       choose.type = 'button';
-      choose.textContent = 'Choose';
-      choose.setAttribute('aria-label', 'Choose ' + r.osc + ' MHz and bus clock ' + r.bus + ' MHz');
+      choose.textContent = result.choose;
+      choose.setAttribute('aria-label', r.chooseName);
       choose.addEventListener('click', () => ns.serial(() => chooseFound(r)));
       td.appendChild(choose);
       tr.appendChild(td);
+      for (const c of r.cells) {
+        const cell = document.createElement('td');
+        cell.textContent = c;
+        tr.appendChild(cell);
+      }
       body.appendChild(tr);
     });
   }

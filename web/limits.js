@@ -110,21 +110,22 @@
     // After the choice above changed: the tool follows it. A link without
     // limits closes the core's tool; an open section opens it again.
     follow() {
-      if (details.open && !ns.calc.limits().open) {
+      if (details.open && !ns.calc.limits(fields()).open) {
         apply();
       } else {
         // The core checks the ranges against the family of now.
-        showRecord(ns.calc.limits());
+        showRecord(ns.calc.limits(fields()));
       }
     },
     // A link with limits: the section open on the tool's choice.
     showLink() {
-      const r = ns.calc.limits();
+      const given = ns.calc.limits(fields()).fields;
       for (const key of KEYS) {
         SIDES.forEach((side, s) => {
-          field(key, side).value = r.fields[key][s];
+          field(key, side).value = given[key][s];
         });
       }
+      const r = ns.calc.limits(fields());
       showErrors(r);
       details.open = true;
       show(r);
@@ -132,13 +133,13 @@
   };
 
   details.addEventListener('toggle', () => ns.serial(() => {
-    const open = ns.calc.limits().open;
+    const open = ns.calc.limits(fields()).open;
     if (details.open && !open) {
       apply();
     } else if (!details.open && open) {
       ns.calc.closeLimits();
       showErrors({ error: null });
-      show(ns.calc.limits());
+      show(ns.calc.limits(fields()));
     } else {
       return;
     }

@@ -26,6 +26,14 @@ val Error(const std::string& text);
 val Text(std::string_view text);
 val Array(const std::vector<std::string>& items);
 val Number(double value);
+// A few texts (a row's cells, a table's headers) as an array.
+template <typename Texts> val Strings(const Texts& texts) {
+    val list = val::array();
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        list.set(i, Text(texts[i]));
+    }
+    return list;
+}
 std::string FixedText(double value, int decimals);
 std::optional<McuFamily> Family(const std::string& name);
 std::string UnknownFamily(const std::string& name);

@@ -4,8 +4,6 @@
 // are declared once, in records.cpp; a field that may be absent crosses as
 // null.
 
-#include "k7/core/margins.h"
-
 #include <emscripten/val.h>
 
 #include <string>
@@ -74,57 +72,6 @@ struct ImportRecord {
     double values = 0;         // the values a load keeps of them
     double offered = 0;        // those the family's full list offers
     val kept = val::null();    // what a store keeps of them, the table in order
-};
-
-struct AlternativeRecord {
-    int synr = 0, refdv = 0, postdiv = 0;
-    std::string syn, ref, post, fvco, fref, lock, vcoRange, refRange;
-    double vco = 0, refClock = 0, vcoMargin = 0, position = 0;
-    val refMargin = val::null();
-    std::string vcoMarginText, refMarginText, mark;
-    bool kept = false, best = false;
-};
-
-struct TickRecord {
-    double share = 0;
-    std::string label;
-};
-
-struct BarRecord {
-    std::string title;
-    val noLimit = val::null();
-    std::string loText, hiText;
-    val ticks = val::array(); // TickRecords
-    val marks = val::array(); // shares, one per row
-};
-
-// The margins picture, as the window paints it: shares from 0 (a bar's
-// lower limit) to 1 (its upper).
-struct PictureRecord {
-    val bars = val::array(); // BarRecords: the VCO's, then REFCLK's
-    val kept = val::null();  // the row the window keeps
-    std::string setting{kMarginLegendSetting};
-    std::string keptText{kMarginLegendKept};
-    std::string selected{kMarginLegendSelected};
-};
-
-struct BaudRowRecord {
-    double rate = 0, divisor = 0;
-    std::string actual, error;
-};
-
-// The baud table at a bus clock, or why there is none.
-struct BaudRecord {
-    val error = val::null();
-    std::string bus;
-    val rows = val::array();
-};
-
-struct AlternativesRecord {
-    val error = val::null();
-    std::string bus;
-    val rows = val::array();
-    PictureRecord picture;
 };
 
 } // namespace k7::web

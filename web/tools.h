@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// The find and decode tools' records, as the page's calculator returns
-// them.
+// The tools' screen models as the page's calculator returns them: each text
+// the core's, finished; the page places them.
 
-#include "k7/core/family.h"
-#include "k7/core/oscillators.h"
+#include "k7/core/alternatives_screen.h"
+#include "k7/core/baud_screen.h"
+#include "k7/core/decode_screen.h"
+#include "k7/core/find_screen.h"
 
 #include <emscripten/val.h>
 
@@ -12,18 +14,20 @@
 
 namespace k7::web {
 
-// The oscillators that give a bus clock near the wanted one, from the lists
-// chosen ({standard, custom, integer}), `custom` the user's values: {rows,
-// nearest, skipped}, or {error} for fields that do not read.
-emscripten::val FindRecord(McuFamily family, const CustomOscillatorTable& custom,
-                           const std::string& busText, const emscripten::val& lists,
-                           const std::string& toleranceText);
-
+// {heading, orders: [{name, text, hint}], order, headers, rows: [{cells,
+// name, kept, best}], picture}.
+emscripten::val AlternativesRecord(const AlternativesScreen& screen);
+// {title, busLabel, busClock, headers, rows: [[rate, divisor, actual,
+// error]], message, bad: "rates" | "oversampling" | "divisorMax" | null}.
+emscripten::val BaudRecord(const BaudScreen& screen);
+// {headers, choose, rows: [{cells, osc, index, chooseName}], summary,
+// bad: "bus" | "tolerance" | null}.
+emscripten::val FindRecord(const FindScreen& screen);
+// {headers, lines: [[label, answer]], notice, status, inside,
+// bad: "osc" | "synr" | "refdv" | "postdiv" | null}.
+emscripten::val DecodeRecord(const DecodeScreen& screen);
 // The record k7pll decode --format json prints, under the same names, for
-// typed fields or for a C header; {error} when they do not read.
-emscripten::val DecodeFields(McuFamily family, const std::string& oscText,
-                             const std::string& synrText, const std::string& refdvText,
-                             const std::string& postdivText);
+// a C header; {error} when it does not read.
 emscripten::val DecodeHeader(const std::string& text);
 
 } // namespace k7::web

@@ -212,7 +212,7 @@ TEST_F(CliProcess, OutputThatIsNotWrittenIsStatusThree) {
 // Runs that start together on a file without the value: one adds it, and
 // each of the others finds it there, as runs one after another would.
 TEST_F(CliProcess, RunsAtOnceAddTheValueOnce) {
-    constexpr int kRounds = 10;
+    constexpr int kRounds = 30;
     constexpr int kRuns = 8;
     for (int round = 0; round < kRounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));

@@ -3,9 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace k7 {
@@ -49,6 +54,55 @@ TEST(Baud, NearestDivisorAndItsTexts) {
         EXPECT_EQ(row.RateText, c.rate);
         EXPECT_EQ(row.ErrorText, c.error);
         EXPECT_EQ(row.ErrorHundredths, c.hundredths);
+        // The filter's error, without the texts, is the same to the hundredth.
+        const std::array<std::uint32_t, 1> rate{c.wanted};
+        const auto magnitude =
+            static_cast<std::uint64_t>(c.hundredths < 0 ? -c.hundredths : c.hundredths);
+        EXPECT_TRUE(BaudRatesWithin(c.bus, rate, c.oversampling, c.divisorMax, magnitude));
+        EXPECT_FALSE(BaudRatesWithin(c.bus, rate, c.oversampling, c.divisorMax, magnitude - 1));
+    }
+}
+
+// The filter asks each bus clock for its errors alone, in narrower integers
+// where they fit: over clocks from tiny to large and rates from 1 baud to
+// the largest, it keeps exactly what the errors BaudFor shows allow.
+TEST(Baud, FilterAgreesWithTheTable) {
+    const std::uint32_t rates[] = {1, 300, 9600, 31250, 115200, 1000000, 4294967295u};
+    std::vector<float> buses{0.0001f, 0.5f, 1e6f, 3e7f};
+    for (int i = 0; i < 400; ++i) {
+        const float bus = 0.5f + 0.12345f * static_cast<float>(i);
+        buses.push_back(bus);
+        buses.push_back(std::nextafter(bus, 0.0f));
+    }
+    for (const float bus : buses) {
+        for (const auto& [oversampling, divisorMax] :
+             {std::pair<std::uint32_t, std::uint32_t>{16, 8191}, {8, 100}, {1, 4294967295u}}) {
+            for (const auto rate : rates) {
+                const auto error = BaudFor(bus, rate, oversampling, divisorMax).ErrorHundredths;
+                if (error == std::numeric_limits<std::int64_t>::min() ||
+                    error == std::numeric_limits<std::int64_t>::max()) {
+                    continue;
+                }
+                const auto magnitude = static_cast<std::uint64_t>(error < 0 ? -error : error);
+                const std::array<std::uint32_t, 1> one{rate};
+                SCOPED_TRACE(testing::Message() << bus << " MHz, " << rate << " baud, "
+                                                << oversampling << "/" << divisorMax);
+                ASSERT_TRUE(BaudRatesWithin(bus, one, oversampling, divisorMax, magnitude));
+                if (magnitude > 0) {
+                    ASSERT_FALSE(
+                        BaudRatesWithin(bus, one, oversampling, divisorMax, magnitude - 1));
+                }
+            }
+        }
+        // All the rates together: within the largest error, and not within less.
+        const auto rows = BaudTable(bus, rates, 16, 8191);
+        std::uint64_t widest = 0;
+        for (const auto& row : rows) {
+            const auto e = row.ErrorHundredths;
+            widest = std::max(widest, static_cast<std::uint64_t>(e < 0 ? -e : e));
+        }
+        EXPECT_TRUE(BaudRatesWithin(bus, rates, 16, 8191, widest));
+        EXPECT_FALSE(BaudRatesWithin(bus, rates, 16, 8191, widest - 1));
     }
 }
 

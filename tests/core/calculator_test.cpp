@@ -294,7 +294,7 @@ TEST(MarginsPicture, K7mCrystalAndInternalReference) {
         const auto found = calc.FindBus(bus);
         EXPECT_EQ(found.What, BusLookup::Kind::Found);
         const auto rows = ListAlternatives(kK7M, calc.State().OscFreq, calc.State().Search,
-                                           found.Index, PreferOrder::Window, ',');
+                                           found.Index, PreferOrder::Search, ',');
         return BuildMarginsPicture(ProfileFor(kK7M), rows, ',');
     };
     const auto labels = [](const MarginBar& bar) {

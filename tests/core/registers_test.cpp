@@ -118,8 +118,8 @@ TEST(Registers, RangeFieldsOutsideEveryBand) {
     EXPECT_EQ(RefRangeField(40.0f), 0xC0);
 }
 
-// The state keeps the last FDIV through a choice below 1 MHz.
-TEST(Registers, StateKeepsFdivBelowOneMegahertz) {
+// Below 1 MHz there is no FDIV: its field shows N/A and keeps its colour.
+TEST(Registers, NoFdivBelowOneMegahertz) {
     CalcState state;
     ASSERT_TRUE(OscillatorChosen(state, "2.2000", '.'));
     const auto& choices = state.Search.BusChoices;
@@ -134,12 +134,9 @@ TEST(Registers, StateKeepsFdivBelowOneMegahertz) {
     };
     const auto red = ComputeRegisterSettings(state, at(22.0f), '.');
     EXPECT_EQ(red.FdivColour, FdivColour::Red);
-    EXPECT_EQ(state.FdivValue, 2);
-    EXPECT_EQ(state.VcoFreq, 44.0f);
     const auto na = ComputeRegisterSettings(state, 0, '.');
     EXPECT_EQ(na.FdivText, "N/A");
     EXPECT_EQ(na.FdivColour, FdivColour::Unchanged);
-    EXPECT_EQ(state.FdivValue, 2);
 }
 
 } // namespace

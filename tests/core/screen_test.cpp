@@ -7,6 +7,7 @@
 #include "k7/core/calculator.h"
 #include "k7/core/decode_screen.h"
 #include "k7/core/find_screen.h"
+#include "k7/core/limits_screen.h"
 
 #include <gtest/gtest.h>
 
@@ -78,7 +79,7 @@ TEST(BaudScreen, NoBusChosenAfterAFamilySwitch) {
     auto calc = Chosen('.', kK7RA, "4", "24");
     calc.SetFamily(kK7M);
     const auto screen = MakeBaudScreen(calc, DefaultBaudFields());
-    EXPECT_EQ(screen.Message, "No bus clock chosen: choose one in the main window.");
+    EXPECT_EQ(screen.Message, "No bus clock chosen: choose one in the bus list.");
     EXPECT_TRUE(screen.Rows.empty());
 }
 
@@ -143,7 +144,7 @@ TEST(AlternativesScreen, NothingChosenSaysWhere) {
     Calculator calc;
     EXPECT_FALSE(calc.ChooseOscillator("12").Error);
     const auto screen = MakeAlternativesScreen(calc, {});
-    EXPECT_EQ(screen.Heading, "No bus clock chosen: choose one in the main window.");
+    EXPECT_EQ(screen.Heading, "No bus clock chosen: choose one in the bus list.");
     EXPECT_TRUE(screen.Rows.empty());
     EXPECT_TRUE(screen.Picture.Bars.empty());
 }
@@ -264,6 +265,82 @@ TEST(DecodeScreen, LabelledLinesInTheCalculatorsSeparator) {
     EXPECT_FALSE(screen.Inside);
     EXPECT_EQ(screen.Status, "Outside the family's limits.");
     EXPECT_EQ(screen.Lines.at(10).Answer.substr(0, 9), "outside: ");
+}
+
+// The fields typed, in kLimitKinds' order: VCO, reference, bus.
+LimitsFields Typed(std::string vcoMin, std::string vcoMax, std::string busMin = "") {
+    LimitsFields fields;
+    fields.Min = {std::move(vcoMin), "", std::move(busMin)};
+    fields.Max = {std::move(vcoMax), "", ""};
+    return fields;
+}
+
+TEST(LimitsScreen, ARefusalNamesItsRangeAndSideAndClosesTheTool) {
+    using Side = LimitsScreen::Side;
+    struct Case {
+        LimitsFields Fields;
+        LimitKind Bad;
+        Side BadSide;
+        std::string Status; // how it starts
+    };
+    const Case cases[] = {
+        {Typed("a", "140"), LimitKind::Vco, Side::Min, "VCO range MIN 'a'"},
+        {Typed("32", "-1"), LimitKind::Vco, Side::Max, "VCO range MAX '-1'"},
+        {Typed("", "", "."), LimitKind::Bus, Side::Min, "Bus range MIN '.'"},
+        // Both sides read, but the range runs backwards: the list is empty.
+        {Typed("100", "90"), LimitKind::Vco, Side::Both, "VCO range '100:90' gives 100 to 90 MHz"},
+    };
+    for (const auto& c : cases) {
+        Calculator calc;
+        ASSERT_FALSE(calc.ChooseOscillator("12").Error);
+        ApplyLimitsFields(calc, c.Fields);
+        const auto screen = MakeLimitsScreen(calc, c.Fields);
+        EXPECT_EQ(screen.Bad, c.Bad) << c.Status;
+        EXPECT_EQ(screen.BadSide, c.BadSide) << c.Status;
+        EXPECT_EQ(screen.Status.rfind(c.Status, 0), 0u) << screen.Status;
+        EXPECT_EQ(screen.Status.back(), '.');
+        EXPECT_EQ(screen.Status.find(".."), std::string::npos) << screen.Status;
+        EXPECT_TRUE(screen.Entries.empty());
+        EXPECT_EQ(screen.Line, "");
+        // A side that does not read closes the tool; ranges that read stay.
+        EXPECT_EQ(calc.Limits().IsOpen(), c.BadSide == Side::Both) << c.Status;
+    }
+}
+
+TEST(LimitsScreen, ListLineAndChoiceInTheCalculatorsSeparator) {
+    Calculator calc(',');
+    ASSERT_FALSE(calc.ChooseOscillator("12").Error);
+    const auto fields = Typed("", "140", "0,25");
+    ApplyLimitsFields(calc, fields);
+    auto screen = MakeLimitsScreen(calc, fields);
+    EXPECT_EQ(screen.Status, "");
+    EXPECT_EQ(screen.Heading, "K7RA, oscillator 12,0000 MHz");
+    EXPECT_EQ(screen.Placeholders[2].Min, "0,5");
+    EXPECT_EQ(screen.Line.rfind("Limits: ", 0), 0u);
+    ASSERT_FALSE(screen.Entries.empty());
+    ASSERT_EQ(screen.Buses.size(), screen.Entries.size());
+    ASSERT_EQ(screen.Breaches.size(), screen.Entries.size());
+    std::size_t breaking = 0;
+    for (std::size_t i = 0; i < screen.Entries.size(); ++i) {
+        const auto expected = screen.Breaches[i].empty()
+                                  ? screen.Buses[i]
+                                  : screen.Buses[i] + "  breaks " + screen.Breaches[i];
+        EXPECT_EQ(screen.Entries[i], expected);
+        breaking += screen.Breaches[i].empty() ? 0 : 1;
+    }
+    EXPECT_GT(breaking, 0u);
+    EXPECT_FALSE(screen.Choice.CanCopy);
+
+    calc.Limits().ChooseBus(0);
+    screen = MakeLimitsScreen(calc, fields);
+    EXPECT_EQ(screen.Chosen, 0u);
+    EXPECT_TRUE(screen.Choice.CanCopy);
+    EXPECT_NE(screen.Choice.Outputs[3].find(','), std::string::npos) << screen.Choice.Outputs[3];
+    EXPECT_FALSE(screen.Choice.Breaks.empty());
+
+    const auto again = LimitsFieldsOf(calc);
+    EXPECT_EQ(again.Max[0], "140");
+    EXPECT_EQ(again.Min[2], "0,25");
 }
 
 } // namespace

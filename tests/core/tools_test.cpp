@@ -47,7 +47,7 @@ TEST(TargetSeparator, CommaLocaleFindsTheSameRowsWithItsOwnTexts) {
 
 TEST(PreferOrder, NamesReadBackAndNothingElseReads) {
     for (const auto order :
-         {PreferOrder::Window, PreferOrder::LowVco, PreferOrder::HighVco, PreferOrder::HighRef}) {
+         {PreferOrder::Search, PreferOrder::LowVco, PreferOrder::HighVco, PreferOrder::HighRef}) {
         EXPECT_EQ(PreferOrderFromName(PreferOrderName(order)), order);
     }
     EXPECT_EQ(PreferOrderFromName("high-ref"), PreferOrder::HighRef);

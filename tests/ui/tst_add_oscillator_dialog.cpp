@@ -48,15 +48,15 @@ QByteArray FloatBytes(float v) {
 // The two windows as start-up builds them.
 struct Windows {
     RecordingPresenter presenter;
-    k7ui::CalculatorWindows windows{presenter};
-    k7ui::MainWindow& form = windows.main;
-    k7ui::AddOscillatorDialog& dialog = windows.dialog;
+    k7::ui::CalculatorWindows windows{presenter};
+    k7::ui::MainWindow& form = windows.main;
+    k7::ui::AddOscillatorDialog& dialog = windows.dialog;
 
     Windows() { form.show(); }
     QLineEdit* Edit() { return dialog.findChild<QLineEdit*>(QStringLiteral("frequencyField")); }
     QPushButton* Ok() { return dialog.findChild<QPushButton*>(QStringLiteral("okButton")); }
     QPushButton* Cancel() { return dialog.findChild<QPushButton*>(QStringLiteral("cancelButton")); }
-    float Value() const { return form.State().NewOscValue; }
+    float Value() const { return dialog.ConvertedValue(); }
 
     // Presses "Add New Osc" and runs `steps` inside the dialog's modal loop.
     bool Open(const std::function<void()>& steps) {
@@ -193,9 +193,12 @@ void AddOscillatorDialogTest::fieldExit() {
     QFETCH(float, value);
     QFETCH(QString, error);
     Windows w;
-    w.form.State().NewOscValue = 7.0f; // kept when the conversion fails
     QString focusAfterTab;
     QVERIFY(w.Open([&] {
+        // A value converted before, which a failed conversion keeps.
+        w.Edit()->setText(QStringLiteral("7"));
+        QTest::keyClick(w.Edit(), Qt::Key_Tab);
+        w.Edit()->setFocus();
         w.Edit()->setText(text);
         QTest::keyClick(w.Edit(), Qt::Key_Tab);
         focusAfterTab = k7test::FocusName();

@@ -38,8 +38,8 @@ protected:
     }
 };
 
-k7ui::K7Application& App() {
-    return *static_cast<k7ui::K7Application*>(qApp);
+k7::ui::K7Application& App() {
+    return *static_cast<k7::ui::K7Application*>(qApp);
 }
 
 struct BoxSeen {
@@ -118,7 +118,7 @@ void FrameTest::errorBoxText_data() {
 void FrameTest::errorBoxText() {
     QFETCH(QString, message);
     QFETCH(QString, shown);
-    QCOMPARE(k7ui::ErrorBoxText(message), shown);
+    QCOMPARE(k7::ui::ErrorBoxText(message), shown);
 }
 
 void FrameTest::errorGuardGoesOn() {
@@ -189,7 +189,7 @@ void FrameTest::realBoxes() {
         centre = tool.frameGeometry().center();
     }
     const QString text = QStringLiteral("NOTE:\nLCP-Pierce: 4 - 16MHz\nFS-Pierce:  2 - 40MHz");
-    k7ui::BoxPresenter boxes;
+    k7::ui::BoxPresenter boxes;
     BoxSeen seen;
     QVERIFY(ShowAndAnswer([&] { error ? boxes.Error(text) : boxes.Information(text); }, &seen));
     QCOMPARE(QApplication::activeModalWidget(), nullptr);

@@ -31,8 +31,8 @@
 #include <cstring>
 #include <vector>
 
+using k7::ui::MainWindow;
 using k7test::RecordingPresenter;
-using k7ui::MainWindow;
 
 namespace {
 
@@ -59,7 +59,7 @@ void WriteCustomFile(const std::vector<float>& values) {
 // One window as start-up builds it, with its messages recorded.
 struct Window {
     RecordingPresenter presenter;
-    k7ui::CalculatorWindows windows{presenter};
+    k7::ui::CalculatorWindows windows{presenter};
     MainWindow& form = windows.main;
 
     template <typename T> T* Get(const char* name) {
@@ -480,7 +480,7 @@ void MainWindowTest::busTypeAhead() {
     Window w;
     w.ShowActive();
     w.ChooseOscillator(QStringLiteral("4.0000"));
-    auto* view = qobject_cast<k7ui::TypeAheadListView*>(w.Bus()->view());
+    auto* view = qobject_cast<k7::ui::TypeAheadListView*>(w.Bus()->view());
     QVERIFY(view != nullptr);
     qint64 now = 1000;
     view->SetClock([&now] { return now; });
@@ -556,7 +556,7 @@ void MainWindowTest::commaSeparator() {
     w.ChooseBus(QStringLiteral("48,00000"));
     QCOMPARE(w.Outputs(), (QStringList{"0xCB", "0x40", "0x00", "96,00", "4,00", "214,00", "0x03"}));
 
-    k7ui::AddOscillatorDialog& dialog = w.windows.dialog;
+    k7::ui::AddOscillatorDialog& dialog = w.windows.dialog;
     auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("frequencyField"));
     QString typed;
     const bool ran = k7test::RunWhileModal(
@@ -569,7 +569,7 @@ void MainWindowTest::commaSeparator() {
         });
     QVERIFY(ran);
     QCOMPARE(typed, QStringLiteral("12,288"));
-    QCOMPARE(w.form.State().NewOscValue, 12.288f);
+    QCOMPARE(dialog.ConvertedValue(), 12.288f);
     QCOMPARE(w.presenter.Texts().last(), QStringLiteral("Frequency allready exists in the list"));
 }
 
@@ -714,7 +714,7 @@ void MainWindowTest::artwork() {
     QFETCH(QString, path);
     QFETCH(qreal, ratio);
     QFETCH(QSize, pixels);
-    const QPixmap pixmap = k7ui::ArtPixmap(path, ratio);
+    const QPixmap pixmap = k7::ui::ArtPixmap(path, ratio);
     QCOMPARE(pixmap.size(), pixels);
     QCOMPARE(pixmap.devicePixelRatio(), ratio);
     // Always the 150 x 143 of the layout, cut to the same frame.
@@ -767,15 +767,15 @@ void MainWindowTest::focusIsShown() {
     // At start, before any key: the ring is around the oscillator list.
     const QRect list(w.Crystals()->mapTo(&w.form, QPoint(0, 0)), w.Crystals()->size());
     const QImage start = w.form.grab().toImage();
-    QCOMPARE(start.pixelColor(list.left() - 1, list.center().y()), k7ui::kFocusRingColour);
-    QCOMPARE(start.pixelColor(list.center().x(), list.bottom() + 1), k7ui::kFocusRingColour);
+    QCOMPARE(start.pixelColor(list.left() - 1, list.center().y()), k7::ui::kFocusRingColour);
+    QCOMPARE(start.pixelColor(list.center().x(), list.bottom() + 1), k7::ui::kFocusRingColour);
     int checked = 0;
     QCOMPARE(k7test::WeakFocusIndicators(&w.form, &checked), QStringList());
     QVERIFY(checked >= 6);
 
     QStringList weakInDialog;
     int checkedInDialog = 0;
-    k7ui::AddOscillatorDialog& dialog = w.windows.dialog;
+    k7::ui::AddOscillatorDialog& dialog = w.windows.dialog;
     QVERIFY(k7test::RunWhileModal(
         &dialog, [&] { dialog.Open(); },
         [&] {

@@ -31,7 +31,7 @@ QString Text(const QRect& r) {
 
 // Whether a frame of `minimum` fits between `owner` and an edge of `area`.
 bool FitsBeside(const QRect& area, const QRect& owner, const QSize& minimum) {
-    const int gap = k7ui::kToolWindowGap;
+    const int gap = k7::ui::kToolWindowGap;
     const int right = area.x() + area.width() - (owner.x() + owner.width() + gap);
     const int left = owner.x() - gap - area.x();
     const int below = area.y() + area.height() - (owner.y() + owner.height() + gap);
@@ -128,15 +128,15 @@ void PlacementTest::toolWindowFrame() {
     QFETCH(QSize, minimum);
     QFETCH(QSize, wanted);
     QFETCH(QRect, placed);
-    const QRect got = k7ui::ToolWindowFrame(area, owner, minimum, wanted);
+    const QRect got = k7::ui::ToolWindowFrame(area, owner, minimum, wanted);
     QCOMPARE(Text(got), Text(placed));
     QVERIFY(area.contains(got));
 }
 
 void PlacementTest::toolWindowsOnTheScreen() {
     k7test::RecordingPresenter presenter;
-    k7ui::CalculatorWindows windows{presenter};
-    k7ui::MainWindow& form = windows.main;
+    k7::ui::CalculatorWindows windows{presenter};
+    k7::ui::MainWindow& form = windows.main;
     form.move(100, 100);
     form.show();
     QApplication::setActiveWindow(&form);
@@ -171,20 +171,20 @@ void PlacementTest::toolWindowsOnTheScreen() {
     check("alternatives", form.Alternatives());
     form.Alternatives()->close();
 
-    QVERIFY(k7test::RunInModal<k7ui::FindOscillatorDialog>(
+    QVERIFY(k7test::RunInModal<k7::ui::FindOscillatorDialog>(
         [&] { form.FindOscillatorAction()->trigger(); },
-        [&](k7ui::FindOscillatorDialog* dialog) {
+        [&](k7::ui::FindOscillatorDialog* dialog) {
             check("find", dialog);
             dialog->reject();
         }));
-    QVERIFY(k7test::RunInModal<k7ui::DecodeDialog>([&] { form.DecodeAction()->trigger(); },
-                                                   [&](k7ui::DecodeDialog* dialog) {
-                                                       check("decode", dialog);
-                                                       dialog->reject();
-                                                   }));
-    QVERIFY(k7test::RunInModal<k7ui::BaudDialog>(
+    QVERIFY(k7test::RunInModal<k7::ui::DecodeDialog>([&] { form.DecodeAction()->trigger(); },
+                                                     [&](k7::ui::DecodeDialog* dialog) {
+                                                         check("decode", dialog);
+                                                         dialog->reject();
+                                                     }));
+    QVERIFY(k7test::RunInModal<k7::ui::BaudDialog>(
         [&] { form.BaudAction()->trigger(); },
-        [&](k7ui::BaudDialog* dialog) {
+        [&](k7::ui::BaudDialog* dialog) {
             check("baud", dialog);
             auto* rates = dialog->findChild<QLineEdit*>(QStringLiteral("ratesField"));
             if (!ShowsWholeText(*rates)) {
@@ -201,7 +201,7 @@ void PlacementTest::toolWindowsOnTheScreen() {
     // The Limits line shows once a range is typed, and the window grows for
     // it while it is open.
     form.LimitsAction()->trigger();
-    k7ui::LimitsWindow* limits = form.Limits();
+    k7::ui::LimitsWindow* limits = form.Limits();
     QVERIFY(QTest::qWaitForWindowExposed(limits));
     check("limits", limits);
     QTest::keyClicks(limits->MaxField(k7::LimitKind::Vco), QStringLiteral("140"));
@@ -213,7 +213,7 @@ void PlacementTest::toolWindowsOnTheScreen() {
     check("limits with a Limits line", limits);
     limits->close();
 
-    k7ui::AddOscillatorDialog& add = windows.dialog;
+    k7::ui::AddOscillatorDialog& add = windows.dialog;
     QVERIFY(k7test::RunWhileModal(
         &add, [&] { add.Open(); },
         [&] {

@@ -46,8 +46,8 @@ QString K7pll(const QStringList& arguments) {
 
 struct Window {
     k7test::RecordingPresenter presenter;
-    k7ui::CalculatorWindows windows{presenter};
-    k7ui::MainWindow& form = windows.main;
+    k7::ui::CalculatorWindows windows{presenter};
+    k7::ui::MainWindow& form = windows.main;
 
     template <typename T> T* Get(const char* name) {
         auto* w = form.findChild<T*>(QString::fromLatin1(name));
@@ -74,11 +74,11 @@ struct Window {
     }
     // The alternatives of 12 MHz and 48 MHz, opened with Ctrl+L and active;
     // none when it did not become the active window.
-    k7ui::AlternativesWindow* ActiveAlternatives() {
+    k7::ui::AlternativesWindow* ActiveAlternatives() {
         ShowActive();
         Choose(QStringLiteral("12.0000"), QStringLiteral("48.00000"));
         QTest::keyClick(&form, Qt::Key_L, Qt::ControlModifier);
-        k7ui::AlternativesWindow* window = form.Alternatives();
+        k7::ui::AlternativesWindow* window = form.Alternatives();
         // Waiting for exposure would also pass while the main window, its
         // owner, is active.
         return QTest::qWaitFor([&] { return QApplication::activeWindow() == window; }) ? window
@@ -272,7 +272,7 @@ void ToolsTest::alternatives() {
         return -1;
     };
     QTest::keyClick(&w.form, Qt::Key_L, Qt::ControlModifier);
-    k7ui::AlternativesWindow* window = w.form.Alternatives();
+    k7::ui::AlternativesWindow* window = w.form.Alternatives();
     QVERIFY(window != nullptr);
     QVERIFY(QTest::qWaitForWindowActive(window));
     auto* table = window->findChild<QTableWidget*>();
@@ -286,7 +286,7 @@ void ToolsTest::alternatives() {
     }
     // The picture: the family's VCO range, a mark per setting, the
     // kept one drawn over the others.
-    auto* picture = window->findChild<k7ui::MarginPicture*>();
+    auto* picture = window->findChild<k7::ui::MarginPicture*>();
     const auto& vco = picture->Picture().Bars.at(0);
     seen.vcoLo = vco.LoText;
     seen.vcoHi = vco.HiText;
@@ -342,9 +342,9 @@ void ToolsTest::findOscillatorPicksThroughTheHandlers() {
 
     QStringList listed;
     QString picked;
-    QVERIFY(k7test::RunInModal<k7ui::FindOscillatorDialog>(
+    QVERIFY(k7test::RunInModal<k7::ui::FindOscillatorDialog>(
         [&] { QTest::keyClick(&w.form, Qt::Key_F, Qt::ControlModifier); },
-        [&](k7ui::FindOscillatorDialog* dialog) {
+        [&](k7::ui::FindOscillatorDialog* dialog) {
             auto* busField = dialog->findChild<QLineEdit*>(QStringLiteral("busClockField"));
             auto* tolerance = dialog->findChild<QLineEdit*>(QStringLiteral("toleranceField"));
             QTest::keyClicks(busField, QStringLiteral("24.576"));
@@ -406,9 +406,9 @@ void ToolsTest::budgetPicksThroughTheHandlers() {
 
     QStringList listed;
     QString picked;
-    QVERIFY(k7test::RunInModal<k7ui::BudgetDialog>(
+    QVERIFY(k7test::RunInModal<k7::ui::BudgetDialog>(
         [&] { QTest::keyClick(&w.form, Qt::Key_K, Qt::ControlModifier); },
-        [&](k7ui::BudgetDialog* dialog) {
+        [&](k7::ui::BudgetDialog* dialog) {
             QTest::keyClicks(dialog->findChild<QLineEdit*>(QStringLiteral("busWindowField")),
                              QStringLiteral("24:24"));
             auto* uart = dialog->findChild<QLineEdit*>(QStringLiteral("uartField"));
@@ -440,9 +440,9 @@ void ToolsTest::findOscillatorRefusesWhatItCannotSearch() {
     QStringList statuses;
     int rows = -1;
     bool stillOpen = false;
-    QVERIFY(k7test::RunInModal<k7ui::FindOscillatorDialog>(
+    QVERIFY(k7test::RunInModal<k7::ui::FindOscillatorDialog>(
         [&] { w.form.FindOscillatorAction()->trigger(); },
-        [&](k7ui::FindOscillatorDialog* dialog) {
+        [&](k7::ui::FindOscillatorDialog* dialog) {
             auto* busField = dialog->findChild<QLineEdit*>(QStringLiteral("busClockField"));
             auto* status = dialog->findChild<QLabel*>(QStringLiteral("statusLine"));
             auto* find = dialog->findChild<QPushButton*>(QStringLiteral("findButton"));
@@ -473,7 +473,7 @@ void ToolsTest::alternativesFollowTheMainWindow() {
     w.ShowActive();
     w.Choose(QStringLiteral("12.0000"), QStringLiteral("48.00000"));
     QTest::keyClick(&w.form, Qt::Key_L, Qt::ControlModifier);
-    k7ui::AlternativesWindow* window = w.form.Alternatives();
+    k7::ui::AlternativesWindow* window = w.form.Alternatives();
     QVERIFY(window != nullptr);
     QVERIFY(QTest::qWaitForWindowActive(window));
     QVERIFY(!window->isModal());
@@ -504,9 +504,8 @@ void ToolsTest::alternativesFollowTheMainWindow() {
     // A new oscillator has no bus clock yet: empty, with a note.
     w.form.SelectOscillator(w.Oscillators()->findText(QStringLiteral("16.0000")));
     QCOMPARE(table->rowCount(), 0);
-    QCOMPARE(window->Heading(),
-             QStringLiteral("No bus clock chosen: choose one in the main window."));
-    QVERIFY(window->findChild<k7ui::MarginPicture*>()->Picture().Bars.empty());
+    QCOMPARE(window->Heading(), QStringLiteral("No bus clock chosen: choose one in the bus list."));
+    QVERIFY(window->findChild<k7::ui::MarginPicture*>()->Picture().Bars.empty());
     QVERIFY(window->isVisible());
 
     // Opening it again brings the one that is open to the front.
@@ -514,7 +513,7 @@ void ToolsTest::alternativesFollowTheMainWindow() {
     QVERIFY(table->rowCount() > 0);
     QApplication::setActiveWindow(&w.form);
     QTest::keyClick(&w.form, Qt::Key_L, Qt::ControlModifier);
-    QCOMPARE(w.form.findChildren<k7ui::AlternativesWindow*>().size(), 1);
+    QCOMPARE(w.form.findChildren<k7::ui::AlternativesWindow*>().size(), 1);
     QCOMPARE(w.form.Alternatives(), window);
     QVERIFY(QTest::qWaitForWindowActive(window));
 
@@ -528,7 +527,7 @@ void ToolsTest::alternativesFitTheScreen() {
     w.ShowActive();
     w.Choose(QStringLiteral("12.0000"), QStringLiteral("48.00000"));
     QTest::keyClick(&w.form, Qt::Key_L, Qt::ControlModifier);
-    k7ui::AlternativesWindow* window = w.form.Alternatives();
+    k7::ui::AlternativesWindow* window = w.form.Alternatives();
     QVERIFY(QTest::qWaitForWindowExposed(window));
     // 800 x 500 is a 1600 x 1000 screen at scale 2.
     QVERIFY2(window->minimumSizeHint().width() <= 800 && window->minimumSizeHint().height() <= 500,
@@ -541,7 +540,7 @@ void ToolsTest::alternativesFitTheScreen() {
     window->resize(800, 500);
     QApplication::processEvents();
     auto* table = window->findChild<QTableWidget*>();
-    auto* picture = window->findChild<k7ui::MarginPicture*>();
+    auto* picture = window->findChild<k7::ui::MarginPicture*>();
     QVERIFY(window->rect().contains(QRect(picture->mapTo(window, QPoint(0, 0)), picture->size())));
     QVERIFY(table->horizontalScrollBar()->maximum() > 0);
 }
@@ -551,11 +550,11 @@ void ToolsTest::markColumnFitsItsTexts() {
     w.ShowActive();
     w.Choose(QStringLiteral("50.0000"), QStringLiteral("48.00000"));
     QTest::keyClick(&w.form, Qt::Key_L, Qt::ControlModifier);
-    k7ui::AlternativesWindow* window = w.form.Alternatives();
+    k7::ui::AlternativesWindow* window = w.form.Alternatives();
     QVERIFY(QTest::qWaitForWindowExposed(window));
     auto* table = window->findChild<QTableWidget*>();
     QStringList marks;
-    for (auto order : {k7::PreferOrder::Window, k7::PreferOrder::LowVco, k7::PreferOrder::HighVco,
+    for (auto order : {k7::PreferOrder::Search, k7::PreferOrder::LowVco, k7::PreferOrder::HighVco,
                        k7::PreferOrder::HighRef}) {
         window->SetOrder(order);
         QApplication::processEvents();
@@ -601,15 +600,15 @@ void ToolsTest::marginPicture() {
     w.form.SelectOscillator(w.Oscillators()->findText(oscillator));
     w.form.SelectBus(bus.isEmpty() ? 0 : w.Bus()->findText(bus));
     QTest::keyClick(&w.form, Qt::Key_L, Qt::ControlModifier);
-    k7ui::AlternativesWindow* window = w.form.Alternatives();
+    k7::ui::AlternativesWindow* window = w.form.Alternatives();
     QVERIFY(QTest::qWaitForWindowExposed(window));
-    auto* picture = window->findChild<k7ui::MarginPicture*>();
+    auto* picture = window->findChild<k7::ui::MarginPicture*>();
     // The calculator's model, as the page draws it too.
     const auto& state = w.form.State();
     const auto family = k7m ? k7::kK7M : k7::kK7RA;
     const auto rows = k7::ListAlternatives(family, state.OscFreq, state.Search,
                                            static_cast<std::size_t>(w.Bus()->currentIndex()),
-                                           k7::PreferOrder::Window, w.form.DecimalSeparator());
+                                           k7::PreferOrder::Search, w.form.DecimalSeparator());
     QVERIFY(picture->Picture() ==
             k7::BuildMarginsPicture(k7::ProfileFor(family), rows, w.form.DecimalSeparator()));
     const auto& ref = picture->Picture().Bars.at(1);
@@ -641,6 +640,12 @@ void ToolsTest::marginPicture() {
         }
     } else if (!refLimit) {
         QCOMPARE(rangePixels, 0); // nothing to lie within
+        // Nor a margin to it: the list says so as k7pll does.
+        auto* table = window->findChild<QTableWidget*>();
+        QVERIFY(table->rowCount() > 0);
+        for (int r = 0; r < table->rowCount(); ++r) {
+            QCOMPARE(Cell(table, r, 11), QStringLiteral("n/a"));
+        }
     }
     // The legend names the grey marks too.
     QCOMPARE(image.pixelColor(14, picture->height() - 12), QColor(60, 60, 60));
@@ -652,7 +657,7 @@ void ToolsTest::toolsShowFocusAndSelection() {
     w.ShowActive();
     w.Choose(QStringLiteral("12.0000"), QStringLiteral("48.00000"));
     QTest::keyClick(&w.form, Qt::Key_L, Qt::ControlModifier);
-    k7ui::AlternativesWindow* window = w.form.Alternatives();
+    k7::ui::AlternativesWindow* window = w.form.Alternatives();
     QVERIFY(QTest::qWaitForWindowActive(window));
     int checked = 0;
     QCOMPARE(k7test::WeakFocusIndicators(window, &checked), QStringList());
@@ -676,9 +681,9 @@ void ToolsTest::toolsShowFocusAndSelection() {
 
     QStringList weakInFind;
     int checkedInFind = 0;
-    QVERIFY(k7test::RunInModal<k7ui::FindOscillatorDialog>(
+    QVERIFY(k7test::RunInModal<k7::ui::FindOscillatorDialog>(
         [&] { w.form.FindOscillatorAction()->trigger(); },
-        [&](k7ui::FindOscillatorDialog* dialog) {
+        [&](k7::ui::FindOscillatorDialog* dialog) {
             // Rows, so that Select can take the focus too.
             dialog->findChild<QLineEdit*>(QStringLiteral("busClockField"))
                 ->setText(QStringLiteral("24"));
@@ -730,9 +735,9 @@ void ToolsTest::findStatusIsHeard() {
     QString seen;
     QString name;
     int rows = 0;
-    QVERIFY(k7test::RunInModal<k7ui::FindOscillatorDialog>(
+    QVERIFY(k7test::RunInModal<k7::ui::FindOscillatorDialog>(
         [&] { w.form.FindOscillatorAction()->trigger(); },
-        [&](k7ui::FindOscillatorDialog* dialog) {
+        [&](k7::ui::FindOscillatorDialog* dialog) {
             dialog->findChild<QLineEdit*>(QStringLiteral("busClockField"))->setText(bus);
             dialog->findChild<QLineEdit*>(QStringLiteral("toleranceField"))->setText(tolerance);
             dialog->Find();
@@ -766,9 +771,9 @@ void ToolsTest::findStatusIsAnnounced() {
     // The bridge comes up once the session bus answers.
     const bool bridged = QTest::qWaitFor([] { return QAccessible::isActive(); }, 5000);
     QObject* line = nullptr;
-    QVERIFY(k7test::RunInModal<k7ui::FindOscillatorDialog>(
+    QVERIFY(k7test::RunInModal<k7::ui::FindOscillatorDialog>(
         [&] { w.form.FindOscillatorAction()->trigger(); },
-        [&](k7ui::FindOscillatorDialog* dialog) {
+        [&](k7::ui::FindOscillatorDialog* dialog) {
             dialog->findChild<QLineEdit*>(QStringLiteral("busClockField"))
                 ->setText(QStringLiteral("60"));
             line = dialog->findChild<QLabel*>(QStringLiteral("statusLine"));
@@ -812,9 +817,9 @@ void ToolsTest::decode() {
                  bytes);
     }
     QString shown;
-    QVERIFY(k7test::RunInModal<k7ui::DecodeDialog>(
+    QVERIFY(k7test::RunInModal<k7::ui::DecodeDialog>(
         [&] { QTest::keyClick(&w.form, Qt::Key_D, Qt::ControlModifier); },
-        [&](k7ui::DecodeDialog* dialog) {
+        [&](k7::ui::DecodeDialog* dialog) {
             if (!fromChoice) {
                 auto* list = dialog->findChild<QComboBox*>(QStringLiteral("familyList"));
                 list->setCurrentIndex(list->findText(family));
@@ -856,9 +861,9 @@ void ToolsTest::decodeRefusesAByte() {
     QString status;
     QString focus;
     int rows = -1;
-    QVERIFY(k7test::RunInModal<k7ui::DecodeDialog>(
+    QVERIFY(k7test::RunInModal<k7::ui::DecodeDialog>(
         [&] { QTest::keyClick(&w.form, Qt::Key_D, Qt::ControlModifier); },
-        [&](k7ui::DecodeDialog* dialog) {
+        [&](k7::ui::DecodeDialog* dialog) {
             dialog->findChild<QLineEdit*>(QStringLiteral("refdvField"))
                 ->setText(QStringLiteral("0x1FF"));
             QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("decodeButton")),
@@ -876,7 +881,7 @@ void ToolsTest::decodeRefusesAByte() {
 
 void ToolsTest::tabLeavesTheLists() {
     Window w;
-    k7ui::AlternativesWindow* window = w.ActiveAlternatives();
+    k7::ui::AlternativesWindow* window = w.ActiveAlternatives();
     QVERIFY(window != nullptr);
     auto* table = window->findChild<QTableWidget*>();
     QVERIFY(table->rowCount() > 2);
@@ -898,9 +903,9 @@ void ToolsTest::tabLeavesTheLists() {
     window->close();
 
     QString afterTable;
-    QVERIFY(k7test::RunInModal<k7ui::FindOscillatorDialog>(
+    QVERIFY(k7test::RunInModal<k7::ui::FindOscillatorDialog>(
         [&] { w.form.FindOscillatorAction()->trigger(); },
-        [&](k7ui::FindOscillatorDialog* dialog) {
+        [&](k7::ui::FindOscillatorDialog* dialog) {
             dialog->findChild<QLineEdit*>(QStringLiteral("busClockField"))
                 ->setText(QStringLiteral("24"));
             dialog->Find(); // the list has the focus then
@@ -921,9 +926,9 @@ void ToolsTest::baudRates() {
     w.Choose(QStringLiteral("4,0000"), QStringLiteral("24,00000"));
     QString shown;
     QString refusal;
-    QVERIFY(k7test::RunInModal<k7ui::BaudDialog>(
+    QVERIFY(k7test::RunInModal<k7::ui::BaudDialog>(
         [&] { QTest::keyClick(&w.form, Qt::Key_B, Qt::ControlModifier); },
-        [&](k7ui::BaudDialog* dialog) {
+        [&](k7::ui::BaudDialog* dialog) {
             dialog->findChild<QLineEdit*>(QStringLiteral("ratesField"))
                 ->setText(QStringLiteral("9600,31250,115200"));
             dialog->findChild<QLineEdit*>(QStringLiteral("divisorMaxField"))
@@ -961,12 +966,12 @@ void ToolsTest::baudRates() {
 
 void ToolsTest::toolWindowsTakeTheShortcuts() {
     Window w;
-    k7ui::AlternativesWindow* window = w.ActiveAlternatives();
+    k7::ui::AlternativesWindow* window = w.ActiveAlternatives();
     QVERIFY(window != nullptr);
     auto* table = window->findChild<QTableWidget*>();
     table->setFocus();
     // One ring, in the window the keys go to.
-    auto ring = [](QWidget* in) { return in->findChild<k7ui::FocusRing*>()->Target(); };
+    auto ring = [](QWidget* in) { return in->findChild<k7::ui::FocusRing*>()->Target(); };
     QCOMPARE(ring(window), table);
     QCOMPARE(ring(&w.form), nullptr);
 
@@ -974,9 +979,9 @@ void ToolsTest::toolWindowsTakeTheShortcuts() {
     QTest::keyClick(table, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
     QVERIFY(QGuiApplication::clipboard()->text().startsWith(QLatin1String("/*")));
     QString busField;
-    QVERIFY(k7test::RunInModal<k7ui::FindOscillatorDialog>(
+    QVERIFY(k7test::RunInModal<k7::ui::FindOscillatorDialog>(
         [&] { QTest::keyClick(table, Qt::Key_F, Qt::ControlModifier); },
-        [&](k7ui::FindOscillatorDialog* dialog) {
+        [&](k7::ui::FindOscillatorDialog* dialog) {
             busField = dialog->findChild<QLineEdit*>(QStringLiteral("busClockField"))->text();
             dialog->reject();
         }));
@@ -994,7 +999,7 @@ void ToolsTest::expertLimits() {
     w.ShowActive();
     w.form.SelectOscillator(w.Oscillators()->findText(QStringLiteral("12.0000")));
     QTest::keyClick(&w.form, Qt::Key_E, Qt::ControlModifier);
-    k7ui::LimitsWindow* tool = w.form.Limits();
+    k7::ui::LimitsWindow* tool = w.form.Limits();
     QVERIFY(tool != nullptr && tool->isVisible());
     QTest::keyClicks(tool->MaxField(k7::LimitKind::Vco), QStringLiteral("140"));
     QTest::keyClicks(tool->MaxField(k7::LimitKind::Bus), QStringLiteral("70"));

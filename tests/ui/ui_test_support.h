@@ -161,7 +161,7 @@ inline QString FocusName() {
 // locale, so the tests do not depend on the machine's settings.
 #define K7_UI_TEST_MAIN(TestClass)                                                                 \
     int main(int argc, char** argv) {                                                              \
-        k7ui::K7Application app(argc, argv);                                                       \
+        k7::ui::K7Application app(argc, argv);                                                     \
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));                     \
         TestClass tc;                                                                              \
         QTEST_SET_MAIN_SOURCE_PATH                                                                 \

@@ -691,6 +691,11 @@ describe('tools', () => {
     await internal.page.waitForSelector('#alternativesDialog[open]');
     assert.deepEqual((await texts(internal.page)).slice(0, 5),
       ['VCO (MHz)', '32', '64', 'REFCLK (MHz)', 'no limit (internal reference)']);
+    // No reference limit, so no margin to it: k7pll's text, as the window's.
+    assert.deepEqual(await internal.page.$$eval('#alternativesTable tbody tr', (trs) => [...new Set(trs.map((tr) => tr.cells[12].textContent))]),
+      ['n/a']);
+    assert.equal(await internal.page.$eval('#alternativesHeading', (p) => p.textContent),
+      'K7M, oscillator 1.0000 MHz, bus clock 0.54839 MHz: every setting');
     await internal.done();
   });
 
@@ -704,8 +709,9 @@ describe('tools', () => {
     await page.click('#findRun');
     await page.waitForFunction(() => document.querySelectorAll('#findTable tbody tr').length > 0);
     const want = JSON.parse(k7pll('target', '--family', 'K7RA', '--bus', '24', '--oscillators', 'standard', '--tolerance-ppm', '0', '--format', 'json'));
-    const rows = await page.$$eval('#findTable tbody tr', (trs) => trs.map((tr) => [tr.cells[0].textContent, tr.cells[2].textContent]));
+    const rows = await page.$$eval('#findTable tbody tr', (trs) => trs.map((tr) => [tr.cells[1].textContent, tr.cells[3].textContent]));
     assert.deepEqual(rows, want.map((w) => [w.osc, w.bus]));
+    assert.equal(await page.$eval('#findSummary', (p) => p.textContent), `${want.length} oscillators, nearest first.`);
     // A row of the full list: the window unticks the integer box for it.
     const fractional = rows.findIndex(([osc]) => !osc.endsWith('.0000'));
     await page.$$eval('#findTable tbody button', (b, i) => b[i].click(), fractional);
@@ -718,7 +724,7 @@ describe('tools', () => {
     await expectFieldsOfK7pll(page, 'K7RA', rows[fractional][0], '24');
 
     // Bad input to each field.
-    for (const [bus, tol, pattern] of [['', '', /Type the wanted bus clock/], ['abc', '', /./], ['-24', '', /./],
+    for (const [bus, tol, pattern] of [['', '', /^Give a bus clock from 0\.5 to 50 MHz\.$/], ['abc', '', /./], ['-24', '', /./],
       ['1e9', '', /./], ['24', 'x', /./], ['24', '-1', /./]]) {
       await page.click('#findButton');
       await page.$eval('#findBus', (e, v) => { e.value = v; }, bus);
@@ -741,18 +747,18 @@ describe('tools', () => {
     await page.waitForFunction(() => document.querySelectorAll('#decodeResult dt').length > 0);
     let want = '';
     try {
-      want = k7pll('decode', '--family', 'K7RA', '--osc', '4', '--synr', '0xD7', '--refdv', '0x01', '--postdiv', '0x00', '--format', 'json');
+      want = k7pll('decode', '--family', 'K7RA', '--osc', '4', '--synr', '0xD7', '--refdv', '0x01', '--postdiv', '0x00');
     } catch (e) {
-      want = e.stdout; // outside the limits: status 1, the record still printed
+      want = e.stdout; // outside the limits: status 1, the lines still printed
     }
-    const parsed = JSON.parse(want);
-    const record = Array.isArray(parsed) ? parsed[0] : parsed;
+    // The tool's lines: a label in 12 columns, then the answer; the notice
+    // after a blank line.
+    const gap = want.indexOf('\n\n');
+    const lines = gap < 0 ? want : want.slice(0, gap);
     const shown = await page.$$eval('#decodeResult dt', (d) => d.map((x) => [x.textContent, x.nextElementSibling.textContent]));
-    assert.deepEqual(shown.map(([k]) => k), Object.keys(record));
-    for (const [k, v] of shown) {
-      const w = record[k];
-      assert.equal(v, w === null ? '—' : typeof w === 'object' ? JSON.stringify(w) : String(w), k);
-    }
+    assert.deepEqual(shown, lines.split('\n').filter((l) => l !== '').map((l) => [l.slice(0, 12).trimEnd(), l.slice(12)]));
+    assert.equal(await page.$eval('#decodeNotice', (p) => p.textContent), gap < 0 ? '' : want.slice(gap + 2, -1));
+    assert.match(await page.$eval('#decodeStatus', (p) => p.textContent), /^(In|Out)side the family's limits\.$/);
     const huge = '9'.repeat(100000);
     for (const [field, value] of [['decodeOsc', ''], ['decodeOsc', 'abc'], ['decodeOsc', huge], ['decodeSynr', huge], ['decodeOsc', '-4'], ['decodeOsc', '0'],
       ['decodeSynr', ''], ['decodeSynr', 'zz'], ['decodeSynr', '256'], ['decodeRefdv', '-1'], ['decodePostdiv', '0x1FF']]) {

@@ -15,9 +15,10 @@
 
 namespace k7 {
 
-// Orders of the settings of one bus clock. Window is the window's own order
-// (SYNR, then REFDV ascending), whose first setting is the one it keeps.
-enum class PreferOrder : std::uint8_t { Window, LowVco, HighVco, HighRef };
+// Orders of the settings of one bus clock. Search is the search's own order
+// (SYNR, then REFDV ascending), whose first setting is the one the bus list
+// keeps.
+enum class PreferOrder : std::uint8_t { Search, LowVco, HighVco, HighRef };
 
 // "window", "low-vco", "high-vco", "high-ref"; nothing for any other name.
 std::optional<PreferOrder> PreferOrderFromName(std::string_view name);
@@ -36,13 +37,13 @@ struct Alternative {
     double VcoMarginPercent;
     // None for K7M's internal reference, which has no reference limit.
     std::optional<double> RefMarginPercent;
-    std::size_t WindowPosition; // from 0 in the window's order
-    bool Kept;                  // the setting the window shows for this clock
-    bool Best;                  // first by a PreferOrder other than Window
+    std::size_t SearchPosition; // from 0 in the search's order
+    bool Kept;                  // the setting the bus list keeps for this clock
+    bool Best;                  // first by a PreferOrder other than Search
 };
 
 // The settings of the bus choice at `busIndex` of `search` (made for
-// `family` and `osc`), sorted by `order`; ties keep the window's order.
+// `family` and `osc`), sorted by `order`; ties keep the search's order.
 // `sep` is the decimal separator of the texts.
 std::vector<Alternative> ListAlternatives(McuFamily family, float osc, const SearchResult& search,
                                           std::size_t busIndex, PreferOrder order, char sep);

@@ -22,7 +22,7 @@ namespace k7 {
 std::string AlternativeMark(const Alternative& alternative);
 
 struct AlternativesFields {
-    PreferOrder Order = PreferOrder::Window;
+    PreferOrder Order = PreferOrder::Search;
 };
 
 struct AlternativesScreen {

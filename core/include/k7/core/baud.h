@@ -70,6 +70,11 @@ std::vector<BaudRow> BaudTable(float busMHz, std::span<const std::uint32_t> rate
 // Whether every row's error, as shown, lies within the limit.
 bool BaudWithin(std::span<const BaudRow> rows, std::uint64_t limitHundredths);
 
+// BaudWithin(BaudTable(...), limit) without the texts, stopping at the first
+// rate outside the limit: what a filter of many bus clocks asks of each.
+bool BaudRatesWithin(float busMHz, std::span<const std::uint32_t> rates, std::uint32_t oversampling,
+                     std::uint32_t divisorMax, std::uint64_t limitHundredths);
+
 // "9600,19200": whole rates from 1 baud, separated by commas, or the message
 // that names `subject`.
 struct BaudRatesReading {

@@ -63,9 +63,6 @@ public:
     explicit Calculator(char sep = '.');
 
     const CalcState& State() const { return state_; }
-    // The add dialog keeps its converted value in the state, as the window
-    // names it.
-    CalcState& State() { return state_; }
     char Separator() const { return sep_; }
 
     McuFamily Family() const { return state_.Profile.McuFamily; }

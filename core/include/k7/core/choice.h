@@ -74,6 +74,8 @@ struct BusLookup {
 };
 BusLookup LookupBus(const std::vector<PllSolution>& choices, const BusTextIndex& texts,
                     std::string_view text, char sep);
+// "found", "ambiguous", "no-match", "not-a-number", "empty".
+std::string_view BusLookupKindName(BusLookup::Kind kind);
 
 // "#28 0.53333 (0.533333361 MHz)", joined with ", ": entries named for people,
 // from 1, with their list texts and every digit of their clocks.

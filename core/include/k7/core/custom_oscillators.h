@@ -64,6 +64,9 @@ std::vector<unsigned char> TableOrderedItems(std::uint64_t first,
 // The outcomes of an add, the first four the add rule's own; WriteFailed is
 // the keeper's, when the value could not be stored.
 enum class AddOutcome { OutOfRange, InStandardList, AlreadyDefined, Added, WriteFailed };
+// "out-of-range", "in-standard-list", "already-defined", "accepted",
+// "write-failed".
+std::string_view AddOutcomeName(AddOutcome outcome);
 
 inline constexpr std::string_view kMsgOutOfRange = "Frequency out of range (2..50MHz)";
 inline constexpr std::string_view kMsgInStandardList = "Frequency allready exists in the list";

@@ -83,14 +83,14 @@ struct DecodedSetting {
     bool RangeBitsMatch;
     // Empty when the search would accept the setting.
     std::vector<LimitBreach> Breaches;
-    // The bus choice the window offers for the same bus clock, and the
-    // setting it keeps for it; none when the window offers no such clock.
+    // The bus choice the bus list offers for the same bus clock, and the
+    // setting it keeps for it; none when the list offers no such clock.
     std::optional<std::size_t> BusIndex;
-    std::optional<PllSolution> WindowSetting;
+    std::optional<PllSolution> KeptSetting;
 
     bool InsideLimits() const { return Breaches.empty(); }
-    // Whether the window keeps exactly this setting for its bus clock.
-    bool Kept() const { return WindowSetting && *WindowSetting == Setting; }
+    // Whether the bus list keeps exactly this setting for its bus clock.
+    bool Kept() const { return KeptSetting && *KeptSetting == Setting; }
 };
 
 // Decodes the bytes for the family and the oscillator frequency (MHz).

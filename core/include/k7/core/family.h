@@ -38,6 +38,17 @@ void SelectFamily(FamilyProfile& profile, McuFamily family);
 // The profile a fresh start would have after selecting `family`.
 FamilyProfile ProfileFor(McuFamily family);
 
+// 1 MHz is no crystal of any list: it names the internal reference, which
+// only K7M has. With it there is no reference divider and no reference
+// limit; a family without one has no setting at all.
+inline constexpr float kInternalReferenceMhz = 1.0f;
+inline bool NamesInternalReference(float osc) {
+    return osc == kInternalReferenceMhz;
+}
+// Whether `osc` is the internal reference of the family: K7M at exactly
+// 1 MHz.
+bool UsesInternalReference(McuFamily family, float osc);
+
 // Whether an oscillator of `osc` MHz lies inside the family's oscillator
 // range, bounds included; K7M's internal reference, 1 MHz, counts as inside.
 bool InOscillatorRange(McuFamily family, float osc);

@@ -23,7 +23,7 @@ namespace k7 {
 inline constexpr std::string_view kLimitSubjects[] = {"VCO range", "Reference range", "Bus range"};
 // The tool's heading while the calculator has no oscillator.
 inline constexpr std::string_view kLimitsNoOscillator =
-    "No oscillator chosen: choose one in the main window.";
+    "No oscillator chosen: choose one in the oscillator list.";
 
 class LimitsTool {
 public:

@@ -25,13 +25,7 @@ struct CalcState {
     float OscFreq = 0.0f;
     SearchResult Search;
 
-    // The last register computation.
-    float VcoFreq = 0.0f;
-    float RefFreq = 0.0f;
-    std::uint8_t FdivValue = 0;
-
     CustomOscillatorTable CustomOscillators{};
-    float NewOscValue = 0.0f; // the add dialog's last converted value
 };
 
 // The oscillator list for the state's family and mode.
@@ -46,10 +40,10 @@ struct OscillatorChoice {
 // in the state. Returns nothing when the text is not a number.
 std::optional<OscillatorChoice> OscillatorChosen(CalcState& state, std::string_view text, char sep);
 
-// Evaluates BusChoices[index] of the last search and remembers VcoFreq,
-// RefFreq and, from 1 MHz on, FdivValue.
-RegisterSettings ChooseSetting(CalcState& state, std::size_t index, char sep);
-inline RegisterSettingsView ComputeRegisterSettings(CalcState& state, std::size_t index, char sep) {
+// Evaluates BusChoices[index] of the last search.
+RegisterSettings ChooseSetting(const CalcState& state, std::size_t index, char sep);
+inline RegisterSettingsView ComputeRegisterSettings(const CalcState& state, std::size_t index,
+                                                    char sep) {
     return ChooseSetting(state, index, sep).View;
 }
 

@@ -17,7 +17,7 @@ class QKeyEvent;
 class QLineEdit;
 QT_END_NAMESPACE
 
-namespace k7ui {
+namespace k7::ui {
 
 class MessagePresenter;
 
@@ -25,14 +25,16 @@ class AddOscillatorDialog : public QDialog {
     Q_OBJECT
 public:
     // Created hidden and disabled. Accepted values are tested against
-    // `loaded` (the table read at start) and appended to `file`; the last
-    // converted value is kept in `newOscValue`. `loaded` and `newOscValue`
-    // must outlive the dialog. `mainWindow` is enabled again when the dialog
-    // has added a frequency or been cancelled.
+    // `loaded` (the table read at start, which must outlive the dialog) and
+    // appended to `file`. `mainWindow` is enabled again when the dialog has
+    // added a frequency or been cancelled.
     AddOscillatorDialog(const k7::CustomOscillatorTable& loaded, std::filesystem::path file,
-                        char decimalSeparator, float& newOscValue, MessagePresenter& presenter,
-                        QWidget* mainWindow);
+                        char decimalSeparator, MessagePresenter& presenter, QWidget* mainWindow);
     ~AddOscillatorDialog() override;
+
+    // The field's last converted value, what OK adds; a failed conversion
+    // keeps the one before.
+    float ConvertedValue() const { return newOscValue_; }
 
     // Enables the dialog and shows it modally; returns when it has closed,
     // with the main window active again.
@@ -60,7 +62,7 @@ private:
     Ui::AddOscillatorDialog* ui;
     const k7::CustomOscillatorTable& loaded_;
     std::filesystem::path file_;
-    float& newOscValue_;
+    float newOscValue_ = 0.0f;
     MessagePresenter& presenter_;
     QWidget* mainWindow_;
     char sep_;
@@ -77,4 +79,4 @@ private:
     bool dropNextPress_ = false;
 };
 
-} // namespace k7ui
+} // namespace k7::ui

@@ -18,7 +18,7 @@ class QComboBox;
 class QLabel;
 class QTableWidget;
 
-namespace k7ui {
+namespace k7::ui {
 
 // One horizontal bar per limit range, with a mark per setting.
 class MarginPicture : public QWidget {
@@ -79,11 +79,11 @@ private:
 
     const k7::Calculator& calc_;
     QLabel* heading_;
-    k7::PreferOrder order_ = k7::PreferOrder::Window;
+    k7::PreferOrder order_ = k7::PreferOrder::Search;
     k7::AlternativesScreen screen_;
     QComboBox* orderList_;
     QTableWidget* table_;
     MarginPicture* picture_;
 };
 
-} // namespace k7ui
+} // namespace k7::ui

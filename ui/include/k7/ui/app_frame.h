@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-namespace k7ui {
+namespace k7::ui {
 
 class MessagePresenter;
 
@@ -50,4 +50,4 @@ std::optional<std::string> InformationRequest(int argc, char** argv);
 // Other messages go where they went before.
 void InstallMessageHandler();
 
-} // namespace k7ui
+} // namespace k7::ui

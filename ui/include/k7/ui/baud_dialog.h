@@ -13,7 +13,7 @@ class QLineEdit;
 class QPushButton;
 class QTableWidget;
 
-namespace k7ui {
+namespace k7::ui {
 
 class BaudDialog : public QDialog {
     Q_OBJECT
@@ -39,4 +39,4 @@ private:
     k7::BaudScreen screen_;
 };
 
-} // namespace k7ui
+} // namespace k7::ui

@@ -18,7 +18,7 @@ class QPushButton;
 class QRadioButton;
 class QTableWidget;
 
-namespace k7ui {
+namespace k7::ui {
 
 class BudgetDialog : public QDialog {
     Q_OBJECT
@@ -59,4 +59,4 @@ private:
     std::optional<k7::BudgetScreen::Row> picked_;
 };
 
-} // namespace k7ui
+} // namespace k7::ui

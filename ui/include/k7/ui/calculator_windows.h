@@ -7,7 +7,7 @@
 #include "k7/ui/add_oscillator_dialog.h"
 #include "k7/ui/main_window.h"
 
-namespace k7ui {
+namespace k7::ui {
 
 struct CalculatorWindows {
     // `presenter` must outlive the windows.
@@ -17,4 +17,4 @@ struct CalculatorWindows {
     AddOscillatorDialog dialog; // declared last, so destroyed first, as at exit
 };
 
-} // namespace k7ui
+} // namespace k7::ui

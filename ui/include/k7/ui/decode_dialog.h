@@ -17,7 +17,7 @@ class QLineEdit;
 class QPushButton;
 class QTableWidget;
 
-namespace k7ui {
+namespace k7::ui {
 
 class DecodeDialog : public QDialog {
     Q_OBJECT
@@ -52,4 +52,4 @@ private:
     QLabel* status_;
 };
 
-} // namespace k7ui
+} // namespace k7::ui

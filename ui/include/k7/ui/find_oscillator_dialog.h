@@ -16,7 +16,7 @@ class QLineEdit;
 class QPushButton;
 class QTableWidget;
 
-namespace k7ui {
+namespace k7::ui {
 
 class FindOscillatorDialog : public QDialog {
     Q_OBJECT
@@ -51,4 +51,4 @@ private:
     std::optional<k7::FindScreen::Row> picked_;
 };
 
-} // namespace k7ui
+} // namespace k7::ui

@@ -6,6 +6,7 @@
 // main window keeps the family's limits.
 
 #include "k7/core/calculator.h"
+#include "k7/core/limits_screen.h"
 
 #include <QDialog>
 
@@ -16,7 +17,7 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 
-namespace k7ui {
+namespace k7::ui {
 
 class LimitsWindow : public QDialog {
     Q_OBJECT
@@ -43,9 +44,8 @@ public:
 
 private:
     void ApplyRanges();
-    void FillList();
     void ShowChosen(int row);
-    void ClearChosen();
+    void ShowChoice(const k7::LimitsChoice& choice);
     void CopyAsC();
 
     k7::Calculator& calc_;
@@ -62,4 +62,4 @@ private:
     QPushButton* copyButton_;
 };
 
-} // namespace k7ui
+} // namespace k7::ui

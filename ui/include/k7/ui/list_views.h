@@ -8,7 +8,7 @@
 
 #include <functional>
 
-namespace k7ui {
+namespace k7::ui {
 
 // The oscillator list searches by the first character only: each key selects
 // the next entry after the current one that begins with it, wrapping round.
@@ -40,4 +40,4 @@ private:
     bool haveLastKey_ = false;
 };
 
-} // namespace k7ui
+} // namespace k7::ui

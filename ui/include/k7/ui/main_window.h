@@ -20,7 +20,7 @@ class QColor;
 class QLineEdit;
 class QMenu;
 
-namespace k7ui {
+namespace k7::ui {
 
 class MessagePresenter;
 class AddOscillatorDialog;
@@ -40,7 +40,6 @@ public:
     void SetAddOscillatorDialog(AddOscillatorDialog* dialog) { addDialog_ = dialog; }
 
     // The calculation state; the add dialog works on the same one.
-    k7::CalcState& State() { return calc_.State(); }
     const k7::CalcState& State() const { return calc_.State(); }
     // The decimal separator of every text the window shows or reads.
     char DecimalSeparator() const { return sep_; }
@@ -144,4 +143,4 @@ QString FdivNotApplicableText();
 // The About box text, nine lines.
 QString AboutText();
 
-} // namespace k7ui
+} // namespace k7::ui

@@ -6,7 +6,7 @@
 
 #include <QString>
 
-namespace k7ui {
+namespace k7::ui {
 
 // Caption of every message box, and the application's name.
 QString AppTitle();
@@ -33,4 +33,4 @@ public:
 // character sorts after '.'; an empty message stays empty.
 QString ErrorBoxText(const QString& message);
 
-} // namespace k7ui
+} // namespace k7::ui

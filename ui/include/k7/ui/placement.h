@@ -8,7 +8,7 @@
 
 class QWidget;
 
-namespace k7ui {
+namespace k7::ui {
 
 // Space kept between a tool window and its owner.
 inline constexpr int kToolWindowGap = 8;
@@ -36,4 +36,4 @@ void PlaceToolWindow(QWidget& tool, const QWidget& owner, QSize wanted);
 // its last controls out of reach.
 void KeepToolWindowOnScreen(QWidget& tool);
 
-} // namespace k7ui
+} // namespace k7::ui

@@ -13,7 +13,7 @@
 class QLabel;
 class QTableWidget;
 
-namespace k7ui {
+namespace k7::ui {
 
 // Text labels grow to their text, as auto-sized labels do, when the font in
 // use is wider than the one the layout was measured in. They are addressed
@@ -81,4 +81,4 @@ private:
     QPointer<QWidget> target_;
 };
 
-} // namespace k7ui
+} // namespace k7::ui

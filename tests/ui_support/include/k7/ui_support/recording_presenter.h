@@ -14,7 +14,7 @@ namespace k7test {
 
 // `OnShow`, when set, runs at the moment the box would be up, so a caller
 // can look at the windows then.
-class RecordingPresenter final : public k7ui::MessagePresenter {
+class RecordingPresenter final : public k7::ui::MessagePresenter {
 public:
     enum class Kind { Information, Error };
     struct Message {

@@ -86,9 +86,10 @@ LimitsScreen MakeLimitsScreen(const Calculator& calc, const LimitsFields& fields
         screen.Subjects[k] = std::string(kLimitSubjects[k]);
         screen.Placeholders[k] = FamilyBoundTexts(calc.Family(), kLimitKinds[k], sep);
     }
-    screen.BreachesHint = "The family limits the setting breaks: vco, ref and bus for the VCO, "
-                          "reference and bus ranges; vco-field and ref-field for a range field "
-                          "written 0x00.";
+    screen.BreachesHint =
+        "The family limits the setting breaks: vco, ref and bus the family's VCO, reference and "
+        "bus ranges; vco-field and ref-field a clock in no band of the VCO-range or "
+        "reference-range field, which is then written 0x00.";
     const auto reading = ReadFields(fields, sep);
     if (reading.Bad) {
         screen.Bad = kLimitKinds[*reading.Bad];

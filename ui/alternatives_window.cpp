@@ -148,6 +148,7 @@ AlternativesWindow::AlternativesWindow(const k7::Calculator& calc, QWidget* pare
       table_(new QTableWidget(this)), picture_(new MarginPicture(this)) {
     setWindowTitle(tr("Alternatives"));
     SetUpToolWindow(*this, parent);
+    heading_->setWordWrap(true);
 
     screen_ = k7::MakeAlternativesScreen(calc_, {order_});
     for (const auto& order : screen_.Orders) {
@@ -198,16 +199,25 @@ QString AlternativesWindow::Heading() const {
 }
 
 void AlternativesWindow::PlaceBeside(const QWidget& mainWindow) {
-    // Every column at the width of its texts, beside the picture: the list
-    // scrolls sideways when the screen gives less.
-    int wanted = 0;
+    // Every column at the width of its texts, and every row, beside the
+    // picture, where the screen has room: the list scrolls when it gives
+    // less. The fonts are those the window is shown with.
+    ensurePolished();
+    table_->resizeColumnsToContents();
+    int columns = 0;
     for (int c = 0; c < table_->columnCount(); ++c) {
-        wanted += table_->horizontalHeader()->sectionSize(c);
+        columns += table_->horizontalHeader()->sectionSize(c);
     }
-    wanted += table_->frameWidth() * 2 + table_->verticalScrollBar()->sizeHint().width() +
-              picture_->sizeHint().width() + layout()->spacing() * 2 +
-              layout()->contentsMargins().left() + layout()->contentsMargins().right();
-    PlaceToolWindow(*this, mainWindow, QSize(wanted, 360));
+    const QMargins margins = layout()->contentsMargins();
+    const int width =
+        columns + table_->frameWidth() * 2 + table_->verticalScrollBar()->sizeHint().width() +
+        picture_->sizeHint().width() + layout()->spacing() * 2 + margins.left() + margins.right();
+    const int rows = table_->horizontalHeader()->sizeHint().height() +
+                     table_->verticalHeader()->defaultSectionSize() * table_->rowCount() +
+                     table_->horizontalScrollBar()->sizeHint().height() + table_->frameWidth() * 2;
+    const int height = layout()->sizeHint().height() - table_->sizeHint().height() + rows;
+    PlaceToolWindow(*this, mainWindow, QSize(width, std::max(360, height)),
+                    QSize(width, minimumSizeHint().height()));
 }
 
 void AlternativesWindow::SetOrder(k7::PreferOrder order) {

@@ -44,6 +44,8 @@ BaudDialog::BaudDialog(const k7::Calculator& calc, QWidget* parent)
     computeButton_->setObjectName(QStringLiteral("computeButton"));
     table_->setObjectName(QStringLiteral("baudList"));
     status_->setObjectName(QStringLiteral("statusLine"));
+    // A long message wraps rather than widening the window past the screen.
+    status_->setWordWrap(true);
 
     auto* form = new QFormLayout;
     form->addRow(Latin1(screen_.BusLabel), new QLabel(Latin1(screen_.BusClock), this));

@@ -49,6 +49,8 @@ DecodeDialog::DecodeDialog(const k7::Calculator& calc, QWidget* parent)
     table_->setObjectName(QStringLiteral("decodedList"));
     notice_->setObjectName(QStringLiteral("noticeLine"));
     status_->setObjectName(QStringLiteral("statusLine"));
+    // A long message wraps rather than widening the window past the screen.
+    status_->setWordWrap(true);
 
     for (k7::McuFamily family : kFamilies) {
         familyList_->addItem(Latin1(k7::FamilyName(family)));

@@ -44,6 +44,8 @@ FindOscillatorDialog::FindOscillatorDialog(const k7::Calculator& calc, QWidget* 
     selectButton_->setObjectName(QStringLiteral("selectButton"));
     table_->setObjectName(QStringLiteral("resultList"));
     status_->setObjectName(QStringLiteral("statusLine"));
+    // A long message wraps rather than widening the window past the screen.
+    status_->setWordWrap(true);
 
     busField_->setPlaceholderText(Latin1(screen_.BusPlaceholder));
     toleranceField_->setPlaceholderText(Latin1(screen_.TolerancePlaceholder));

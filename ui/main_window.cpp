@@ -165,6 +165,10 @@ MainWindow::MainWindow(MessagePresenter& presenter, QWidget* parent)
     InstallTahomaFallbacks();
     ui->setupUi(this);
     setWindowTitle(QStringLiteral("K7RA Tirel Calculator ver. 1.03"));
+    // The widest of the statistics: three digits and two decimals.
+    for (QLineEdit* field : {ui->vcoField, ui->refclkField, ui->lockTimeField}) {
+        GrowFieldToText(*field, QStringLiteral("888.88"));
+    }
     GrowLabelsToText(*this);
     QIcon icon;
     for (int size : {16, 32, 48}) {

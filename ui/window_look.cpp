@@ -4,18 +4,31 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QCheckBox>
 #include <QEvent>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
+#include <QRadioButton>
 #include <QScrollBar>
 #include <QStringList>
+#include <QStyle>
 #include <QTableWidget>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace k7::ui {
+
+namespace {
+
+// Air kept between a grown label or field text and what lies beside it.
+constexpr int kTextAir = 3;
+
+} // namespace
 
 void GrowLabelsToText(QWidget& window) {
     for (QLabel* label : window.findChildren<QLabel*>()) {
@@ -23,9 +36,37 @@ void GrowLabelsToText(QWidget& window) {
             continue;
         }
         label->setObjectName(QString());
-        if (label->sizeHint().width() > label->width()) {
-            label->resize(label->sizeHint().width(), label->height());
+        QRect grown = label->geometry();
+        // The nearest control on the same row to the right of the text, as
+        // designed (a field may have grown into the label's box).
+        const int text = label->sizeHint().width();
+        int next = std::numeric_limits<int>::max();
+        for (QWidget* sibling :
+             label->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            const QRect r = sibling->geometry();
+            if (sibling != label && r.x() > grown.x() && r.top() <= grown.bottom() &&
+                r.bottom() >= grown.top()) {
+                next = std::min(next, r.x());
+            }
         }
+        grown.setWidth(std::max(grown.width(), text));
+        const int over = grown.x() + text + kTextAir - next;
+        if (over > 0) {
+            grown.translate(-std::min(over, grown.x()), 0);
+        }
+        label->setGeometry(grown);
+    }
+}
+
+void GrowFieldToText(QLineEdit& field, const QString& widest) {
+    // The field's frame and its own margin of two pixels on each side,
+    // which the text never enters, and two more of air.
+    const int frame = field.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, &field);
+    const int inside = 2 * frame + 2 * 2 + field.textMargins().left() + field.textMargins().right();
+    const int wanted = field.fontMetrics().horizontalAdvance(widest) + inside + 2 * 2;
+    if (wanted > field.width()) {
+        const QRect r = field.geometry();
+        field.setGeometry(r.adjusted(r.width() - wanted, 0, 0, 0));
     }
 }
 
@@ -143,8 +184,16 @@ void FocusRing::Place() {
         return;
     }
     const int w = kFocusRingWidth;
-    setGeometry(
-        QRect(target_->mapTo(&window_, QPoint(0, 0)), target_->size()).adjusted(-w, -w, w, w));
+    QRect around(QPoint(0, 0), target_->size());
+    // A radio button or a check box may be laid out taller or wider than it
+    // draws (the family buttons are): the ring goes round what it shows, so
+    // that it does not cut through the control beside it.
+    if (qobject_cast<QRadioButton*>(target_) != nullptr ||
+        qobject_cast<QCheckBox*>(target_) != nullptr) {
+        const QSize shown = target_->sizeHint().boundedTo(around.size());
+        around = QRect(QPoint(0, (around.height() - shown.height()) / 2), shown);
+    }
+    setGeometry(around.translated(target_->mapTo(&window_, QPoint(0, 0))).adjusted(-w, -w, w, w));
     raise();
     show();
     update();

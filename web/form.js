@@ -203,7 +203,8 @@
   el.integerOnly.addEventListener('change', () => ns.serial(async () => {
     await ns.loadStored();
     ns.setIntegerOnly(el.integerOnly.checked);
-    ns.record(true);
+    // A step of its own: Back returns to the choice it cleared.
+    ns.record(false);
   }));
   $('aboutButton').addEventListener('click', () => ns.serial(() => ns.notice(ABOUT_TEXT)));
 })(window.K7Page);

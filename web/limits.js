@@ -32,7 +32,7 @@
   function fields() {
     const ranges = {};
     for (const key of KEYS) {
-      ranges[key] = SIDES.map((side) => field(key, side).value.trim());
+      ranges[key] = SIDES.map((side) => field(key, side).value);
     }
     return ranges;
   }
@@ -86,6 +86,7 @@
       });
     }
     $('limitsLine').textContent = r.line;
+    $('limitsBreachesHint').textContent = r.breachesHint;
     const chosen = el.oscList.selectedIndex >= 0;
     $('limitsNoOscillator').hidden = chosen;
     list.setItems(chosen ? r.buses : [], chosen ? r.breaches : []);

@@ -14,14 +14,26 @@
     return el.oscList.selectedIndex >= 0 ? ns.calc.link() : '#' + state.family;
   }
 
-  // `link`: another than the choice above's (the expert limits' own).
+  // `link`: another than the choice above's (the expert limits' own). Each
+  // entry keeps the tick of "Integer osc. only" beside its link, which does
+  // not name it: Back and Forward return to the step as it was.
   ns.record = function record(replace, link = currentLink()) {
-    if (replace) {
-      history.replaceState(null, '', link);
-    } else if (link !== location.hash) {
-      history.pushState(null, '', link);
+    const entry = { integerOnly: state.integerOnly };
+    if (replace || link === location.hash) {
+      history.replaceState(entry, '', link);
+    } else {
+      history.pushState(entry, '', link);
     }
   };
+
+  // The answer of a link in view: the page may open scrolled to its top,
+  // with the expert limits' choice below the fold.
+  function bringIntoView(answer) {
+    const box = answer.getBoundingClientRect();
+    if (box.top < 0 || box.bottom > window.innerHeight) {
+      answer.scrollIntoView({ block: 'nearest' });
+    }
+  }
 
   // The link's text as its writer meant it, or null for %-escapes that are
   // no text.
@@ -33,7 +45,8 @@
     }
   }
 
-  ns.applyLink = async function applyLink(hash) {
+  // `entry`: the history entry's own record of the step, when it has one.
+  ns.applyLink = async function applyLink(hash, entry = null) {
     if (hash === '' || hash === '#') {
       ns.showFamily('K7RA');
       ns.setIntegerOnly(true);
@@ -64,17 +77,29 @@
     }
     ns.showFamily(link.family);
     ns.setIntegerOnly(link.integerOnly, link.oscillators);
-    if (link.oscillator === null) {
+    let oscillator = link.oscillator;
+    let choice = link.choice;
+    // The tick as it was at this step: an oscillator of whole megahertz is
+    // in the full list too, which the link alone does not choose.
+    if (entry !== null && entry.integerOnly === false && link.integerOnly) {
+      const text = oscillator === null ? null : el.oscList.options[oscillator].text;
+      await ns.loadStored();
+      ns.setIntegerOnly(false);
+      oscillator = text === null ? -1 : Array.prototype.findIndex.call(el.oscList.options, (o) => o.text === text);
+      choice = undefined;
+    }
+    if (oscillator === null || oscillator < 0) {
       return;
     }
-    el.oscList.selectedIndex = link.oscillator;
-    await ns.oscillatorChosen(link.choice);
+    el.oscList.selectedIndex = oscillator;
+    await ns.oscillatorChosen(choice);
     if (link.limitsBus !== null) {
       if (link.notice !== null) {
         await ns.notice(link.notice);
       }
       ns.limits.showLink();
       ns.record(true, ns.calc.limitsLink());
+      bringIntoView(ns.$('limitsSynOut').closest('.limits-out'));
       return;
     }
     if (link.bus !== null) {
@@ -102,5 +127,5 @@
     }
   }));
 
-  window.addEventListener('popstate', () => ns.serial(() => ns.applyLink(location.hash)));
+  window.addEventListener('popstate', (e) => ns.serial(() => ns.applyLink(location.hash, e.state)));
 })(window.K7Page);

@@ -40,7 +40,8 @@ EMSCRIPTEN_BINDINGS(k7pll_records) {
         .field("placeholders", &LimitsRecord::placeholders)
         .field("buses", &LimitsRecord::buses)
         .field("breaches", &LimitsRecord::breaches)
-        .field("chosen", &LimitsRecord::chosen);
+        .field("chosen", &LimitsRecord::chosen)
+        .field("breachesHint", &LimitsRecord::breachesHint);
     value_object<BusRecord>("BusRecord")
         .field("kind", &BusRecord::kind)
         .field("index", &BusRecord::index)

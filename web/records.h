@@ -39,6 +39,7 @@ struct LimitsRecord {
     val buses = val::array();
     val breaches = val::array(); // per entry, "vco,bus,vco-field" or ""
     val chosen = val::null();    // the position chosen in the tool's list
+    std::string breachesHint;    // what the breaches' names mean
 };
 
 struct BusRecord {

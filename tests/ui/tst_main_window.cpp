@@ -141,6 +141,7 @@ private slots:
     void artwork();
     void glyphsAtEveryScale();
     void focusIsShown();
+    void fieldsAndLabelsKeepClear();
     void busPopupStartsAtChoice_data();
     void busPopupStartsAtChoice();
     void accessibility_data();
@@ -235,6 +236,12 @@ void MainWindowTest::layout() {
         // A text label grows to its text when the fallback font is wider.
         QCOMPARE(widget->width(), label->sizeHint().width());
         rect.setWidth(widget->width());
+    }
+    if (qobject_cast<QLineEdit*>(widget) != nullptr && widget->width() > rect.width()) {
+        // A statistics field grows to the left for its widest text when the
+        // fallback font is wider (fieldsAndLabelsKeepClear); its right edge
+        // stays where it was designed.
+        rect.setLeft(rect.right() + 1 - widget->width());
     }
     QCOMPARE(QRect(topLeft, widget->size()), rect);
     const QVariant shown = widget->property(widget->inherits("QGroupBox") ? "title" : "text");
@@ -759,6 +766,81 @@ void MainWindowTest::glyphsAtEveryScale() {
             QVERIFY2(shown == drawn, qPrintable(file));
         }
     }
+}
+
+void MainWindowTest::fieldsAndLabelsKeepClear() {
+    Window w;
+    w.ShowActive();
+    QStringList faults;
+    // The statistics show their widest text, as the font measures it, with
+    // air before the field's own margin of two pixels and its frame: where
+    // it ends there, wider digits touch the frame.
+    for (const char* name : {"vcoField", "refclkField", "lockTimeField"}) {
+        auto* field = w.Get<QLineEdit>(name);
+        field->setText(QStringLiteral("888.88"));
+        const auto cursorX = [field](int position) {
+            field->setCursorPosition(position);
+            field->repaint();
+            // The cursor stands in the middle of its rectangle.
+            const QRect cursor = field->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+            return cursor.x() + cursor.width() / 2;
+        };
+        const int start = cursorX(0);
+        const int end = cursorX(static_cast<int>(field->text().size()));
+        const int frame = field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, field);
+        if (start < frame || end - start < field->fontMetrics().horizontalAdvance(field->text()) ||
+            field->width() - frame - 2 - end < 2) {
+            faults << QStringLiteral("%1 shows 888.88 from %2 to %3 of %4")
+                          .arg(QLatin1String(name))
+                          .arg(start)
+                          .arg(end)
+                          .arg(field->width());
+        }
+    }
+    // No label's text runs into the control to its right.
+    for (QLabel* label : w.form.findChildren<QLabel*>()) {
+        if (!label->pixmap().isNull()) {
+            continue;
+        }
+        const QRect text(label->pos(), QSize(label->sizeHint().width(), label->height()));
+        for (QWidget* other :
+             label->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            const QRect r = other->geometry();
+            if (other != label && other->isVisible() && r.x() > text.x() &&
+                r.top() <= text.bottom() && r.bottom() >= text.top() &&
+                r.x() - (text.x() + text.width()) < 2) {
+                faults << QStringLiteral("\"%1\" touches %2")
+                              .arg(label->text(), other->metaObject()->className());
+            }
+        }
+    }
+    // The ring round the chosen family goes round what the button shows,
+    // not through the button below it.
+    auto* k7ra = w.Get<QRadioButton>("k7raButton");
+    auto* k7m = w.Get<QRadioButton>("k7mButton");
+    k7ra->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    auto* ring = w.form.findChild<QWidget*>(QStringLiteral("focusRing"));
+    QVERIFY(ring->isVisible());
+    // The line of K7M's text, centred in its box.
+    const int line = k7m->fontMetrics().height();
+    const QRect k7mText(k7m->mapTo(&w.form, QPoint(0, (k7m->height() - line) / 2)),
+                        QSize(k7m->width(), line));
+    if (ring->geometry().intersects(k7mText)) {
+        faults << QStringLiteral("the ring round K7RA cuts through K7M");
+    }
+    // The window does not stretch over an empty band below the About
+    // button, nor shrink over it: 4 pixels below it, as designed.
+    const QRect about(w.Get<QPushButton>("aboutButton")->geometry());
+    if (w.form.maximumHeight() != about.y() + about.height() + 4 ||
+        w.form.minimumHeight() != w.form.maximumHeight()) {
+        faults << QStringLiteral(
+                      "the window's height goes from %1 to %2, the About button ends at %3")
+                      .arg(w.form.minimumHeight())
+                      .arg(w.form.maximumHeight())
+                      .arg(about.y() + about.height());
+    }
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
 }
 
 void MainWindowTest::focusIsShown() {

@@ -20,8 +20,15 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTableWidget>
+
+#include <algorithm>
+#include <vector>
+
+using Rects = std::vector<QRect>;
 
 namespace {
 
@@ -29,15 +36,36 @@ QString Text(const QRect& r) {
     return QStringLiteral("%1x%2+%3+%4").arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y());
 }
 
-// Whether a frame of `minimum` fits between `owner` and an edge of `area`.
-bool FitsBeside(const QRect& area, const QRect& owner, const QSize& minimum) {
+// Whether a frame of `size` fits anywhere in `area` at the placement's gap
+// from every window of `kept`: every position, two pixels apart.
+bool RoomClearOf(const QRect& area, const Rects& kept, const QSize& size) {
     const int gap = k7::ui::kToolWindowGap;
-    const int right = area.x() + area.width() - (owner.x() + owner.width() + gap);
-    const int left = owner.x() - gap - area.x();
-    const int below = area.y() + area.height() - (owner.y() + owner.height() + gap);
-    const int above = owner.y() - gap - area.y();
-    return (std::max(right, left) >= minimum.width() && area.height() >= minimum.height()) ||
-           (std::max(below, above) >= minimum.height() && area.width() >= minimum.width());
+    for (int y = area.y(); y + size.height() <= area.y() + area.height(); y += 2) {
+        for (int x = area.x(); x + size.width() <= area.x() + area.width(); x += 2) {
+            const QRect frame(QPoint(x, y), size);
+            if (std::none_of(kept.begin(), kept.end(), [&](const QRect& r) {
+                    return frame.intersects(r.adjusted(-gap, -gap, gap, gap));
+                })) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// Whether a control lies whole within its window and, for a text that
+// wraps, is tall enough for its lines.
+bool ShownWhole(const QWidget& control) {
+    const QRect inWindow(control.mapTo(control.window(), QPoint(0, 0)), control.size());
+    if (!control.isVisible() || !control.window()->rect().contains(inWindow)) {
+        return false;
+    }
+    const auto* label = qobject_cast<const QLabel*>(&control);
+    if (label == nullptr) {
+        return true;
+    }
+    return label->wordWrap() ? label->heightForWidth(label->width()) <= label->height()
+                             : label->sizeHint().width() <= label->width();
 }
 
 // Whether a field shows the whole of its text: with the cursor at the end,
@@ -86,7 +114,9 @@ private:
 void PlacementTest::toolWindowFrame_data() {
     QTest::addColumn<QRect>("area");
     QTest::addColumn<QRect>("owner");
+    QTest::addColumn<Rects>("open");
     QTest::addColumn<QSize>("minimum");
+    QTest::addColumn<QSize>("needed");
     QTest::addColumn<QSize>("wanted");
     QTest::addColumn<QRect>("placed");
     // The main window as the calculator opens it, at 100, 100; the screen
@@ -94,41 +124,67 @@ void PlacementTest::toolWindowFrame_data() {
     const QRect main(100, 100, 342, 371);
     const QSize minimum(400, 300);
     const QSize wanted(900, 360);
-    QTest::newRow("room to the right")
-        << QRect(0, 0, 1600, 1000) << main << minimum << wanted << QRect(450, 100, 900, 360);
+    QTest::newRow("room to the right") << QRect(0, 0, 1600, 1000) << main << Rects{} << minimum
+                                       << QSize() << wanted << QRect(450, 100, 900, 360);
     QTest::newRow("less room than wanted: as wide as the room")
-        << QRect(0, 0, 1066, 666) << main << minimum << wanted << QRect(450, 100, 616, 360);
+        << QRect(0, 0, 1066, 666) << main << Rects{} << minimum << QSize() << wanted
+        << QRect(450, 100, 616, 360);
     QTest::newRow("room on both sides: the larger")
-        << QRect(0, 0, 1600, 1000) << QRect(600, 100, 342, 371) << minimum << wanted
-        << QRect(950, 100, 650, 360);
-    QTest::newRow("room on the left only") << QRect(0, 0, 1066, 666) << QRect(600, 100, 342, 371)
-                                           << minimum << wanted << QRect(0, 100, 592, 360);
-    QTest::newRow("room below only") << QRect(0, 0, 800, 1000) << QRect(50, 100, 700, 300)
-                                     << minimum << wanted << QRect(0, 408, 800, 360);
-    QTest::newRow("room above only") << QRect(0, 0, 800, 1000) << QRect(50, 600, 700, 300)
-                                     << minimum << wanted << QRect(0, 232, 800, 360);
+        << QRect(0, 0, 1600, 1000) << QRect(600, 100, 342, 371) << Rects{} << minimum << QSize()
+        << wanted << QRect(950, 100, 650, 360);
+    QTest::newRow("room on the left only")
+        << QRect(0, 0, 1066, 666) << QRect(600, 100, 342, 371) << Rects{} << minimum << QSize()
+        << wanted << QRect(0, 100, 592, 360);
+    QTest::newRow("room below only")
+        << QRect(0, 0, 800, 1000) << QRect(50, 100, 700, 300) << Rects{} << minimum << QSize()
+        << wanted << QRect(0, 408, 800, 360);
+    QTest::newRow("room above only")
+        << QRect(0, 0, 800, 1000) << QRect(50, 600, 700, 300) << Rects{} << minimum << QSize()
+        << wanted << QRect(0, 232, 800, 360);
     QTest::newRow("owner low on the screen: moved up into it")
-        << QRect(0, 0, 1600, 1000) << QRect(100, 800, 342, 371) << minimum << wanted
-        << QRect(450, 640, 900, 360);
+        << QRect(0, 0, 1600, 1000) << QRect(100, 800, 342, 371) << Rects{} << minimum << QSize()
+        << wanted << QRect(450, 640, 900, 360);
     QTest::newRow("a panel on the left: the area starts after it")
-        << QRect(60, 30, 1540, 970) << QRect(1200, 0, 342, 371) << minimum << wanted
-        << QRect(292, 30, 900, 360);
+        << QRect(60, 30, 1540, 970) << QRect(1200, 0, 342, 371) << Rects{} << minimum << QSize()
+        << wanted << QRect(292, 30, 900, 360);
     QTest::newRow("no room: minimum width, least of the owner covered")
-        << QRect(0, 0, 800, 500) << main << minimum << wanted << QRect(400, 0, 400, 360);
+        << QRect(0, 0, 800, 500) << main << Rects{} << minimum << QSize() << wanted
+        << QRect(400, 0, 400, 360);
     QTest::newRow("minimum larger than the area: the area")
-        << QRect(0, 0, 800, 500) << main << QSize(900, 600) << QSize(900, 600)
+        << QRect(0, 0, 800, 500) << main << Rects{} << QSize(900, 600) << QSize() << QSize(900, 600)
         << QRect(0, 0, 800, 500);
-    QTest::newRow("small fixed window") << QRect(0, 0, 800, 500) << main << QSize(187, 83)
-                                        << QSize(187, 83) << QRect(450, 100, 187, 83);
+    QTest::newRow("small fixed window")
+        << QRect(0, 0, 800, 500) << main << Rects{} << QSize(187, 83) << QSize() << QSize(187, 83)
+        << QRect(450, 100, 187, 83);
+    // A second tool keeps clear of the first as of the owner.
+    QTest::newRow("a tool open on the right: below it, still right of the owner")
+        << QRect(0, 0, 1600, 1000) << main << Rects{QRect(450, 100, 1150, 390)} << QSize(646, 392)
+        << QSize() << QSize(664, 524) << QRect(450, 498, 664, 502);
+    QTest::newRow("no room clear of both: least of the two covered")
+        << QRect(0, 0, 800, 500) << main << Rects{QRect(450, 0, 350, 500)} << QSize(300, 200)
+        << QSize() << QSize(300, 200) << QRect(0, 0, 300, 200);
+    // A list whose columns need more than the minimum.
+    const QSize columns(400, 260);
+    QTest::newRow("columns fit beside")
+        << QRect(0, 0, 1600, 1000) << main << Rects{} << columns << QSize(1100, 260)
+        << QSize(1100, 360) << QRect(450, 100, 1100, 360);
+    QTest::newRow("columns too wide beside: below")
+        << QRect(0, 0, 1600, 1000) << main << Rects{} << columns << QSize(1200, 260)
+        << QSize(1200, 360) << QRect(100, 479, 1200, 360);
+    QTest::newRow("columns wider than the room left: as wide as the area, least covered")
+        << QRect(0, 0, 1066, 666) << main << Rects{} << columns << QSize(1142, 260)
+        << QSize(1142, 360) << QRect(0, 406, 1066, 260);
 }
 
 void PlacementTest::toolWindowFrame() {
     QFETCH(QRect, area);
     QFETCH(QRect, owner);
+    QFETCH(Rects, open);
     QFETCH(QSize, minimum);
+    QFETCH(QSize, needed);
     QFETCH(QSize, wanted);
     QFETCH(QRect, placed);
-    const QRect got = k7::ui::ToolWindowFrame(area, owner, minimum, wanted);
+    const QRect got = k7::ui::ToolWindowFrame(area, owner, open, {minimum, needed, wanted});
     QCOMPARE(Text(got), Text(placed));
     QVERIFY(area.contains(got));
 }
@@ -148,17 +204,39 @@ void PlacementTest::toolWindowsOnTheScreen() {
           qPrintable(Text(area)), qPrintable(Text(main)));
 
     QStringList failures;
-    auto check = [&](const char* name, QWidget* tool) {
+    // On the screen, and clear of the main window and of `open` wherever
+    // the screen has room for it at the size it took.
+    auto check = [&](const QString& name, QWidget* tool, const Rects& open = {}) {
         const QRect frame = tool->frameGeometry();
-        const QSize minimum = tool->minimumSizeHint().expandedTo(tool->minimumSize());
-        const bool fits = FitsBeside(area, main, minimum);
-        qInfo("  %s: %s, minimum %dx%d%s", name, qPrintable(Text(frame)), minimum.width(),
-              minimum.height(), fits ? ", beside" : ", no room beside");
+        Rects kept{main};
+        kept.insert(kept.end(), open.begin(), open.end());
+        const bool room = RoomClearOf(area, kept, frame.size());
+        qInfo("  %s: %s%s", qPrintable(name), qPrintable(Text(frame)),
+              room ? ", room clear of the others" : ", no room clear of the others");
         if (!area.contains(frame)) {
-            failures << QStringLiteral("%1 leaves the screen").arg(QLatin1String(name));
+            failures << name + QStringLiteral(" leaves the screen");
         }
-        if (fits && frame.intersects(main)) {
-            failures << QStringLiteral("%1 covers the main window").arg(QLatin1String(name));
+        for (const QRect& other : kept) {
+            if (room && frame.intersects(other)) {
+                failures << name + QStringLiteral(" covers %1").arg(Text(other));
+            }
+        }
+    };
+    // After a message in its status line, which may wrap and grow the
+    // window: still on the screen, the message whole, the button shown.
+    auto checkMessage = [&](const QString& name, QWidget* tool, const char* button) {
+        tool->layout()->activate();
+        QCoreApplication::processEvents();
+        check(name, tool);
+        const auto* line = tool->findChild<QLabel*>(QStringLiteral("statusLine"));
+        if (line->text().isEmpty()) {
+            failures << name + QStringLiteral(" shows no message");
+        }
+        if (!ShownWhole(*line)) {
+            failures << name + QStringLiteral(" cuts its message");
+        }
+        if (!ShownWhole(*tool->findChild<QWidget*>(QLatin1String(button)))) {
+            failures << name + QStringLiteral(" cuts its button");
         }
     };
 
@@ -167,25 +245,41 @@ void PlacementTest::toolWindowsOnTheScreen() {
     form.SelectOscillator(oscillators->findText(QStringLiteral("12.0000")));
     form.SelectBus(bus->findText(QStringLiteral("48.00000")));
     form.AlternativesAction()->trigger();
-    QVERIFY(QTest::qWaitForWindowExposed(form.Alternatives()));
-    check("alternatives", form.Alternatives());
-    form.Alternatives()->close();
+    k7::ui::AlternativesWindow* alternatives = form.Alternatives();
+    QVERIFY(QTest::qWaitForWindowExposed(alternatives));
+    check(QStringLiteral("alternatives"), alternatives);
+    // Its columns show whole unless the screen is narrower than they are.
+    auto* list = alternatives->findChild<QTableWidget*>();
+    if (list->horizontalScrollBar()->isVisible() &&
+        alternatives->frameGeometry().width() < area.width()) {
+        failures << QStringLiteral("alternatives cut its columns with room to spare");
+    }
+    const Rects withAlternatives{alternatives->frameGeometry()};
 
     QVERIFY(k7test::RunInModal<k7::ui::FindOscillatorDialog>(
         [&] { form.FindOscillatorAction()->trigger(); },
         [&](k7::ui::FindOscillatorDialog* dialog) {
-            check("find", dialog);
+            check(QStringLiteral("find beside alternatives"), dialog, withAlternatives);
+            auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("busClockField"));
+            field->setText(QStringLiteral("24,5"));
+            dialog->findChild<QPushButton*>(QStringLiteral("findButton"))->click();
+            checkMessage(QStringLiteral("find with 24,5"), dialog, "selectButton");
             dialog->reject();
         }));
-    QVERIFY(k7test::RunInModal<k7::ui::DecodeDialog>([&] { form.DecodeAction()->trigger(); },
-                                                     [&](k7::ui::DecodeDialog* dialog) {
-                                                         check("decode", dialog);
-                                                         dialog->reject();
-                                                     }));
+    QVERIFY(k7test::RunInModal<k7::ui::DecodeDialog>(
+        [&] { form.DecodeAction()->trigger(); },
+        [&](k7::ui::DecodeDialog* dialog) {
+            check(QStringLiteral("decode beside alternatives"), dialog, withAlternatives);
+            dialog->findChild<QLineEdit*>(QStringLiteral("synrField"))
+                ->setText(QStringLiteral("zz"));
+            dialog->findChild<QPushButton*>(QStringLiteral("decodeButton"))->click();
+            checkMessage(QStringLiteral("decode with zz"), dialog, "decodeButton");
+            dialog->reject();
+        }));
     QVERIFY(k7test::RunInModal<k7::ui::BaudDialog>(
         [&] { form.BaudAction()->trigger(); },
         [&](k7::ui::BaudDialog* dialog) {
-            check("baud", dialog);
+            check(QStringLiteral("baud beside alternatives"), dialog, withAlternatives);
             auto* rates = dialog->findChild<QLineEdit*>(QStringLiteral("ratesField"));
             if (!ShowsWholeText(*rates)) {
                 failures << QStringLiteral("baud cuts the rates");
@@ -195,29 +289,37 @@ void PlacementTest::toolWindowsOnTheScreen() {
             if (!cut.isEmpty()) {
                 failures << QStringLiteral("baud cuts %1").arg(cut.join(", "));
             }
+            dialog->findChild<QLineEdit*>(QStringLiteral("oversamplingField"))
+                ->setText(QStringLiteral("0"));
+            dialog->findChild<QPushButton*>(QStringLiteral("computeButton"))->click();
+            checkMessage(QStringLiteral("baud with oversampling 0"), dialog, "computeButton");
             dialog->reject();
         }));
 
     // The Limits line shows once a range is typed, and the window grows for
-    // it while it is open.
+    // it while it is open; a range out of order is refused in its status
+    // line.
     form.LimitsAction()->trigger();
     k7::ui::LimitsWindow* limits = form.Limits();
     QVERIFY(QTest::qWaitForWindowExposed(limits));
-    check("limits", limits);
+    check(QStringLiteral("limits beside alternatives"), limits, withAlternatives);
     QTest::keyClicks(limits->MaxField(k7::LimitKind::Vco), QStringLiteral("140"));
     QTest::keyClicks(limits->MaxField(k7::LimitKind::Bus), QStringLiteral("70"));
     QVERIFY(limits->findChild<QLabel*>(QStringLiteral("limitsLine"))->isVisible());
     // The layout grows the window now, as the event loop would next.
     limits->layout()->activate();
     QCoreApplication::processEvents();
-    check("limits with a Limits line", limits);
+    check(QStringLiteral("limits with a Limits line"), limits);
+    QTest::keyClicks(limits->MinField(k7::LimitKind::Vco), QStringLiteral("zz"));
+    checkMessage(QStringLiteral("limits with zz"), limits, "copyButton");
     limits->close();
+    alternatives->close();
 
     k7::ui::AddOscillatorDialog& add = windows.dialog;
     QVERIFY(k7test::RunWhileModal(
         &add, [&] { add.Open(); },
         [&] {
-            check("add", &add);
+            check(QStringLiteral("add"), &add);
             add.reject();
         }));
     QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QStringLiteral("; "))));

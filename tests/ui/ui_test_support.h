@@ -7,11 +7,13 @@
 #include "k7/ui/app_frame.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QColor>
 #include <QDir>
 #include <QImage>
 #include <QLineEdit>
 #include <QLocale>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -126,7 +128,13 @@ inline QStringList WeakFocusIndicators(QWidget* window, int* checked) {
             continue;
         }
         ++*checked;
-        const QRect r(control->mapTo(window, QPoint(0, 0)), control->size());
+        QRect r(control->mapTo(window, QPoint(0, 0)), control->size());
+        if (qobject_cast<QRadioButton*>(control) != nullptr ||
+            qobject_cast<QCheckBox*>(control) != nullptr) {
+            // What the button shows, centred in a box that may be larger.
+            const QSize shown = control->sizeHint().boundedTo(r.size());
+            r = QRect(r.topLeft() + QPoint(0, (r.height() - shown.height()) / 2), shown);
+        }
         const QList<QPoint> outside{QPoint(r.left() - 1, r.center().y()),
                                     QPoint(r.center().x(), r.top() - 1)};
         control->setFocus(Qt::OtherFocusReason);

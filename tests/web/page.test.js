@@ -265,6 +265,40 @@ describe('links', () => {
     await done();
   });
 
+  test('Back and Forward return to each step with its tick of "Integer osc. only"', async () => {
+    const { page, done } = await freshPage('#K7RA/12/48');
+    await expectFieldsOfK7pll(page, 'K7RA', '12', '48');
+    const ticked = () => page.$eval('#integerOnly', (e) => e.checked);
+    await page.click('#integerOnly');
+    await page.waitForFunction(() => location.hash === '#K7RA' && !document.getElementById('integerOnly').checked);
+    await page.goBack();
+    await page.waitForFunction(() => document.getElementById('fdivOut').textContent !== '');
+    assert.equal(await hash(page), '#K7RA/12/48');
+    assert.equal(await ticked(), true);
+    await expectFieldsOfK7pll(page, 'K7RA', '12', '48');
+    await page.goForward();
+    await page.waitForFunction(() => location.hash === '#K7RA' && document.getElementById('fdivOut').textContent === '');
+    assert.equal(await ticked(), false);
+    assert.equal(await page.$eval('#oscList', (s) => s.selectedIndex), -1);
+
+    // Entries made while unticked keep it off: the full list, 12 and 48
+    // chosen there, as they were.
+    await pick(page, '#oscList', '12.0000');
+    await pickBus(page, '48.00000');
+    await page.waitForFunction(() => document.getElementById('fdivOut').textContent !== '');
+    const full = await page.$$eval('#oscList option', (o) => o.length);
+    await page.click('#integerOnly');
+    await page.waitForFunction(() => location.hash === '#K7RA' && document.getElementById('integerOnly').checked);
+    await page.goBack();
+    await page.waitForFunction(() => document.getElementById('fdivOut').textContent !== '');
+    assert.equal(await hash(page), '#K7RA/12/48');
+    assert.equal(await ticked(), false);
+    assert.equal(await page.$$eval('#oscList option', (o) => o.length), full);
+    assert.equal(await page.$eval('#oscList', (s) => s.value), '12.0000');
+    await expectFieldsOfK7pll(page, 'K7RA', '12', '48');
+    await done();
+  });
+
   test('a link with a fractional oscillator selects the full list', async () => {
     const fractional = await freshPage('#K7M/14.7456/29.4912');
     assert.equal(await fractional.page.$eval('#integerOnly', (e) => e.checked), false);
@@ -354,6 +388,9 @@ describe('expert limits', () => {
     // The ranges in their fields, the family's values as placeholders.
     assert.deepEqual(await page.$$eval('#limitsForm input', (f) => f.map((x) => x.value || `(${x.placeholder})`)),
       ['(32)', '140', '(1)', '(40)', '(0.5)', '70']);
+    // What the breaches' names mean, in the words of the window's Breaks field.
+    assert.match(await page.$eval('#limitsBreachesHint', (p) => p.textContent),
+      /^The family limits the setting breaks: vco, ref and bus .* written 0x00\.$/);
     // The main list chooses nothing: the link names the tool's choice.
     assert.equal(await busSelected(page), -1);
     assert.equal(await hash(page), '#K7RA/12/66/vco=:140,bus=:70');
@@ -391,6 +428,17 @@ describe('expert limits', () => {
     await page.waitForFunction(() => document.getElementById('limitsLine').textContent !== '');
     assert.equal(await page.$eval('#limitsVcoMax', (e) => e.placeholder), '64');
     assert.equal(await hash(page), '#K7M');
+    await done();
+  });
+
+  test('a link with limits brings its answer into view', async () => {
+    const { page, done } = await freshPage('#K7RA/12/66/vco=:140,bus=:70', { viewport: { width: 1280, height: 900 } });
+    await page.waitForFunction(() => document.getElementById('limitsSynOut').textContent !== '');
+    const inView = await page.$$eval('#limitsSynOut, #limitsRefOut, #limitsPostOut', (outs) => outs.map((o) => {
+      const box = o.getBoundingClientRect();
+      return box.top >= 0 && box.bottom <= window.innerHeight;
+    }));
+    assert.deepEqual(inView, [true, true, true]);
     await done();
   });
 
@@ -862,6 +910,81 @@ describe('baud rates', () => {
     assert.equal(await page.$eval('#baudTable tbody', (b) => b.rows.length), 0);
     await done();
   });
+});
+
+describe('as a user sees it', () => {
+  test('every hidden element is hidden, the notice\'s Cancel among them', async () => {
+    const { page, done } = await freshPage('#K7RA/12/48');
+    const shownHidden = () => page.$$eval('[hidden]', (all) => all
+      .filter((e) => getComputedStyle(e).display !== 'none')
+      .map((e) => e.id || e.className || e.tagName));
+    assert.deepEqual(await shownHidden(), []);
+    await page.click('#aboutButton');
+    await page.waitForSelector('#noticeDialog[open]');
+    assert.equal(await page.$eval('#noticeCancel', (b) => getComputedStyle(b).display), 'none');
+    assert.deepEqual(await shownHidden(), []);
+    await dismissNotice(page);
+    await done();
+  });
+
+  // The header cells of the columns read first, and whether each lies
+  // inside the viewport and the table's own box, with the table scrolled to
+  // its start and to its end.
+  async function keyColumnsShown(page, table, headers) {
+    const at = async () => page.$eval(table, (t, headers) => {
+      const wrap = t.closest('.table-wrap').getBoundingClientRect();
+      const cells = Array.from(t.tHead.rows[0].cells);
+      return headers.map((h) => {
+        const cell = cells.find((c) => c.textContent === h);
+        if (!cell) {
+          return `${h}: no such column`;
+        }
+        const box = cell.getBoundingClientRect();
+        const inside = box.left >= Math.max(0, wrap.left) - 0.5 && box.right <= Math.min(window.innerWidth, wrap.right) + 0.5;
+        return inside ? h : `${h}: ${Math.round(box.left)} to ${Math.round(box.right)} outside ${Math.round(wrap.left)} to ${Math.round(wrap.right)}`;
+      });
+    }, headers);
+    const start = await at();
+    await page.$eval(table, (t) => {
+      const wrap = t.closest('.table-wrap');
+      wrap.scrollLeft = wrap.scrollWidth;
+    });
+    const end = await at();
+    return { start, end };
+  }
+
+  for (const [width, height] of [[1280, 900], [360, 740]]) {
+    test(`the columns read first stay in view at ${width} px`, async () => {
+      const viewport = { width, height };
+      const cases = [
+        ['#alternativesTable', width > 400
+          ? ['Mark', 'Select', 'VCO MHz', 'REFCLK MHz', 'Lock us', 'VCO margin %', 'REFCLK margin %']
+          : ['Mark', 'Select'], async (page) => {
+          await page.click('#alternativesButton');
+          await page.waitForSelector('#alternativesDialog[open]');
+        }],
+        ['#findTable', ['Choose', 'Oscillator MHz', 'Error ppm'], async (page) => {
+          await page.click('#findButton');
+          await page.$eval('#findBus', (e) => { e.value = '24'; });
+          await page.$eval('#findTolerance', (e) => { e.value = '0'; });
+          await page.click('#findRun');
+          await page.waitForSelector('#findTable tbody tr');
+        }],
+        ['#baudTable', ['Rate', 'Divisor', 'Actual (baud)', 'Error (%)'], async (page) => {
+          await page.click('#baudButton');
+          await page.waitForSelector('#baudTable tbody tr');
+        }],
+      ];
+      for (const [table, headers, open] of cases) {
+        const { page, done } = await freshPage('#K7RA/12/48', { viewport });
+        await open(page);
+        const { start, end } = await keyColumnsShown(page, table, headers);
+        assert.deepEqual(start, headers, `${table} at ${width} px`);
+        assert.deepEqual(end, headers, `${table} at ${width} px, scrolled to its end`);
+        await done();
+      }
+    });
+  }
 });
 
 describe('open to all', () => {

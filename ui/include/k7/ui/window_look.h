@@ -11,14 +11,23 @@
 #include <QWidget>
 
 class QLabel;
+class QLineEdit;
 class QTableWidget;
 
 namespace k7::ui {
 
 // Text labels grow to their text, as auto-sized labels do, when the font in
-// use is wider than the one the layout was measured in. They are addressed
-// by nothing, so they also lose the placeholder names uic gives them.
+// use is wider than the one the layout was measured in; a label with a
+// control close on its right grows to the left instead, so that the two
+// never touch. They are addressed by nothing, so they also lose the
+// placeholder names uic gives them.
 void GrowLabelsToText(QWidget& window);
+
+// A field of a fixed layout grows to the left, when the font in use is
+// wider than the one the layout was measured in, until `widest` shows in it
+// with room to spare on both sides. Before GrowLabelsToText, which then
+// keeps its label clear of it.
+void GrowFieldToText(QLineEdit& field, const QString& widest);
 
 // A read-only list of results: these column headers, rows one line high
 // with no row numbers, nothing editable, one whole row selected at a time,

@@ -127,6 +127,24 @@ ReadNeeds ReadFields(const BudgetFields& fields, char sep) {
     return read;
 }
 
+// "standard custom": the candidate lists a link names, at least one.
+bool ReadLists(std::string_view names, CandidateLists& lists) {
+    lists = {false, false, false};
+    const auto items = Items(names);
+    for (const auto& name : items) {
+        if (name == "standard") {
+            lists.Standard = true;
+        } else if (name == "custom") {
+            lists.Custom = true;
+        } else if (name == "integer") {
+            lists.Integer = true;
+        } else {
+            return false;
+        }
+    }
+    return !items.empty();
+}
+
 } // namespace
 
 BudgetScreen MakeBudgetScreen(const Calculator& calc) {
@@ -291,32 +309,25 @@ std::optional<BudgetFields> ReadBudgetLinkText(std::string_view text, char sep) 
         }
         seen.push_back(key);
         const bool bare = eq == std::string_view::npos;
-        if (key == "flash" && bare) {
+        std::string* typed = key == "bus"    ? &fields.Bus
+                             : key == "uart" ? &fields.Uart
+                             : key == "can"  ? &fields.Can
+                             : key == "ppm"  ? &fields.OscPpm
+                                             : nullptr;
+        bool read = false;
+        if (key == "flash") {
+            read = bare;
             fields.Flash = true;
-        } else if (key == "canclock" && value == "osc") {
+        } else if (key == "canclock") {
+            read = value == "osc";
             fields.CanClockIsOscillator = true;
-        } else if (bare || value.empty()) {
-            return std::nullopt;
-        } else if (key == "bus") {
-            fields.Bus = field(value);
-        } else if (key == "uart") {
-            fields.Uart = field(value);
-        } else if (key == "can") {
-            fields.Can = field(value);
-        } else if (key == "ppm") {
-            fields.OscPpm = std::string(value);
+        } else if (typed != nullptr) {
+            read = !value.empty();
+            *typed = field(value);
         } else if (key == "lists") {
-            fields.Lists = {false, false, false};
-            for (const auto& name : Items(field(value))) {
-                bool& on = name == "standard" ? fields.Lists.Standard
-                           : name == "custom" ? fields.Lists.Custom
-                                              : fields.Lists.Integer;
-                if (name != "standard" && name != "custom" && name != "integer") {
-                    return std::nullopt;
-                }
-                on = true;
-            }
-        } else {
+            read = ReadLists(field(value), fields.Lists);
+        }
+        if (!read) {
             return std::nullopt;
         }
         if (end == text.size()) {

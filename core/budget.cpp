@@ -181,11 +181,27 @@ std::string CanErrorText(const ScaledError& e, char sep) {
     return text;
 }
 
+// The CAN need at one clock: the first timing in the CAN tool's order that
+// holds at the nominal clock and, with a tolerance, at both ends.
+struct CanCheck {
+    bool pass = false;
+    std::optional<CanRow> row;
+    Ratio share;
+    std::string slowError;
+    std::string fastError;
+};
+
 // A CAN need made ready: the CAN tool's search for its rate, error and
 // window, and its rate error as digits / 10^(places + 2).
 struct CanPlan {
     std::unique_ptr<CanSearch> search;
     detail::ExactDecimal error;
+    // The same rate and ranges over every sample point: whether a timing
+    // within the error exists at all, which tells a miss by the error from
+    // one by the sample point without working out the timings.
+    std::unique_ptr<CanSearch> anyPoint;
+    bool windowed = false; // a sample-point window narrower than the whole range
+    CanQuestion question;  // the need's, for the searches below
 };
 
 struct Context {
@@ -210,6 +226,11 @@ Context ContextOf(const BudgetQuestion& q) {
         cq.OscPpm = "0"; // the budget holds each end against df itself
         ctx.can[n].search = std::make_unique<CanSearch>(cq);
         detail::ReadExactDecimal(need.RateError, ctx.can[n].error);
+        ctx.can[n].windowed = cq.SamplePointMin != "0" || cq.SamplePointMax != "100";
+        cq.SamplePointMin = "0";
+        cq.SamplePointMax = "100";
+        ctx.can[n].anyPoint = std::make_unique<CanSearch>(cq);
+        ctx.can[n].question = cq;
     }
     if (q.OscPpm != 0) {
         ctx.ends = {SlowScale(q.OscPpm), FastScale(q.OscPpm)};
@@ -261,25 +282,9 @@ CanEndMiss CanMissAt(const Context& ctx, const CanPlan& plan, const ScaledError&
     return miss;
 }
 
-// The CAN need at one clock: the first timing in the CAN tool's order that
-// holds at the nominal clock and, with a tolerance, at both ends.
-struct CanCheck {
-    bool pass = false;
-    std::optional<CanRow> row;
-    Ratio share;
-    std::string slowError;
-    std::string fastError;
-};
-
-CanCheck CheckCan(const Context& ctx, const CanPlan& plan, float clock, bool figures) {
+// The first listed timing that holds at both ends, with its figures.
+CanCheck WorkOutCan(const Context& ctx, const CanPlan& plan, float clock) {
     CanCheck check;
-    if (!plan.search->HasTiming(clock)) {
-        return check;
-    }
-    if (ctx.ends.empty() && !figures) {
-        check.pass = true;
-        return check;
-    }
     auto result = plan.search->Timings(clock, ctx.q.Sep);
     for (auto& row : result.Rows) {
         const auto e = FractionOf(row.ErrorExact);
@@ -309,6 +314,18 @@ CanCheck CheckCan(const Context& ctx, const CanPlan& plan, float clock, bool fig
         }
     }
     return check;
+}
+
+CanCheck CheckCan(const Context& ctx, const CanPlan& plan, float clock, bool figures) {
+    CanCheck check;
+    if (!plan.search->HasTiming(clock)) {
+        return check;
+    }
+    if (ctx.ends.empty() && !figures) {
+        check.pass = true;
+        return check;
+    }
+    return WorkOutCan(ctx, plan, clock);
 }
 
 bool FlashWritable(const Pair& pair) {
@@ -576,6 +593,70 @@ std::string Subject(std::string_view subject, std::string_view text) {
     return std::string(subject) + " " + Quote(text);
 }
 
+// ERR + excess in percent as a plain decimal rounded up, nine places or
+// more: the rate error up to which a timing could still miss by less.
+std::string RateErrorBeyond(const CanPlan& plan, const Ratio& excess) {
+    const std::size_t places = std::max<std::size_t>(plan.error.Places, 9);
+    const Big whole = Multiply(plan.error.Digits, PowerOfTen(places - plan.error.Places));
+    const Big beyond = detail::Ceiling(Multiply(excess.num, PowerOfTen(places)), excess.den);
+    auto digits = detail::DigitsOf(detail::Add(whole, beyond));
+    if (digits.size() <= places) {
+        digits.insert(0, places + 1 - digits.size(), '0');
+    }
+    digits.insert(digits.size() - places, 1, '.');
+    return digits;
+}
+
+// The search for the nearest miss: a pair is worked out only where one of
+// its failing needs could miss by less than the nearest so far; a CAN miss
+// is told apart by the CAN tool's own searches before its timings are
+// listed, which costs a hundred times more.
+class NearestSearch {
+public:
+    explicit NearestSearch(const Context& ctx) : ctx_(ctx), bounds_(ctx.q.Needs.size()) {}
+
+    // Whether the failing need cannot miss by less than `best` (none: by
+    // no figure, which nothing beats but a figure).
+    bool CannotBeat(std::size_t n, const Pair& pair, const std::optional<Ratio>& best,
+                    std::size_t version) {
+        const auto& need = ctx_.q.Needs[n];
+        if (need.Kind == NeedKind::Flash) {
+            return true; // no figure: never less than the nearest so far
+        }
+        if (need.Kind != NeedKind::Can) {
+            return false; // cheap to work out
+        }
+        const auto& plan = ctx_.can[n];
+        const float clock = CanClockOf(ctx_, pair);
+        // Without a tolerance a CAN need fails where it lists no timing.
+        if (!ctx_.ends.empty() && plan.search->HasTiming(clock)) {
+            return false; // listed, held at neither end: worked out
+        }
+        if (plan.windowed && plan.anyPoint->HasTiming(clock)) {
+            return true; // missed by the sample point: no figure
+        }
+        if (!best) {
+            return false;
+        }
+        auto& bound = bounds_[n];
+        if (!bound.search || bound.version != version) {
+            auto question = plan.question;
+            question.RateError = RateErrorBeyond(plan, *best);
+            bound.search = std::make_unique<CanSearch>(question);
+            bound.version = version;
+        }
+        return !bound.search->HasTiming(clock);
+    }
+
+private:
+    struct Bound {
+        std::unique_ptr<CanSearch> search;
+        std::size_t version = 0;
+    };
+    const Context& ctx_;
+    std::vector<Bound> bounds_;
+};
+
 } // namespace
 
 std::string NeedName(const BudgetNeed& need) {
@@ -740,31 +821,35 @@ BudgetAnswer SolveBudget(const BudgetQuestion& q) {
     };
     std::stable_sort(order.begin(), order.end(),
                      [&](std::size_t a, std::size_t b) { return cost(a) < cost(b); });
-    std::vector<Hit> hits;
+    // Shares are compared without the rows' texts, which only the rows kept
+    // need. A CAN need with a tolerance works out its timings to pass; its
+    // share comes from the same.
+    std::vector<std::pair<Ratio, Hit>> ranked;
+    std::vector<std::optional<Ratio>> canShares(q.Needs.size());
     ForEachPair(q, &answer.Skipped, [&](std::size_t c, std::size_t k, const Pair& pair) {
         ++answer.Pairs;
-        if (std::all_of(order.begin(), order.end(),
-                        [&](std::size_t n) { return Passes(ctx, n, pair); })) {
-            hits.push_back({c, k, pair.setting});
-        }
-    });
-    if (!hits.empty()) {
-        // Shares are compared without the rows' texts, which only the rows
-        // kept need.
-        std::vector<std::pair<Ratio, Hit>> ranked;
-        ranked.reserve(hits.size());
-        for (const auto& hit : hits) {
-            const auto& candidate = q.Candidates[hit.candidate];
-            const Pair pair{candidate, hit.setting, false};
-            Ratio tightest;
-            for (std::size_t n = 0; n < q.Needs.size(); ++n) {
-                auto share = ShareOf(ctx, n, pair);
-                if (CompareRatios(share, tightest) > 0) {
-                    tightest = std::move(share);
+        for (const auto n : order) {
+            canShares[n].reset();
+            if (q.Needs[n].Kind == NeedKind::Can && !ctx.ends.empty()) {
+                auto check = CheckCan(ctx, ctx.can[n], CanClockOf(ctx, pair), true);
+                if (!check.pass) {
+                    return;
                 }
+                canShares[n] = std::move(check.share);
+            } else if (!Passes(ctx, n, pair)) {
+                return;
             }
-            ranked.emplace_back(std::move(tightest), hit);
         }
+        Ratio tightest;
+        for (std::size_t n = 0; n < q.Needs.size(); ++n) {
+            auto share = canShares[n] ? std::move(*canShares[n]) : ShareOf(ctx, n, pair);
+            if (CompareRatios(share, tightest) > 0) {
+                tightest = std::move(share);
+            }
+        }
+        ranked.emplace_back(std::move(tightest), Hit{c, k, pair.setting});
+    });
+    if (!ranked.empty()) {
         std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) {
             return CompareRatios(a.first, b.first) < 0;
         });
@@ -787,6 +872,8 @@ BudgetAnswer SolveBudget(const BudgetQuestion& q) {
     std::optional<Ratio> nearestExcess;
     std::size_t nearestNeed = 0;
     std::vector<bool> passed(q.Needs.size());
+    NearestSearch search(ctx);
+    std::size_t version = 0;
     ForEachPair(q, nullptr, [&](std::size_t c, std::size_t k, const Pair& pair) {
         std::size_t failed = 0;
         bool alive = true;
@@ -799,6 +886,13 @@ BudgetAnswer SolveBudget(const BudgetQuestion& q) {
         }
         if (nearest && failed > nearestFailed) {
             return;
+        }
+        if (nearest && failed == nearestFailed) {
+            for (std::size_t n = 0; n < q.Needs.size(); ++n) {
+                if (!passed[n] && search.CannotBeat(n, pair, nearestExcess, version)) {
+                    return;
+                }
+            }
         }
         std::optional<Ratio> worst;
         std::size_t worstNeed = 0;
@@ -819,6 +913,7 @@ BudgetAnswer SolveBudget(const BudgetQuestion& q) {
             nearestFailed = failed;
             nearestExcess = std::move(worst);
             nearestNeed = worstNeed;
+            ++version;
         }
     });
     for (std::size_t n = 0; n < prefix.size(); ++n) {

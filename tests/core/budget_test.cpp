@@ -15,6 +15,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -512,6 +513,38 @@ TEST(Budget, RowsAreThePairsEachToolPasses) {
         SCOPED_TRACE(i);
         ExpectToolsAgree(questions[i]);
     }
+}
+
+// Of pairs that miss a CAN rate alone, the nearest is the one whose timing
+// nearest in the CAN tool's own search misses by the least error, the first
+// of equal ones; worked out here over every pair.
+TEST(Budget, NearestCanMissIsTheLeastError) {
+    const std::vector<CandidateOscillator> small{Listed("4", 4.0f), Listed("12.288", 12.288f),
+                                                 Listed("16", 16.0f)};
+    auto q = Question(small, {Can("500001:0.0001")});
+    const auto answer = SolveBudget(q);
+    ASSERT_TRUE(answer.Rows.empty());
+    ASSERT_TRUE(answer.Nearest);
+    CanQuestion cq;
+    cq.Bitrate = 500001;
+    const CanSearch search(cq);
+    std::optional<std::tuple<TestFraction, std::size_t, std::size_t>> best;
+    std::vector<PllSolution> choices;
+    for (std::size_t c = 0; c < small.size(); ++c) {
+        SearchBusChoicesWithinLimits(kK7RA, {}, small[c].Osc, choices);
+        for (std::size_t k = 0; k < choices.size(); ++k) {
+            const auto nearest = search.Timings(choices[k].Fbus).Nearest;
+            ASSERT_TRUE(nearest);
+            const auto e = FractionOf(nearest->ErrorExact);
+            if (!best || CompareFractions(e.num, e.den, std::get<0>(*best).num,
+                                          std::get<0>(*best).den) < 0) {
+                best = std::tuple(e, c, k);
+            }
+        }
+    }
+    ASSERT_TRUE(best);
+    EXPECT_EQ(answer.Nearest->Candidate, std::get<1>(*best));
+    EXPECT_EQ(answer.Nearest->BusIndex, std::get<2>(*best));
 }
 
 // The same over the whole K7RA table: minutes of the tools' exact rows.

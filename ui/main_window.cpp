@@ -5,6 +5,7 @@
 #include "k7/ui/alternatives_window.h"
 #include "k7/ui/baud_dialog.h"
 #include "k7/ui/budget_dialog.h"
+#include "k7/ui/can_window.h"
 #include "k7/ui/decode_dialog.h"
 #include "k7/ui/find_oscillator_dialog.h"
 #include "k7/ui/limits_window.h"
@@ -237,12 +238,15 @@ MainWindow::MainWindow(MessagePresenter& presenter, QWidget* parent)
                        &MainWindow::ShowBaudRates);
     limitsAction_ = tool(QStringLiteral("Expert limits\u2026"), QKeySequence(Qt::CTRL | Qt::Key_E),
                          &MainWindow::ShowLimits);
+    canAction_ = tool(QStringLiteral("CAN bit timing\u2026"), QKeySequence(Qt::CTRL | Qt::Key_T),
+                      &MainWindow::ShowCanTiming);
     budgetAction_ = tool(QStringLiteral("Clock budget\u2026"), QKeySequence(Qt::CTRL | Qt::Key_K),
                          &MainWindow::SolveClockBudget);
     busMenu_ = new QMenu(this);
     busMenu_->addAction(alternativesAction_);
     busMenu_->addAction(copyRegistersAction_);
     busMenu_->addAction(baudAction_);
+    busMenu_->addAction(canAction_);
     busMenu_->addSeparator();
     busMenu_->addAction(findOscillatorAction_);
     busMenu_->addAction(budgetAction_);
@@ -323,6 +327,9 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     }
     if (limits_ != nullptr) {
         limits_->close();
+    }
+    if (can_ != nullptr) {
+        can_->close();
     }
     QWidget::closeEvent(event);
 }
@@ -492,9 +499,32 @@ void MainWindow::UpdateToolActions() {
     alternativesAction_->setEnabled(chosenBus_ >= 0);
     copyRegistersAction_->setEnabled(chosenBus_ >= 0);
     baudAction_->setEnabled(chosenBus_ >= 0);
+    canAction_->setEnabled(chosenBus_ >= 0);
     if (alternatives_ != nullptr && alternatives_->isVisible()) {
         ShowChoiceInAlternatives();
     }
+    if (can_ != nullptr && can_->isVisible()) {
+        can_->Refresh();
+    }
+}
+
+void MainWindow::ShowCanTiming() {
+    if (chosenBus_ < 0) {
+        return;
+    }
+    const bool opening = can_ == nullptr || !can_->isVisible();
+    if (can_ == nullptr) {
+        can_ = new CanWindow(calc_, this);
+        can_->addActions({alternativesAction_, copyRegistersAction_, baudAction_, canAction_,
+                          findOscillatorAction_, budgetAction_, decodeAction_, limitsAction_});
+    }
+    can_->Refresh();
+    if (opening) {
+        can_->PlaceBeside(*this);
+    }
+    can_->show();
+    can_->raise();
+    can_->activateWindow();
 }
 
 void MainWindow::ShowChoiceInAlternatives() {
@@ -510,7 +540,7 @@ void MainWindow::ShowAlternatives() {
         alternatives_ = new AlternativesWindow(calc_, this);
         // The tools act on this window's choice from there too.
         alternatives_->addActions({alternativesAction_, copyRegistersAction_, baudAction_,
-                                   findOscillatorAction_, budgetAction_, decodeAction_,
+                                   canAction_, findOscillatorAction_, budgetAction_, decodeAction_,
                                    limitsAction_});
     }
     ShowChoiceInAlternatives();

@@ -2,6 +2,7 @@
 // The calculator the page drives: a k7::Calculator behind the calls that the
 // page's scripts make, every text the core's own.
 
+#include "bind_can.h"
 #include "marshal.h"
 #include "records.h"
 #include "tools.h"
@@ -71,30 +72,6 @@ val Sides(const std::string& min, const std::string& max) {
     return pair;
 }
 
-constexpr std::array<std::pair<k7::AddOutcome, std::string_view>, 4> kOutcomeNames{{
-    {k7::AddOutcome::OutOfRange, "out-of-range"},
-    {k7::AddOutcome::InStandardList, "in-standard-list"},
-    {k7::AddOutcome::AlreadyDefined, "already-defined"},
-    {k7::AddOutcome::Added, "accepted"},
-}};
-
-std::string_view BusKindName(k7::BusLookup::Kind kind) {
-    using Kind = k7::BusLookup::Kind;
-    switch (kind) {
-    case Kind::Found:
-        return "found";
-    case Kind::Ambiguous:
-        return "ambiguous";
-    case Kind::NoMatch:
-        return "no-match";
-    case Kind::NotANumber:
-        return "not-a-number";
-    case Kind::Empty:
-        break;
-    }
-    return "empty";
-}
-
 val Positions(const std::vector<std::size_t>& positions) {
     val list = val::array();
     for (std::size_t k = 0; k < positions.size(); ++k) {
@@ -130,7 +107,7 @@ public:
     BusRecord findBus(const std::string& text) const {
         const auto found = calc_.FindBus(text);
         BusRecord record;
-        record.kind = std::string(BusKindName(found.What));
+        record.kind = std::string(k7::BusLookupKindName(found.What));
         if (found.What == k7::BusLookup::Kind::Found ||
             found.What == k7::BusLookup::Kind::Ambiguous) {
             record.index = Number(static_cast<double>(found.Index));
@@ -163,6 +140,9 @@ public:
         }
         return AlternativesRecord(k7::MakeAlternativesScreen(calc_, {*order}));
     }
+
+    // The CAN bit-timing tool at the bus clock chosen last (see CanRecord).
+    val can(const val& fields) const { return k7::web::CanRecord(calc_, fields); }
 
     // The baud tool at the bus clock chosen last, for its fields as typed.
     val baud(const std::string& rates, const std::string& oversampling,
@@ -245,12 +225,8 @@ public:
         const auto check = calc_.CheckAdd(text);
         AddRecord record;
         record.message = check.Message;
-        record.outcome = "invalid";
-        for (const auto& [o, name] : kOutcomeNames) {
-            if (check.Outcome == o) {
-                record.outcome = std::string(name);
-            }
-        }
+        record.outcome =
+            check.Outcome ? std::string(k7::AddOutcomeName(*check.Outcome)) : "invalid";
         if (check.Outcome == k7::AddOutcome::Added) {
             record.bytes = ByteArray(k7::EncodeOscillatorItem(check.Value));
         }
@@ -440,6 +416,7 @@ EMSCRIPTEN_BINDINGS(k7pll_calculator) {
         .function("registers", &PageCalculator::registers)
         .function("alternatives", &PageCalculator::alternatives)
         .function("baud", &PageCalculator::baud)
+        .function("can", &PageCalculator::can)
         .function("cHeader", &PageCalculator::cHeader)
         .function("link", &PageCalculator::link)
         .function("applyLink", &PageCalculator::applyLink)

@@ -57,6 +57,7 @@
     $('alternativesButton').disabled = index < 0;
     $('copyCButton').disabled = index < 0;
     $('baudButton').disabled = index < 0;
+    ns.can.follow();
   }
 
   function clearOutputs() {
@@ -120,6 +121,7 @@
       ns.calc.setFamily(state.family);
     }
     const result = choice || ns.calc.selectOscillator(state.oscText);
+    ns.can.follow();
     if (result.error) {
       return;
     }

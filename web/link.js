@@ -110,6 +110,11 @@
       await ns.busChosen(link.bus);
       // The address now names the entry shown, not the several it named.
       ns.record(true);
+    } else if (link.notice !== null) {
+      // A bus clock the list does not hold: the oscillator stays chosen,
+      // and the address names what is shown.
+      await ns.notice(link.notice);
+      ns.record(true);
     }
   };
 

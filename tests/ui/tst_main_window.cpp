@@ -829,16 +829,19 @@ void MainWindowTest::fieldsAndLabelsKeepClear() {
     if (ring->geometry().intersects(k7mText)) {
         faults << QStringLiteral("the ring round K7RA cuts through K7M");
     }
-    // The window does not stretch over an empty band below the About
-    // button, nor shrink over it: 4 pixels below it, as designed.
+    // The window opens 4 pixels below the About button, as designed, and
+    // never shrinks over it; the user may still make it taller, up to the
+    // designed 389.
     const QRect about(w.Get<QPushButton>("aboutButton")->geometry());
-    if (w.form.maximumHeight() != about.y() + about.height() + 4 ||
-        w.form.minimumHeight() != w.form.maximumHeight()) {
+    const int designed = about.y() + about.height() + 4;
+    if (w.form.height() != designed || w.form.minimumHeight() != designed ||
+        w.form.maximumHeight() != 389) {
         faults << QStringLiteral(
-                      "the window's height goes from %1 to %2, the About button ends at %3")
+                      "the window is %4 high, from %1 to %2, the About button ends at %3")
                       .arg(w.form.minimumHeight())
                       .arg(w.form.maximumHeight())
-                      .arg(about.y() + about.height());
+                      .arg(about.y() + about.height())
+                      .arg(w.form.height());
     }
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
 }

@@ -339,9 +339,32 @@ describe('links', () => {
     await old.done();
   });
 
+  test('links that are almost right: a slash at the end, a bus clock the list does not hold', async () => {
+    const slash = await freshPage('#K7RA/12/48/');
+    await expectFieldsOfK7pll(slash.page, 'K7RA', '12', '48');
+    assert.equal(await hash(slash.page), '#K7RA/12/48');
+    await slash.done();
+
+    const { page, done } = await freshPage('#K7RA/12/47.123');
+    const text = await dismissNotice(page);
+    // The entries on either side of 47.123 in k7pll's list for 12 MHz.
+    const buses = k7pll('buses', '--family', 'K7RA', '--osc', '12').trim().split('\n').slice(1)
+      .map((line) => line.trim().split(/\s+/)[1]);
+    const below = buses.filter((b) => Number(b) < 47.123).pop();
+    const above = buses.find((b) => Number(b) > 47.123);
+    assert.equal(text, 'The link #K7RA/12/47.123 names a bus clock that K7RA at 12 MHz does not give: 47.123 MHz.\n' +
+      `The nearest bus clocks in the list are ${below} and ${above} MHz.`);
+    assert.equal(await page.$eval('#familyK7RA', (e) => e.checked), true);
+    assert.equal(await page.$eval('#oscList', (s) => s.value), '12.0000');
+    assert.equal((await busItems(page)).length, buses.length);
+    assert.equal(await busSelected(page), -1);
+    assert.equal(await hash(page), '#K7RA/12');
+    await done();
+  });
+
   test('a link naming anything impossible shows a notice and the start state', async () => {
     const huge = '9'.repeat(100000);
-    for (const bad of ['#K7X/12/48', '#K7RA/abc', '#K7RA/-12', '#K7RA/99999999999999999999/48', '#K7RA/12/47.123',
+    for (const bad of ['#K7X/12/48', '#K7RA/abc', '#K7RA/-12', '#K7RA/99999999999999999999/48',
       '#K7RA/12/48/1', '#K7M/3', '#%E0%A4%A', '#K7RA/%', '#K7RA/12/%ZZ', `#K7RA/${huge}`, `#K7RA/1${huge}`,
       `#K7RA/12/${huge}x`, '#K7RA/12/66/vco=150:140', '#K7RA/12/66/pll=1:2', '#K7RA/12/66/vco=:60']) {
       const { page, done } = await freshPage(bad);

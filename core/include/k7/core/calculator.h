@@ -32,7 +32,8 @@ struct LinkOutcome {
     // The bad-link notice: the link names nothing the calculator can show,
     // and it starts afresh.
     std::optional<std::string> Problem;
-    // A notice to show with the choice (a link that names several settings).
+    // A notice to show with the choice (a link that names several settings,
+    // or a bus clock the list does not hold).
     std::optional<std::string> Notice;
     std::optional<std::size_t> Oscillator; // position in the oscillator list
     std::optional<std::size_t> Bus;        // position in the bus list
@@ -102,7 +103,9 @@ public:
     std::string Link() const;
     // Reads a link (its text after '#', percent escapes already decoded),
     // choosing what it names. On a problem the calculator is in its start
-    // state: K7RA, whole megahertz, nothing chosen, the tool closed. A
+    // state: K7RA, whole megahertz, nothing chosen, the tool closed. A bus
+    // clock the list does not hold is no problem: the family and the
+    // oscillator stay chosen, and the notice names the nearest entries. A
     // fourth segment ("vco=32:140,ref=0.5:") opens the expert-limits tool
     // with those ranges and chooses the bus clock in its list.
     LinkOutcome ApplyLink(std::string_view link);

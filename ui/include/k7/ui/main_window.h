@@ -25,6 +25,7 @@ namespace k7::ui {
 class MessagePresenter;
 class AddOscillatorDialog;
 class AlternativesWindow;
+class CanWindow;
 class LimitsWindow;
 
 class MainWindow : public QWidget {
@@ -58,6 +59,7 @@ public:
     QAction* DecodeAction() const { return decodeAction_; }
     QAction* BaudAction() const { return baudAction_; }
     QAction* LimitsAction() const { return limitsAction_; }
+    QAction* CanAction() const { return canAction_; }
     QAction* BudgetAction() const { return budgetAction_; }
     QMenu* BusMenu() const { return busMenu_; }
     // The alternatives window once it has been opened; it stays open beside
@@ -66,6 +68,9 @@ public:
     // The expert-limits tool once it has been opened; it follows this
     // window's family and oscillator while it is open.
     LimitsWindow* Limits() const { return limits_; }
+    // The CAN bit-timing window once it has been opened; it follows this
+    // window's choice while it is open.
+    CanWindow* Can() const { return can_; }
 
 protected:
     bool event(QEvent* event) override;
@@ -91,6 +96,7 @@ private:
     void DecodeRegisterBytes();
     void ShowBaudRates();
     void ShowLimits();
+    void ShowCanTiming();
     void ShowOscillatorInLimits();
     void UpdateToolActions();
     void ShowChoiceInAlternatives();
@@ -122,12 +128,14 @@ private:
     QAction* decodeAction_;
     QAction* baudAction_;
     QAction* limitsAction_;
+    QAction* canAction_;
     QAction* budgetAction_;
     // The budget's fields as last typed, for its next opening.
     k7::BudgetFields budgetFields_;
     QMenu* busMenu_;
     AlternativesWindow* alternatives_ = nullptr; // a child, made at the first opening
     LimitsWindow* limits_ = nullptr;             // the same
+    CanWindow* can_ = nullptr;                   // the same
     qreal picturesRatio_ = 0; // the device pixel ratio the pictures were made for
 };
 

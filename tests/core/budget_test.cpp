@@ -519,8 +519,7 @@ TEST(Budget, RowsAreThePairsEachToolPasses) {
 // nearest in the CAN tool's own search misses by the least error, the first
 // of equal ones; worked out here over every pair.
 TEST(Budget, NearestCanMissIsTheLeastError) {
-    const std::vector<CandidateOscillator> small{Listed("4", 4.0f), Listed("12.288", 12.288f),
-                                                 Listed("16", 16.0f)};
+    const std::vector<CandidateOscillator> small{Listed("2.5", 2.5f), Listed("2", 2.0f)};
     auto q = Question(small, {Can("500001:0.0001")});
     const auto answer = SolveBudget(q);
     ASSERT_TRUE(answer.Rows.empty());

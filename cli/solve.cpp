@@ -352,7 +352,10 @@ void RegisterSolve(CLI::App& app, Invocation& run) {
             "Exit status 1 when no pair meets every need: the output gives how many pairs each "
             "need passes on its own (json: a record with the counts, the need after which none "
             "is left and the nearest miss), stderr the need after which none is left and the "
-            "nearest miss with its failing figure and allowance. 2 for bad input.\n\n") +
+            "nearest miss with its failing figure and allowance: the pair that fails the fewest "
+            "needs, then by the least (its worst figure beyond its allowance, in percent; a flash "
+            "that cannot be written or a CAN sample point outside its window counts as furthest), "
+            "then in candidate order and by index. 2 for bad input.\n\n") +
         std::string(kLimitsFooter));
     sub->callback(
         [options, sub, &run] { run.status = RunSolve(*sub, *options, run.out, run.err); });

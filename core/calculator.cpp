@@ -51,6 +51,8 @@ void Calculator::ForgetChoice() {
     busTexts_.clear();
     busIndex_ = BusTextIndex();
     bus_.reset();
+    chosen_.reset();
+    fdivRed_ = false;
     state_.Search = {};
 }
 
@@ -95,6 +97,8 @@ OscillatorOutcome Calculator::ChooseOscillator(std::string_view text) {
     busTexts_ = std::move(chosen->BusTexts);
     busIndex_ = BusTextIndex(busTexts_);
     bus_.reset();
+    chosen_.reset();
+    fdivRed_ = false;
     outcome.Notices = std::move(chosen->Notices);
     limits_.SetOscillator(Family(), state_.OscFreq);
     return outcome;
@@ -107,6 +111,10 @@ BusLookup Calculator::FindBus(std::string_view text) const {
 RegisterSettings Calculator::ChooseBus(std::size_t index) {
     auto settings = ChooseSetting(state_, index, sep_);
     bus_ = index;
+    chosen_ = settings;
+    if (settings.View.FdivColour != FdivColour::Unchanged) {
+        fdivRed_ = settings.View.FdivColour == FdivColour::Red;
+    }
     return settings;
 }
 

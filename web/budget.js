@@ -5,7 +5,7 @@
 'use strict';
 
 (function (ns) {
-  const { $, el, state } = ns;
+  const { $, el } = ns;
   const TEXT_FIELDS = { bus: 'budgetBus', uart: 'budgetUart', can: 'budgetCan', ppm: 'budgetPpm' };
   const LISTS = { standard: 'budgetStandard', custom: 'budgetCustom', integer: 'budgetInteger' };
 
@@ -103,7 +103,7 @@
   async function chooseRow(row) {
     const find = () => Array.prototype.findIndex.call(el.oscList.options, (o) => o.text === row.osc);
     if (find() < 0) {
-      ns.setIntegerOnly(!state.integerOnly);
+      ns.setIntegerOnly(!ns.calc.choice().integerOnly);
     }
     const index = find();
     if (index < 0) {
@@ -111,7 +111,7 @@
     }
     el.oscList.selectedIndex = index;
     await ns.oscillatorChosen();
-    if (row.index < state.busTexts.length) {
+    if (row.index < ns.calc.choice().busCount) {
       ns.bus.select(row.index);
       await ns.busChosen(row.index);
     }

@@ -5,6 +5,7 @@
 #include "bind_can.h"
 #include "marshal.h"
 #include "records.h"
+#include "screens.h"
 #include "tools.h"
 
 #include "k7/core/alternatives.h"
@@ -23,6 +24,7 @@
 #include "k7/core/quote.h"
 #include "k7/core/registers.h"
 #include "k7/core/search.h"
+#include "k7/core/store_screen.h"
 #include "k7/version.h"
 
 #include <emscripten/bind.h>
@@ -159,6 +161,19 @@ public:
 
     std::string link() const { return calc_.Link(); }
 
+    // The main form as the core's model has it after the last choice.
+    MainScreenRecord mainScreen() const { return MainScreenOf(calc_); }
+    ChoiceRecord choice() const { return ChoiceOf(calc_); }
+    // What the copies say, `link` the page's address.
+    CopyRecord copyScreen(const std::string& link) const { return CopyScreenOf(calc_, link); }
+    StoreRecord storeScreen(const val& value, const val& unavailable) const {
+        return StoreScreenOf(calc_, value, unavailable);
+    }
+    ImportScreenRecord importScreen(const std::string& name, const val& tail, double fileLength,
+                                    double storedNow, const val& unavailable) const {
+        return ImportScreenOf(calc_, name, tail, fileLength, storedNow, unavailable);
+    }
+
     // The expert-limits tool: opened with the fields' ranges ({vco: [MIN,
     // MAX], ref: ..., bus: ...}, a side "" for the family's), its list made
     // for the oscillator chosen. Fields that do not read close it.
@@ -287,6 +302,16 @@ public:
 
     // What needs no calculator, called on the class itself.
     static std::string version() { return std::string("k7pll ") + k7::kVersion; }
+    static AboutRecord about() { return About(); }
+    // The main form's screen with nothing chosen.
+    static MainScreenRecord blankScreen() { return BlankMainScreen(); }
+    // The add field's filter for typed text, and its whole text as read.
+    static std::string addFieldText(const std::string& typed) {
+        return k7::AddFieldText(typed, kSep);
+    }
+    static std::string addFieldValue(const std::string& text) {
+        return k7::AddFieldValue(text, kSep);
+    }
 
     // The baud tool's fields as the core fills them.
     static val baudDefaults() {
@@ -419,6 +444,11 @@ EMSCRIPTEN_BINDINGS(k7pll_calculator) {
         .function("can", &PageCalculator::can)
         .function("cHeader", &PageCalculator::cHeader)
         .function("link", &PageCalculator::link)
+        .function("mainScreen", &PageCalculator::mainScreen)
+        .function("choice", &PageCalculator::choice)
+        .function("copyScreen", &PageCalculator::copyScreen)
+        .function("storeScreen", &PageCalculator::storeScreen)
+        .function("importScreen", &PageCalculator::importScreen)
         .function("applyLink", &PageCalculator::applyLink)
         .function("setLimits", &PageCalculator::setLimits)
         .function("closeLimits", &PageCalculator::closeLimits)
@@ -436,6 +466,10 @@ EMSCRIPTEN_BINDINGS(k7pll_calculator) {
         .function("decode", &PageCalculator::decode)
         .function("decodeHeader", &PageCalculator::decodeHeader)
         .class_function("version", &PageCalculator::version)
+        .class_function("about", &PageCalculator::about)
+        .class_function("blankScreen", &PageCalculator::blankScreen)
+        .class_function("addFieldText", &PageCalculator::addFieldText)
+        .class_function("addFieldValue", &PageCalculator::addFieldValue)
         .class_function("baudDefaults", &PageCalculator::baudDefaults)
         .class_function("canonicalDecimal", &PageCalculator::canonicalDecimal)
         .class_function("echo", &PageCalculator::echo)

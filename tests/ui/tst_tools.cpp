@@ -14,6 +14,8 @@
 #include "k7/ui_support/recording_presenter.h"
 #include "ui_test_support.h"
 
+#include "k7/core/calculator.h"
+#include "k7/core/copy_screen.h"
 #include "k7/core/limits_tool.h"
 
 #include <QAccessible>
@@ -222,6 +224,18 @@ void ToolsTest::copyRegistersAsC() {
                                     bus, QStringLiteral("--format"), QStringLiteral("c")});
     QVERIFY(expected.startsWith(QLatin1String("/*")));
     QCOMPARE(QGuiApplication::clipboard()->text(), expected);
+
+    // Said on the window, in the calculator's words, until the next choice.
+    k7::Calculator calc;
+    calc.SetFamily(k7m ? k7::kK7M : k7::kK7RA);
+    calc.SetIntegerOnly(false);
+    QVERIFY(!calc.ChooseOscillator(oscillator.toStdString()).Error);
+    calc.ChooseBus(calc.FindBus(bus.toStdString()).Index);
+    auto* status = w.form.findChild<QLabel*>(QStringLiteral("statusLine"));
+    QVERIFY(status != nullptr && status->isVisible());
+    QCOMPARE(status->text(), QString::fromStdString(k7::MakeCopyScreen(calc, {}).RegistersCopied));
+    w.form.SelectBus(0);
+    QVERIFY(!status->isVisible());
 }
 
 void ToolsTest::alternatives_data() {

@@ -67,6 +67,7 @@ public:
     char Separator() const { return sep_; }
 
     McuFamily Family() const { return state_.Profile.McuFamily; }
+    // Either clears the oscillator and bus choice: the lists fill afresh.
     void SetFamily(McuFamily family);
     void SetIntegerOnly(bool integerOnly);
     void SetCustomOscillators(const CustomOscillatorTable& table);
@@ -89,6 +90,12 @@ public:
     // Evaluates the entry and remembers it as chosen. The entry must exist.
     RegisterSettings ChooseBus(std::size_t index);
     std::optional<std::size_t> ChosenBus() const { return bus_; }
+    // What the chosen entry gave; none before a bus clock is chosen.
+    const std::optional<RegisterSettings>& ChosenSettings() const { return chosen_; }
+    // FDIV turns red with its warning and stays red through a bus clock
+    // below 1 MHz, until another oscillator, family or mode is chosen or
+    // another setting gives an FDIV.
+    bool FdivRed() const { return fdivRed_; }
 
     // The baud table (see BaudTable) at the bus clock of entry `index`,
     // which must exist.
@@ -139,6 +146,8 @@ private:
     std::vector<std::string> busTexts_;
     BusTextIndex busIndex_;
     std::optional<std::size_t> bus_;
+    std::optional<RegisterSettings> chosen_;
+    bool fdivRed_ = false;
     LimitsTool limits_;
 };
 

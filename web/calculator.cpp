@@ -74,30 +74,6 @@ val Sides(const std::string& min, const std::string& max) {
     return pair;
 }
 
-constexpr std::array<std::pair<k7::AddOutcome, std::string_view>, 4> kOutcomeNames{{
-    {k7::AddOutcome::OutOfRange, "out-of-range"},
-    {k7::AddOutcome::InStandardList, "in-standard-list"},
-    {k7::AddOutcome::AlreadyDefined, "already-defined"},
-    {k7::AddOutcome::Added, "accepted"},
-}};
-
-std::string_view BusKindName(k7::BusLookup::Kind kind) {
-    using Kind = k7::BusLookup::Kind;
-    switch (kind) {
-    case Kind::Found:
-        return "found";
-    case Kind::Ambiguous:
-        return "ambiguous";
-    case Kind::NoMatch:
-        return "no-match";
-    case Kind::NotANumber:
-        return "not-a-number";
-    case Kind::Empty:
-        break;
-    }
-    return "empty";
-}
-
 val Positions(const std::vector<std::size_t>& positions) {
     val list = val::array();
     for (std::size_t k = 0; k < positions.size(); ++k) {
@@ -133,7 +109,7 @@ public:
     BusRecord findBus(const std::string& text) const {
         const auto found = calc_.FindBus(text);
         BusRecord record;
-        record.kind = std::string(BusKindName(found.What));
+        record.kind = std::string(k7::BusLookupKindName(found.What));
         if (found.What == k7::BusLookup::Kind::Found ||
             found.What == k7::BusLookup::Kind::Ambiguous) {
             record.index = Number(static_cast<double>(found.Index));
@@ -264,12 +240,8 @@ public:
         const auto check = calc_.CheckAdd(text);
         AddRecord record;
         record.message = check.Message;
-        record.outcome = "invalid";
-        for (const auto& [o, name] : kOutcomeNames) {
-            if (check.Outcome == o) {
-                record.outcome = std::string(name);
-            }
-        }
+        record.outcome =
+            check.Outcome ? std::string(k7::AddOutcomeName(*check.Outcome)) : "invalid";
         if (check.Outcome == k7::AddOutcome::Added) {
             record.bytes = ByteArray(k7::EncodeOscillatorItem(check.Value));
         }

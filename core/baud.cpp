@@ -2,6 +2,7 @@
 #include "k7/core/baud.h"
 
 #include "big_integer.h"
+#include "exact_text.h"
 #include "k7/core/choice.h"
 #include "k7/core/quote.h"
 
@@ -14,79 +15,19 @@ namespace k7 {
 namespace {
 
 using detail::Big;
-
-Big BigOf(std::uint64_t value) {
-    Big n{static_cast<std::uint32_t>(value), static_cast<std::uint32_t>(value >> 32)};
-    detail::Trim(n);
-    return n;
-}
-
-Big Times(Big n, std::uint32_t factor) {
-    detail::MulAddSmall(n, factor, 0);
-    detail::Trim(n);
-    return n;
-}
-
-Big Quotient(const Big& u, const Big& v) {
-    bool inexact = false;
-    auto q = detail::Divide(u, v, inexact);
-    detail::Trim(q);
-    return q;
-}
-
-// u / v rounded half up: floor((2u + v) / 2v).
-Big RoundedQuotient(const Big& u, const Big& v) {
-    return Quotient(detail::Add(Times(u, 2), v), Times(v, 2));
-}
-
-std::string DigitsOf(Big n) {
-    std::string digits;
-    while (!n.empty()) {
-        digits += static_cast<char>('0' + detail::DivideSmall(n, 10));
-    }
-    if (digits.empty()) {
-        digits = "0";
-    }
-    std::reverse(digits.begin(), digits.end());
-    return digits;
-}
-
-// A whole number of `decimals`ths as a decimal text.
-std::string FixedText(const Big& units, std::size_t decimals) {
-    auto digits = DigitsOf(units);
-    if (digits.size() <= decimals) {
-        digits.insert(0, decimals + 1 - digits.size(), '0');
-    }
-    digits.insert(digits.size() - decimals, 1, '.');
-    return digits;
-}
+using detail::BigOf;
+using detail::FixedText;
+using detail::Floor;
+using detail::RoundedQuotient;
+using detail::Times;
 
 std::int64_t Saturated(const Big& n, bool negative) {
     constexpr auto kMax = std::numeric_limits<std::int64_t>::max();
     if (detail::BitLength(n) > 63) {
         return negative ? std::numeric_limits<std::int64_t>::min() : kMax;
     }
-    std::uint64_t value = 0;
-    for (std::size_t i = n.size(); i-- > 0;) {
-        value = (value << 32) | n[i];
-    }
-    const auto magnitude = static_cast<std::int64_t>(value);
+    const auto magnitude = static_cast<std::int64_t>(detail::Saturated64(n));
     return negative ? -magnitude : magnitude;
-}
-
-std::optional<std::uint32_t> WholeFromOne(std::string_view text) {
-    if (text.empty() || text.size() > 10 ||
-        !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-        return std::nullopt;
-    }
-    std::uint64_t value = 0;
-    for (const char c : text) {
-        value = value * 10 + static_cast<std::uint64_t>(c - '0');
-    }
-    if (value < 1 || value > std::numeric_limits<std::uint32_t>::max()) {
-        return std::nullopt;
-    }
-    return static_cast<std::uint32_t>(value);
 }
 
 std::string Subject(std::string_view subject, std::string_view text) {
@@ -127,7 +68,7 @@ Big Distance(const ExactClock& clock, const Big& wantedPerDivisor, std::uint32_t
 std::uint32_t NearestDivisor(const ExactClock& clock, std::uint32_t wanted,
                              std::uint32_t oversampling, std::uint32_t divisorMax) {
     const Big wantedPerDivisor = Times(Times(clock.q, oversampling), wanted);
-    const Big below = Quotient(clock.p, wantedPerDivisor);
+    const Big below = Floor(clock.p, wantedPerDivisor);
     if (below.empty()) {
         return 1;
     }
@@ -338,7 +279,8 @@ BaudRatesReading ReadBaudRates(std::string_view text, std::string_view subject) 
     std::size_t begin = 0;
     while (true) {
         const auto end = std::min(text.find(',', begin), text.size());
-        const auto rate = WholeFromOne(text.substr(begin, end - begin));
+        const auto rate = detail::WholeFromOne(text.substr(begin, end - begin),
+                                               std::numeric_limits<std::uint32_t>::max());
         if (!rate) {
             return {{},
                     Subject(subject, text) +
@@ -354,7 +296,7 @@ BaudRatesReading ReadBaudRates(std::string_view text, std::string_view subject) 
 }
 
 BaudCountReading ReadBaudCount(std::string_view text, std::string_view subject) {
-    if (const auto value = WholeFromOne(text)) {
+    if (const auto value = detail::WholeFromOne(text, std::numeric_limits<std::uint32_t>::max())) {
         return {value, {}};
     }
     return {std::nullopt, Subject(subject, text) + " is not a whole number from 1 to 4294967295"};

@@ -75,11 +75,7 @@ val Sides(const std::string& min, const std::string& max) {
 }
 
 val Positions(const std::vector<std::size_t>& positions) {
-    val list = val::array();
-    for (std::size_t k = 0; k < positions.size(); ++k) {
-        list.set(k, Number(static_cast<double>(positions[k])));
-    }
-    return list;
+    return ArrayOf(positions, [](std::size_t k) { return Number(static_cast<double>(k)); });
 }
 
 class PageCalculator {

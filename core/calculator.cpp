@@ -37,7 +37,7 @@ void Calculator::ForgetChoice() {
     oscChosen_ = false;
     oscText_.clear();
     busTexts_.clear();
-    busIndex_ = BusTextIndex();
+    busIndex_.reset();
     bus_.reset();
     state_.Search = {};
 }
@@ -81,15 +81,22 @@ OscillatorOutcome Calculator::ChooseOscillator(std::string_view text) {
     oscChosen_ = true;
     oscText_ = std::string(text);
     busTexts_ = std::move(chosen->BusTexts);
-    busIndex_ = BusTextIndex(busTexts_);
+    busIndex_.reset();
     bus_.reset();
     outcome.Notices = std::move(chosen->Notices);
     limits_.SetOscillator(Family(), state_.OscFreq);
     return outcome;
 }
 
+const BusTextIndex& Calculator::BusIndex() const {
+    if (!busIndex_) {
+        busIndex_.emplace(busTexts_);
+    }
+    return *busIndex_;
+}
+
 BusLookup Calculator::FindBus(std::string_view text) const {
-    return LookupBus(state_.Search.BusChoices, busIndex_, text, sep_);
+    return LookupBus(state_.Search.BusChoices, BusIndex(), text, sep_);
 }
 
 RegisterSettings Calculator::ChooseBus(std::size_t index) {
@@ -105,7 +112,7 @@ std::vector<BaudRow> Calculator::BaudRates(std::size_t index, std::span<const st
 }
 
 std::string Calculator::CHeader(std::size_t index) const {
-    return CHeaderText(Family(), state_.OscFreq, {state_.Search.BusChoices, busTexts_, busIndex_},
+    return CHeaderText(Family(), state_.OscFreq, {state_.Search.BusChoices, busTexts_, BusIndex()},
                        index);
 }
 
@@ -114,7 +121,7 @@ std::string Calculator::Link() const {
         return LinkText(Family());
     }
     return LinkText(Family(), OscillatorLinkText(oscText_, state_.OscFreq),
-                    bus_ ? BusLinkText(state_.Search.BusChoices, busTexts_, busIndex_, *bus_)
+                    bus_ ? BusLinkText(state_.Search.BusChoices, busTexts_, BusIndex(), *bus_)
                          : std::string());
 }
 

@@ -126,6 +126,7 @@ private:
     void Reset();
     // Nothing chosen: no oscillator, no bus list, no bus.
     void ForgetChoice();
+    const BusTextIndex& BusIndex() const;
     LinkOutcome ApplyLimitsLink(const ExpertLimits& limits, const std::string& bus,
                                 const std::string& shown, LinkOutcome outcome);
 
@@ -134,7 +135,9 @@ private:
     bool oscChosen_ = false;
     std::string oscText_;
     std::vector<std::string> busTexts_;
-    BusTextIndex busIndex_;
+    // Made on the first look-up: a list of ten thousand entries takes longer
+    // to index than to search, and a face that only lists them never asks.
+    mutable std::optional<BusTextIndex> busIndex_;
     std::optional<std::size_t> bus_;
     LimitsTool limits_;
 };

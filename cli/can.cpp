@@ -36,7 +36,7 @@ struct CanOptions {
     std::optional<std::string> bus;
     std::optional<std::string> index;
     std::optional<std::string> clock;
-    std::string canClock = "bus";
+    std::optional<std::string> canClock; // bus when not given
     std::optional<std::string> bitrate;
     std::optional<std::string> brp;
     std::optional<std::string> tseg1;
@@ -68,9 +68,9 @@ struct CanClock {
 
 CanClock ReadClock(const CanOptions& options, std::ostream& err) {
     if (options.clock) {
-        if (options.family || options.osc || options.bus || options.index) {
+        if (options.family || options.osc || options.bus || options.index || options.canClock) {
             throw UsageError("--clock names the CAN clock itself: give it without --family, "
-                             "--osc, --bus and --index");
+                             "--osc, --bus, --index and --can-clock");
         }
         const float mhz = ParseFrequency(*options.clock, "--clock");
         return {mhz, "--clock " + ShortestDecimal(mhz)};
@@ -85,6 +85,7 @@ CanClock ReadClock(const CanOptions& options, std::ostream& err) {
     SearchBusChoicesInto(ProfileFor(searched.family), searched.osc, searched.search.BusChoices);
     const auto& choices = searched.search.BusChoices;
     const auto texts = BusChoiceTexts(choices, kSep);
+    const auto source = options.canClock.value_or("bus");
     const auto chosen = options.index ? SelectByIndex(choices.size(), *options.index)
                                       : SelectByBus(choices, texts, *options.bus);
     WriteNotices(searched, err);
@@ -92,9 +93,9 @@ CanClock ReadClock(const CanOptions& options, std::ostream& err) {
     CanClock clock;
     clock.command = "--family " + std::string(FamilyName(searched.family)) + " --osc " +
                     OscillatorRecord(searched.osc) + " --bus " +
-                    BusLinkText(choices, texts, index, chosen) + " --can-clock " + options.canClock;
+                    BusLinkText(choices, texts, index, chosen) + " --can-clock " + source;
     // The oscillator as the list writes it and the window searches it.
-    clock.mhz = options.canClock == "osc"
+    clock.mhz = source == "osc"
                     ? TextToSingle(OscillatorText(searched.osc, kSep), kSep).value_or(searched.osc)
                     : choices[chosen].Fbus;
     return clock;
@@ -210,7 +211,7 @@ void WriteRows(const std::vector<CanRow>& rows, const std::string& format, std::
                                 TextOrNone(r.Error),
                                 r.SamplePoint,
                                 r.Tolerance,
-                                std::string(r.Within ? "yes" : "no")};
+                                std::string(CanWithinText(r.Within))};
         if (tsv) {
             cells.insert(cells.end(), {r.RateExact, TextOrNone(r.ErrorExact), r.SamplePointExact,
                                        r.ToleranceExact});
@@ -221,18 +222,7 @@ void WriteRows(const std::vector<CanRow>& rows, const std::string& format, std::
     WriteTable(table, tsv ? Format::Tsv : Format::Text, out);
 }
 
-std::string JoinBreaks(const std::vector<std::string>& breaks) {
-    std::string text;
-    for (const auto& b : breaks) {
-        text += (text.empty() ? "" : "; ") + b;
-    }
-    return text;
-}
-
 int RunCan(const CanOptions& options, std::ostream& out, std::ostream& err) {
-    if (options.canClock != "osc" && options.canClock != "bus") {
-        throw UsageError("--can-clock '" + options.canClock + "' is neither osc nor bus");
-    }
     if (options.sjw && !options.decode) {
         throw UsageError("--sjw gives a decoded timing's SJW: use it with --decode");
     }
@@ -263,14 +253,16 @@ int RunCan(const CanOptions& options, std::ostream& out, std::ostream& err) {
                                       options.bitrate ? std::optional(q.Bitrate) : std::nullopt);
         WriteRows({result.Row}, options.format, out);
         if (!result.Breaks.empty()) {
-            err << "k7pll: the timing breaks the controller's ranges: " << JoinBreaks(result.Breaks)
-                << '\n';
+            err << "k7pll: " << CanBreaksText(result.Breaks) << '\n';
             return kExitNegative;
         }
         return kExitDone;
     }
     const CanSearch search(q);
     const auto result = search.Timings(clock.mhz);
+    if (result.TooMany) {
+        throw UsageError(CanTooManyText());
+    }
     if (result.Rows.empty()) {
         err << "k7pll: " << CanNothingListedText(q, result.Nearest) << '\n';
         return kExitNegative;
@@ -299,7 +291,7 @@ void RegisterCan(CLI::App& app, Invocation& run) {
     sub->add_option("--can-clock", options->canClock,
                     "What clocks the CAN controller: osc (the oscillator) or bus")
         ->check(CLI::IsMember({"osc", "bus"}))
-        ->capture_default_str();
+        ->default_str("bus");
     sub->add_option("--clock", options->clock,
                     "The CAN clock in MHz itself, for a controller elsewhere");
     sub->add_option("--bitrate", options->bitrate, "Wanted bit rate in bit/s");
@@ -326,8 +318,9 @@ void RegisterCan(CLI::App& app, Invocation& run) {
         ->capture_default_str();
     sub->footer(
         "A bit lasts NBT = 1 + TSEG1 + TSEG2 quanta of BRP / f; TSEG1 holds PROP, the fewest "
-        "quanta that cover --delay, and PS1 = TSEG1 - PROP, at least 1; SJW is the largest of "
-        "min(--sjw-max, PS1, TSEG2). Listed: every timing inside the ranges whose |error| is at "
+        "quanta that cover --delay, and PS1 = TSEG1 - PROP, at least 1; SJW is min(--sjw-max, "
+        "PS1, TSEG2), the largest the rules allow. Ranges reach BRP 1024, TSEG1 256, TSEG2 128, "
+        "SJW 128 and NBT 385 at most. Listed: every timing inside the ranges whose |error| is at "
         "most --rate-error and whose sample point, (1 + TSEG1) / NBT, lies in --sample-point; "
         "within says whether |error| plus --osc-ppm stays inside df, the smaller of min(PS1, "
         "TSEG2) / (2 (13 NBT - TSEG2)) and SJW / (20 NBT). Order: by |error|, by the distance of "
@@ -336,7 +329,8 @@ void RegisterCan(CLI::App& app, Invocation& run) {
         "BRP; the first row is the recommended one. Computed exactly on the single-precision "
         "clock; tsv and json add the exact values as fractions. --format c writes K7_CAN_BRP, "
         "K7_CAN_TSEG1, K7_CAN_TSEG2 and K7_CAN_SJW of the first row. Exit status 1 when none is "
-        "listed (the nearest is named on stderr) or a decoded timing breaks the ranges.");
+        "listed (the nearest is named on stderr) or a decoded timing breaks the ranges; 2 "
+        "for a question that lists more than 100000 timings.");
     sub->callback([options, &run] { run.status = RunCan(*options, run.out, run.err); });
 }
 

@@ -21,6 +21,18 @@ std::string Shown(std::string_view text) {
     return Blanked(CutText(text));
 }
 
+// "The nearest bus clocks in the list are 46.90909 and 47.14286 MHz.", or
+// the one there is.
+std::string NearestBusText(const NearestEntries& nearest, const std::vector<std::string>& texts) {
+    if (nearest.Below && nearest.Above) {
+        return "The nearest bus clocks in the list are " + texts[*nearest.Below] + " and " +
+               texts[*nearest.Above] + " MHz.";
+    }
+    const auto one = nearest.Below ? nearest.Below : nearest.Above;
+    return one ? "The nearest bus clock in the list is " + texts[*one] + " MHz."
+               : std::string("The list has no bus clock.");
+}
+
 } // namespace
 
 Calculator::Calculator(char sep) : sep_(sep), limits_(sep) {}
@@ -39,6 +51,8 @@ void Calculator::ForgetChoice() {
     busTexts_.clear();
     busIndex_.reset();
     bus_.reset();
+    chosen_.reset();
+    fdivRed_ = false;
     state_.Search = {};
 }
 
@@ -83,6 +97,8 @@ OscillatorOutcome Calculator::ChooseOscillator(std::string_view text) {
     busTexts_ = std::move(chosen->BusTexts);
     busIndex_.reset();
     bus_.reset();
+    chosen_.reset();
+    fdivRed_ = false;
     outcome.Notices = std::move(chosen->Notices);
     limits_.SetOscillator(Family(), state_.OscFreq);
     return outcome;
@@ -102,6 +118,10 @@ BusLookup Calculator::FindBus(std::string_view text) const {
 RegisterSettings Calculator::ChooseBus(std::size_t index) {
     auto settings = ChooseSetting(state_, index, sep_);
     bus_ = index;
+    chosen_ = settings;
+    if (settings.View.FdivColour != FdivColour::Unchanged) {
+        fdivRed_ = settings.View.FdivColour == FdivColour::Red;
+    }
     return settings;
 }
 
@@ -184,8 +204,12 @@ LinkOutcome Calculator::ApplyLink(std::string_view link) {
     }
     const auto found = FindBus(*bus);
     if (found.What != BusLookup::Kind::Found && found.What != BusLookup::Kind::Ambiguous) {
-        return problem(" names a bus clock that " + familyName + " at " + *osc +
-                       " MHz does not give: " + Shown(*bus) + " MHz.");
+        // The family and the oscillator stand: the list is there to choose
+        // from, and the notice says where in it the link's clock would lie.
+        outcome.Notice = "The link " + shown + " names a bus clock that " + familyName + " at " +
+                         *osc + " MHz does not give: " + Shown(*bus) + " MHz.\n" +
+                         NearestBusText(NearestDecimals(busTexts_, *bus), busTexts_);
+        return outcome;
     }
     if (found.What == BusLookup::Kind::Ambiguous) {
         outcome.Notice = "The link " + shown + " names several settings: " +

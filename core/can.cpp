@@ -166,7 +166,7 @@ std::string RangeText(const CanRange& r) {
 
 std::string CanRecommendedSamplePoint(std::uint32_t bitrate) {
     const auto [n, d] = Recommended(bitrate);
-    return detail::RoundedText(BigOf(100 * n), BigOf(d), 1);
+    return detail::RoundedText(BigOf(std::uint64_t{100} * n), BigOf(d), 1);
 }
 
 struct CanSearch::Plan {
@@ -288,12 +288,20 @@ CanSearch::~CanSearch() = default;
 CanResult CanSearch::Timings(float clockMHz, char sep) const {
     const auto& plan = *plan_;
     const auto clock = ClockOf(clockMHz);
+    // Counted first: a question too wide is refused before its rows are made.
+    std::size_t count = 0;
+    plan.ForEachListed(clock, [&](const CanTiming&) { return ++count <= kCanListLimit; });
+    CanResult result;
+    if (count > kCanListLimit) {
+        result.TooMany = true;
+        return result;
+    }
     std::vector<Candidate> listed;
+    listed.reserve(count);
     plan.ForEachListed(clock, [&](const CanTiming& t) {
         listed.push_back(plan.CandidateOf(clock, t));
         return true;
     });
-    CanResult result;
     if (listed.empty()) {
         // Per BRP the error falls as NBT grows: the nearest lies at one of
         // the two NBT around f / (R x BRP), within those the BRP's PROP leaves.
@@ -388,20 +396,41 @@ CanDecoded CanDecode(float clockMHz, const CanQuestion& question, std::uint32_t 
     return decoded;
 }
 
-std::string CanNothingListedText(const CanQuestion& question,
-                                 const std::optional<CanRow>& nearest) {
+std::string CanNothingListedText(const CanQuestion& question, const std::optional<CanRow>& nearest,
+                                 char sep) {
+    const auto decimal = [sep](std::string text) {
+        std::replace(text.begin(), text.end(), '.', sep);
+        return text;
+    };
     std::string text = "no timing of " + std::to_string(question.Bitrate) +
-                       " bit/s within an error of " + question.RateError +
-                       " % with a sample point of " + question.SamplePointMin + " to " +
-                       question.SamplePointMax + " %";
+                       " bit/s within an error of " + decimal(question.RateError) +
+                       " % with a sample point of " + decimal(question.SamplePointMin) + " to " +
+                       decimal(question.SamplePointMax) + " %";
     if (!nearest) {
         return text + " inside the ranges: BRP " + RangeText(question.Brp) + ", TSEG1 " +
                RangeText(question.Tseg1) + ", TSEG2 " + RangeText(question.Tseg2) + ", NBT " +
-               RangeText(question.Tq) + ", PROP of the delay " + question.DelayNs + " ns";
+               RangeText(question.Tq) + ", PROP of the delay " + decimal(question.DelayNs) + " ns";
     }
     return text + "; nearest: BRP " + std::to_string(nearest->Timing.Brp) + ", NBT " +
            std::to_string(nearest->Timing.Tq) + ", " + nearest->Rate + " bit/s, error " +
            nearest->Error + " %";
+}
+
+std::string_view CanWithinText(bool within) {
+    return within ? "yes" : "no";
+}
+
+std::string CanBreaksText(const std::vector<std::string>& breaks) {
+    std::string text = "the timing breaks the controller's ranges: ";
+    for (std::size_t i = 0; i < breaks.size(); ++i) {
+        text += (i == 0 ? "" : "; ") + breaks[i];
+    }
+    return text;
+}
+
+std::string CanTooManyText() {
+    return "the ranges, the rate error and the sample points list more than " +
+           std::to_string(kCanListLimit) + " timings: narrow them";
 }
 
 std::string CanCHeaderText(const std::string& clockText, std::uint32_t bitrate, const CanRow& row,

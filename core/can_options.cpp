@@ -24,6 +24,16 @@ std::optional<std::uint32_t> Whole(std::string_view text, std::uint32_t limit) {
     return static_cast<std::uint32_t>(value);
 }
 
+// A decimal written with `sep` in the plain form with '.'.
+std::optional<std::string> Canonical(std::string_view text, char sep) {
+    if (sep != '.' && text.find('.') != std::string_view::npos) {
+        return std::nullopt;
+    }
+    std::string dotted(text);
+    std::replace(dotted.begin(), dotted.end(), sep, '.');
+    return CanonicalDecimal(dotted);
+}
+
 std::string Named(std::string_view subject, std::string_view text) {
     return std::string(subject) + " " + Quote(text);
 }
@@ -84,14 +94,14 @@ CanCountReading ReadCanCount(std::string_view text, std::string_view subject, st
 }
 
 CanDecimalReading ReadCanDecimal(std::string_view text, std::string_view subject,
-                                 std::string_view what) {
-    if (auto canonical = CanonicalDecimal(text)) {
+                                 std::string_view what, char sep) {
+    if (auto canonical = Canonical(text, sep)) {
         return {std::move(canonical), {}};
     }
     return {std::nullopt, Named(subject, text) + " is not " + std::string(what) + " of 0 or more"};
 }
 
-CanWindowReading ReadCanSamplePoints(std::string_view text, std::string_view subject) {
+CanWindowReading ReadCanSamplePoints(std::string_view text, std::string_view subject, char sep) {
     const auto colon = text.find(':');
     const auto fail = [&] {
         return CanWindowReading{std::nullopt, std::nullopt,
@@ -101,8 +111,8 @@ CanWindowReading ReadCanSamplePoints(std::string_view text, std::string_view sub
     if (colon == std::string_view::npos) {
         return fail();
     }
-    const auto side = [](std::string_view part, const char* empty) {
-        return part.empty() ? std::optional<std::string>(empty) : CanonicalDecimal(part);
+    const auto side = [sep](std::string_view part, const char* empty) {
+        return part.empty() ? std::optional<std::string>(empty) : Canonical(part, sep);
     };
     auto min = side(text.substr(0, colon), "0");
     auto max = side(text.substr(colon + 1), "100");

@@ -6,7 +6,7 @@
 #include "k7/ui/window_look.h"
 #include "ui_add_oscillator_dialog.h"
 
-#include "k7/core/convert.h"
+#include "k7/core/store_screen.h"
 #include "k7/store/custom_store.h"
 
 #include <QFocusEvent>
@@ -20,13 +20,12 @@
 
 namespace k7::ui {
 
-AddOscillatorDialog::AddOscillatorDialog(const k7::CustomOscillatorTable& loaded,
-                                         std::filesystem::path file, char decimalSeparator,
+AddOscillatorDialog::AddOscillatorDialog(const k7::Calculator& calc, std::filesystem::path file,
                                          MessagePresenter& presenter, QWidget* mainWindow)
     : QDialog(mainWindow,
               Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      ui(new Ui::AddOscillatorDialog), loaded_(loaded), file_(std::move(file)),
-      presenter_(presenter), mainWindow_(mainWindow), sep_(decimalSeparator) {
+      ui(new Ui::AddOscillatorDialog), calc_(calc), file_(std::move(file)), presenter_(presenter),
+      mainWindow_(mainWindow), sep_(calc.Separator()) {
     ui->setupUi(this);
     setFixedSize(187, 83);
     GrowLabelsToText(*this);
@@ -122,23 +121,21 @@ void AddOscillatorDialog::RestoreFocus() {
     }
 }
 
-bool AddOscillatorDialog::ConvertField(QString* failedText) {
+bool AddOscillatorDialog::ConvertField(QString* message) {
     if (ui->frequencyField->text().isEmpty()) {
         ui->frequencyField->setText(QStringLiteral("0"));
     }
-    const QString text = ui->frequencyField->text();
-    const auto value = k7::TextToSingle(text.toStdString(), sep_);
-    if (!value) {
-        *failedText = text;
+    const auto check = calc_.CheckAdd(ui->frequencyField->text().toStdString());
+    if (!check.Outcome) {
+        *message = QString::fromStdString(check.Message);
         return false;
     }
-    newOscValue_ = *value;
+    newOscValue_ = check.Value;
     return true;
 }
 
-void AddOscillatorDialog::ReportConversionError(const QString& text) {
-    presenter_.Error(
-        ErrorBoxText(QString::fromStdString(k7::InvalidFloatMessage(text.toStdString()))));
+void AddOscillatorDialog::ReportConversionError(const QString& message) {
+    presenter_.Error(message);
     ui->frequencyField->setFocus();
 }
 
@@ -224,15 +221,16 @@ bool AddOscillatorDialog::FilterFieldKey(QKeyEvent* event) {
     // among them are dropped like any other.
     const bool control = (event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) != 0 ||
                          ch.unicode() < 0x20 || ch.unicode() == 0x7f;
-    if (!control && ch >= QLatin1Char('0') && ch <= QLatin1Char('9')) {
+    const QString kept =
+        control || ch.unicode() >= 0x80
+            ? QString()
+            : QString::fromStdString(k7::AddFieldText(std::string(1, ch.toLatin1()), sep_));
+    if (kept == QString(ch)) {
         return false;
     }
-    if (!control && (ch == QLatin1Char(',') || ch == QLatin1Char('.'))) {
-        if (ch == QLatin1Char(sep_)) {
-            return false;
-        }
-        QKeyEvent replaced(event->type(), key, event->modifiers(), QString(QLatin1Char(sep_)),
-                           event->isAutoRepeat(), static_cast<quint16>(event->count()));
+    if (!kept.isEmpty()) {
+        QKeyEvent replaced(event->type(), key, event->modifiers(), kept, event->isAutoRepeat(),
+                           static_cast<quint16>(event->count()));
         resending_ = true;
         QCoreApplication::sendEvent(ui->frequencyField, &replaced);
         resending_ = false;
@@ -250,7 +248,8 @@ void AddOscillatorDialog::AddTypedFrequency() {
     if (!ConvertOnFieldExit()) {
         return;
     }
-    const auto outcome = k7::AddCustomOscillator(newOscValue_, loaded_, file_);
+    const auto outcome =
+        k7::AddCustomOscillator(newOscValue_, calc_.State().CustomOscillators, file_);
     presenter_.Information(QString::fromStdString(outcome.Message));
     if (outcome.Outcome == k7::AddOutcome::WriteFailed) {
         // Nothing was added; keep the dialog and the typed text for another try.

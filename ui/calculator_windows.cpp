@@ -9,8 +9,7 @@ namespace k7::ui {
 
 CalculatorWindows::CalculatorWindows(MessagePresenter& presenter)
     : main(presenter),
-      dialog(main.State().CustomOscillators, std::filesystem::path(k7::kCustomFileName),
-             main.DecimalSeparator(), presenter, &main) {
+      dialog(main.Calc(), std::filesystem::path(k7::kCustomFileName), presenter, &main) {
     main.SetAddOscillatorDialog(&dialog);
 }
 

@@ -4,6 +4,7 @@
 #include "k7/ui/add_oscillator_dialog.h"
 #include "k7/ui/alternatives_window.h"
 #include "k7/ui/baud_dialog.h"
+#include "k7/ui/can_window.h"
 #include "k7/ui/decode_dialog.h"
 #include "k7/ui/find_oscillator_dialog.h"
 #include "k7/ui/limits_window.h"
@@ -13,8 +14,12 @@
 #include "plain_text.h"
 #include "ui_main_window.h"
 
+#include "k7/core/about_screen.h"
 #include "k7/core/c_export.h"
+#include "k7/core/copy_screen.h"
+#include "k7/core/main_screen.h"
 #include "k7/store/custom_store.h"
+#include "k7/version.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -28,6 +33,7 @@
 #include <QIcon>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QLabel>
 #include <QLocale>
 #include <QMenu>
 #include <QStringList>
@@ -128,33 +134,6 @@ QString OutputLabel(const QString& fieldName) {
     return QString();
 }
 
-QString FdivWarningText(const QString& why) {
-    return QStringLiteral("Red: no FDIV keeps the flash clock within 0.8 to 1.05 MHz at this "
-                          "oscillator (%1), so flash erase and write are not to be trusted; "
-                          "choose another oscillator.")
-        .arg(why);
-}
-
-QString FdivNotApplicableText() {
-    return QStringLiteral("N/A: below a bus clock of 1 MHz the flash cannot be erased or written, "
-                          "so there is no FDIV. The red is left from the last warning.");
-}
-
-QString AboutText() {
-    return QStringList{
-        QStringLiteral("        K7RA Tirel Calculator ver. 1.03"),
-        QString(),
-        QStringLiteral("Suitable also for K7RB,RC and K7M,K7MV MCU family"),
-        QStringLiteral("(c) 2026 The k7pll developers"),
-        QString(),
-        QStringLiteral("This program is distributed 'AS IS' and without any warranty"),
-        QString(),
-        QStringLiteral("Questions or bug reports at:"),
-        QStringLiteral("the project's issue tracker"),
-    }
-        .join(QLatin1Char('\n'));
-}
-
 MainWindow::MainWindow(MessagePresenter& presenter, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -163,7 +142,7 @@ MainWindow::MainWindow(MessagePresenter& presenter, QWidget* parent)
     InitK7uiResources();
     InstallTahomaFallbacks();
     ui->setupUi(this);
-    setWindowTitle(QStringLiteral("K7RA Tirel Calculator ver. 1.03"));
+    setWindowTitle(Latin1(k7::MakeAboutScreen(k7::kVersion).Caption));
     // The widest of the statistics: three digits and two decimals.
     for (QLineEdit* field : {ui->vcoField, ui->refclkField, ui->lockTimeField}) {
         GrowFieldToText(*field, QStringLiteral("888.88"));
@@ -197,6 +176,12 @@ MainWindow::MainWindow(MessagePresenter& presenter, QWidget* parent)
         UseReadableHighlight(*list->view());
     }
     new FocusRing(*this);
+    // What a copy did, over the caption line beside About until the next
+    // choice: the designed window has no room of its own for it.
+    status_ = new QLabel(this);
+    status_->setObjectName(QStringLiteral("statusLine"));
+    status_->setAutoFillBackground(true);
+    status_->hide();
     DescribeControls();
 
     // Only the user's choices run the handlers: activated() is not emitted
@@ -236,10 +221,13 @@ MainWindow::MainWindow(MessagePresenter& presenter, QWidget* parent)
                        &MainWindow::ShowBaudRates);
     limitsAction_ = tool(QStringLiteral("Expert limits\u2026"), QKeySequence(Qt::CTRL | Qt::Key_E),
                          &MainWindow::ShowLimits);
+    canAction_ = tool(QStringLiteral("CAN bit timing\u2026"), QKeySequence(Qt::CTRL | Qt::Key_T),
+                      &MainWindow::ShowCanTiming);
     busMenu_ = new QMenu(this);
     busMenu_->addAction(alternativesAction_);
     busMenu_->addAction(copyRegistersAction_);
     busMenu_->addAction(baudAction_);
+    busMenu_->addAction(canAction_);
     busMenu_->addSeparator();
     busMenu_->addAction(findOscillatorAction_);
     busMenu_->addAction(decodeAction_);
@@ -320,6 +308,9 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     if (limits_ != nullptr) {
         limits_->close();
     }
+    if (can_ != nullptr) {
+        can_->close();
+    }
     QWidget::closeEvent(event);
 }
 
@@ -334,23 +325,39 @@ void MainWindow::SelectBus(int index) {
 }
 
 void MainWindow::ClearOutputs() {
-    DropBusChoices();
-    ui->oscillatorList->clear();
-    EmptyOutputFields();
-    SetFdivBackground(kWhite);
-}
-
-void MainWindow::DropBusChoices() {
-    chosenBus_ = -1;
-    UpdateToolActions();
     ui->busList->clear();
+    ui->oscillatorList->clear();
+    ShowAnswer(k7::MakeMainScreen(calc_));
 }
 
-void MainWindow::EmptyOutputFields() {
-    for (QLineEdit* field : {ui->synrField, ui->refdvField, ui->postdivField, ui->vcoField,
-                             ui->refclkField, ui->lockTimeField, ui->fdivField}) {
-        field->clear();
+void MainWindow::ShowAnswer(const k7::MainScreen& screen) {
+    ShowFieldsButFdiv(screen);
+    ShowFdiv(screen);
+}
+
+void MainWindow::ShowFieldsButFdiv(const k7::MainScreen& screen) {
+    ShowStatus(QString());
+    ui->synrField->setText(Latin1(screen.Synr));
+    ui->refdvField->setText(Latin1(screen.Refdv));
+    ui->postdivField->setText(Latin1(screen.Postdiv));
+    ui->vcoField->setText(Latin1(screen.Vco));
+    ui->refclkField->setText(Latin1(screen.Refclk));
+    ui->lockTimeField->setText(Latin1(screen.LockTime));
+    alternativesAction_->setEnabled(screen.AlternativesEnabled);
+    copyRegistersAction_->setEnabled(screen.CopyRegistersEnabled);
+    baudAction_->setEnabled(screen.BaudEnabled);
+    canAction_->setEnabled(screen.CanEnabled);
+    if (alternatives_ != nullptr && alternatives_->isVisible()) {
+        ShowChoiceInAlternatives();
     }
+    if (can_ != nullptr && can_->isVisible()) {
+        can_->Refresh();
+    }
+}
+
+void MainWindow::ShowFdiv(const k7::MainScreen& screen) {
+    ui->fdivField->setText(Latin1(screen.Fdiv));
+    SetFdivLook(screen.FdivRed, Latin1(screen.FdivWords));
 }
 
 void MainWindow::FillOscillatorList() {
@@ -359,18 +366,17 @@ void MainWindow::FillOscillatorList() {
     ui->oscillatorList->setCurrentIndex(-1);
 }
 
-void MainWindow::SetFdivBackground(const QColor& colour, const QString& why) {
+void MainWindow::SetFdivLook(bool red, const QString& words) {
     // A style sheet, because a disabled field paints with the disabled
     // palette and the native styles ignore a palette's base colour there.
     // The fields stay disabled, yet they are the window's answer: their text
     // keeps a contrast of at least 4.5:1, which on red only black reaches.
-    const QColor text = colour == kRed ? QColor(0, 0, 0) : kFieldText;
-    fdivRed_ = colour == kRed;
+    const QColor& colour = red ? kRed : kWhite;
+    const QColor text = red ? QColor(0, 0, 0) : kFieldText;
     ui->fdivField->setStyleSheet(QStringLiteral("QLineEdit { background-color: %1; color: %2; }")
                                      .arg(colour.name(), text.name()));
     // Red is also said in words: the warning's box is gone once closed.
-    ui->fdivField->setToolTip(colour == kRed ? FdivWarningText(why)
-                                             : OutputMeaning(ui->fdivField->objectName()));
+    ui->fdivField->setToolTip(words.isEmpty() ? OutputMeaning(ui->fdivField->objectName()) : words);
     ui->fdivField->setAccessibleDescription(ui->fdivField->toolTip());
 }
 
@@ -395,10 +401,9 @@ void MainWindow::ShowNoticeWithListsDisabled(const QString& notice, bool busList
 void MainWindow::ShowBusClocksOfOscillator(int index) {
     const QString text = ui->oscillatorList->itemText(index);
     // The calculator's new choice first: the tools follow it.
+    ui->busList->clear();
     const auto choice = calc_.ChooseOscillator(text.toStdString());
-    DropBusChoices();
-    SetFdivBackground(kWhite);
-    EmptyOutputFields();
+    ShowAnswer(k7::MakeMainScreen(calc_));
     if (choice.Error) {
         return; // list texts always read; nothing to search otherwise
     }
@@ -419,31 +424,20 @@ void MainWindow::ShowRegisterSettings(int index) {
     if (index < 0 || static_cast<std::size_t>(index) >= calc_.BusChoices().size()) {
         return;
     }
-    const auto view = calc_.ChooseBus(static_cast<std::size_t>(index)).View;
-    chosenBus_ = index;
-    UpdateToolActions();
-    ui->synrField->setText(Latin1(view.SynText));
-    ui->refdvField->setText(Latin1(view.RefText));
-    ui->postdivField->setText(Latin1(view.PostText));
-    ui->vcoField->setText(Latin1(view.FvcoText));
-    ui->refclkField->setText(Latin1(view.FrefText));
-    ui->lockTimeField->setText(Latin1(view.LockTimeText));
-    if (view.FdivColour != k7::FdivColour::Unchanged) {
-        SetFdivBackground(kWhite);
-        if (!view.Notice.empty()) {
-            // The field still shows its previous text while the warning is up.
-            presenter_.Information(Latin1(view.Notice));
-            SetFdivBackground(kRed, Latin1(view.Notice).section(QLatin1Char('\n'), -1));
-        }
-        ui->fdivField->setText(Latin1(view.FdivText));
-    } else {
-        ui->fdivField->setText(Latin1(view.FdivText));
-        if (fdivRed_) {
-            // The red stays as designed; the words say why it is still there.
-            ui->fdivField->setToolTip(FdivNotApplicableText());
-            ui->fdivField->setAccessibleDescription(ui->fdivField->toolTip());
-        }
-        ShowNoticeWithListsDisabled(Latin1(view.Notice), view.NoticeLocksLists);
+    calc_.ChooseBus(static_cast<std::size_t>(index));
+    const auto screen = k7::MakeMainScreen(calc_);
+    ShowFieldsButFdiv(screen);
+    if (screen.NoticeBeforeFdiv) {
+        // The field still shows its previous text, on white, while the
+        // warning is up.
+        SetFdivLook(false, QString());
+        presenter_.Information(Latin1(screen.Notice));
+        ShowFdiv(screen);
+        return;
+    }
+    ShowFdiv(screen);
+    if (!screen.Notice.empty()) {
+        ShowNoticeWithListsDisabled(Latin1(screen.Notice), screen.NoticeLocksLists);
     }
 }
 
@@ -484,13 +478,23 @@ void MainWindow::OpenAddOscillatorDialog() {
     }
 }
 
-void MainWindow::UpdateToolActions() {
-    alternativesAction_->setEnabled(chosenBus_ >= 0);
-    copyRegistersAction_->setEnabled(chosenBus_ >= 0);
-    baudAction_->setEnabled(chosenBus_ >= 0);
-    if (alternatives_ != nullptr && alternatives_->isVisible()) {
-        ShowChoiceInAlternatives();
+void MainWindow::ShowCanTiming() {
+    if (!calc_.ChosenBus()) {
+        return;
     }
+    const bool opening = can_ == nullptr || !can_->isVisible();
+    if (can_ == nullptr) {
+        can_ = new CanWindow(calc_, this);
+        can_->addActions({alternativesAction_, copyRegistersAction_, baudAction_, canAction_,
+                          findOscillatorAction_, decodeAction_, limitsAction_});
+    }
+    can_->Refresh();
+    if (opening) {
+        can_->PlaceBeside(*this);
+    }
+    can_->show();
+    can_->raise();
+    can_->activateWindow();
 }
 
 void MainWindow::ShowChoiceInAlternatives() {
@@ -498,7 +502,7 @@ void MainWindow::ShowChoiceInAlternatives() {
 }
 
 void MainWindow::ShowAlternatives() {
-    if (chosenBus_ < 0) {
+    if (!calc_.ChosenBus()) {
         return;
     }
     const bool opening = alternatives_ == nullptr || !alternatives_->isVisible();
@@ -506,7 +510,8 @@ void MainWindow::ShowAlternatives() {
         alternatives_ = new AlternativesWindow(calc_, this);
         // The tools act on this window's choice from there too.
         alternatives_->addActions({alternativesAction_, copyRegistersAction_, baudAction_,
-                                   findOscillatorAction_, decodeAction_, limitsAction_});
+                                   canAction_, findOscillatorAction_, decodeAction_,
+                                   limitsAction_});
     }
     ShowChoiceInAlternatives();
     if (opening) {
@@ -518,16 +523,28 @@ void MainWindow::ShowAlternatives() {
 }
 
 void MainWindow::CopyRegistersAsC() {
-    if (chosenBus_ < 0) {
+    const auto bus = calc_.ChosenBus();
+    if (!bus) {
         return;
     }
-    const std::string text = calc_.CHeader(static_cast<std::size_t>(chosenBus_));
+    const std::string text = calc_.CHeader(*bus);
     QGuiApplication::clipboard()->setText(Latin1(text));
+    ShowStatus(Latin1(k7::MakeCopyScreen(calc_, {}).RegistersCopied));
+}
+
+void MainWindow::ShowStatus(const QString& text) {
+    // Said to a screen reader too, also for a second copy of the same.
+    SetStatusLine(*status_, text);
+    // On the caption's row, from the left margin up to About.
+    const QRect about = ui->aboutButton->geometry();
+    status_->setGeometry(8, about.center().y() - 8, about.left() - 16, 16);
+    status_->setVisible(!text.isEmpty());
+    status_->raise();
 }
 
 void MainWindow::FindOscillatorForBusClock() {
     FindOscillatorDialog dialog(calc_, this);
-    if (chosenBus_ >= 0) {
+    if (calc_.ChosenBus()) {
         dialog.SetBusClockText(ui->busList->currentText());
     }
     if (dialog.exec() != QDialog::Accepted || !dialog.Picked()) {
@@ -559,7 +576,7 @@ void MainWindow::DecodeRegisterBytes() {
 }
 
 void MainWindow::ShowBaudRates() {
-    if (chosenBus_ < 0) {
+    if (!calc_.ChosenBus()) {
         return;
     }
     BaudDialog dialog(calc_, this);
@@ -581,7 +598,7 @@ void MainWindow::ShowOscillatorInLimits() {
 }
 
 void MainWindow::ShowAbout() {
-    presenter_.Information(AboutText());
+    presenter_.Information(Latin1(k7::MakeAboutScreen(k7::kVersion).Text));
 }
 
 } // namespace k7::ui

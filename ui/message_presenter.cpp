@@ -1,6 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "k7/ui/message_presenter.h"
 
+#include "plain_text.h"
+
+#include "k7/core/about_screen.h"
+#include "k7/version.h"
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QPointer>
@@ -11,7 +16,7 @@
 namespace k7::ui {
 
 QString AppTitle() {
-    return QStringLiteral("K7RA_Tirel_Calc");
+    return Latin1(k7::MakeAboutScreen(k7::kVersion).Title);
 }
 
 namespace {

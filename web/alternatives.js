@@ -4,7 +4,7 @@
 'use strict';
 
 (function (ns) {
-  const { $, state } = ns;
+  const { $ } = ns;
   ns.closeButtons($('alternativesDialog'));
 
   const SVG = 'http://www.w3.org/2000/svg';
@@ -130,7 +130,7 @@
   }
 
   $('alternativesButton').addEventListener('click', () => ns.serial(async () => {
-    if (state.busIndex < 0) {
+    if (ns.calc.choice().bus === null) {
       return;
     }
     $('preferList').value = 'window';

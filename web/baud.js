@@ -3,12 +3,13 @@
 'use strict';
 
 (function (ns) {
-  const { $, state } = ns;
+  const { $ } = ns;
   ns.closeButtons($('baudDialog'));
   const BAD_FIELDS = { rates: 'baudRates', oversampling: 'baudOversampling', divisorMax: 'baudDivisorMax' };
 
   async function compute() {
-    if (state.busIndex < 0) {
+    const bus = ns.calc.choice().bus;
+    if (bus === null) {
       return;
     }
     const r = ns.calc.baud($('baudRates').value, $('baudOversampling').value, $('baudDivisorMax').value);

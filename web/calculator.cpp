@@ -2,8 +2,10 @@
 // The calculator the page drives: a k7::Calculator behind the calls that the
 // page's scripts make, every text the core's own.
 
+#include "bind_can.h"
 #include "marshal.h"
 #include "records.h"
+#include "screens.h"
 #include "tools.h"
 
 #include "k7/core/alternatives.h"
@@ -22,6 +24,7 @@
 #include "k7/core/quote.h"
 #include "k7/core/registers.h"
 #include "k7/core/search.h"
+#include "k7/core/store_screen.h"
 #include "k7/version.h"
 
 #include <emscripten/bind.h>
@@ -71,30 +74,6 @@ val Sides(const std::string& min, const std::string& max) {
     return pair;
 }
 
-constexpr std::array<std::pair<k7::AddOutcome, std::string_view>, 4> kOutcomeNames{{
-    {k7::AddOutcome::OutOfRange, "out-of-range"},
-    {k7::AddOutcome::InStandardList, "in-standard-list"},
-    {k7::AddOutcome::AlreadyDefined, "already-defined"},
-    {k7::AddOutcome::Added, "accepted"},
-}};
-
-std::string_view BusKindName(k7::BusLookup::Kind kind) {
-    using Kind = k7::BusLookup::Kind;
-    switch (kind) {
-    case Kind::Found:
-        return "found";
-    case Kind::Ambiguous:
-        return "ambiguous";
-    case Kind::NoMatch:
-        return "no-match";
-    case Kind::NotANumber:
-        return "not-a-number";
-    case Kind::Empty:
-        break;
-    }
-    return "empty";
-}
-
 val Positions(const std::vector<std::size_t>& positions) {
     val list = val::array();
     for (std::size_t k = 0; k < positions.size(); ++k) {
@@ -130,7 +109,7 @@ public:
     BusRecord findBus(const std::string& text) const {
         const auto found = calc_.FindBus(text);
         BusRecord record;
-        record.kind = std::string(BusKindName(found.What));
+        record.kind = std::string(k7::BusLookupKindName(found.What));
         if (found.What == k7::BusLookup::Kind::Found ||
             found.What == k7::BusLookup::Kind::Ambiguous) {
             record.index = Number(static_cast<double>(found.Index));
@@ -164,6 +143,9 @@ public:
         return AlternativesRecord(k7::MakeAlternativesScreen(calc_, {*order}));
     }
 
+    // The CAN bit-timing tool at the bus clock chosen last (see CanRecord).
+    val can(const val& fields) const { return k7::web::CanRecord(calc_, fields); }
+
     // The baud tool at the bus clock chosen last, for its fields as typed.
     val baud(const std::string& rates, const std::string& oversampling,
              const std::string& divisorMax) const {
@@ -178,6 +160,19 @@ public:
     }
 
     std::string link() const { return calc_.Link(); }
+
+    // The main form as the core's model has it after the last choice.
+    MainScreenRecord mainScreen() const { return MainScreenOf(calc_); }
+    ChoiceRecord choice() const { return ChoiceOf(calc_); }
+    // What the copies say, `link` the page's address.
+    CopyRecord copyScreen(const std::string& link) const { return CopyScreenOf(calc_, link); }
+    StoreRecord storeScreen(const val& value, const val& unavailable) const {
+        return StoreScreenOf(calc_, value, unavailable);
+    }
+    ImportScreenRecord importScreen(const std::string& name, const val& tail, double fileLength,
+                                    double storedNow, const val& unavailable) const {
+        return ImportScreenOf(calc_, name, tail, fileLength, storedNow, unavailable);
+    }
 
     // The expert-limits tool: opened with the fields' ranges ({vco: [MIN,
     // MAX], ref: ..., bus: ...}, a side "" for the family's), its list made
@@ -245,12 +240,8 @@ public:
         const auto check = calc_.CheckAdd(text);
         AddRecord record;
         record.message = check.Message;
-        record.outcome = "invalid";
-        for (const auto& [o, name] : kOutcomeNames) {
-            if (check.Outcome == o) {
-                record.outcome = std::string(name);
-            }
-        }
+        record.outcome =
+            check.Outcome ? std::string(k7::AddOutcomeName(*check.Outcome)) : "invalid";
         if (check.Outcome == k7::AddOutcome::Added) {
             record.bytes = ByteArray(k7::EncodeOscillatorItem(check.Value));
         }
@@ -295,6 +286,16 @@ public:
 
     // What needs no calculator, called on the class itself.
     static std::string version() { return std::string("k7pll ") + k7::kVersion; }
+    static AboutRecord about() { return About(); }
+    // The main form's screen with nothing chosen.
+    static MainScreenRecord blankScreen() { return BlankMainScreen(); }
+    // The add field's filter for typed text, and its whole text as read.
+    static std::string addFieldText(const std::string& typed) {
+        return k7::AddFieldText(typed, kSep);
+    }
+    static std::string addFieldValue(const std::string& text) {
+        return k7::AddFieldValue(text, kSep);
+    }
 
     // The baud tool's fields as the core fills them.
     static val baudDefaults() {
@@ -424,8 +425,14 @@ EMSCRIPTEN_BINDINGS(k7pll_calculator) {
         .function("registers", &PageCalculator::registers)
         .function("alternatives", &PageCalculator::alternatives)
         .function("baud", &PageCalculator::baud)
+        .function("can", &PageCalculator::can)
         .function("cHeader", &PageCalculator::cHeader)
         .function("link", &PageCalculator::link)
+        .function("mainScreen", &PageCalculator::mainScreen)
+        .function("choice", &PageCalculator::choice)
+        .function("copyScreen", &PageCalculator::copyScreen)
+        .function("storeScreen", &PageCalculator::storeScreen)
+        .function("importScreen", &PageCalculator::importScreen)
         .function("applyLink", &PageCalculator::applyLink)
         .function("setLimits", &PageCalculator::setLimits)
         .function("closeLimits", &PageCalculator::closeLimits)
@@ -439,6 +446,10 @@ EMSCRIPTEN_BINDINGS(k7pll_calculator) {
         .function("decode", &PageCalculator::decode)
         .function("decodeHeader", &PageCalculator::decodeHeader)
         .class_function("version", &PageCalculator::version)
+        .class_function("about", &PageCalculator::about)
+        .class_function("blankScreen", &PageCalculator::blankScreen)
+        .class_function("addFieldText", &PageCalculator::addFieldText)
+        .class_function("addFieldValue", &PageCalculator::addFieldValue)
         .class_function("baudDefaults", &PageCalculator::baudDefaults)
         .class_function("canonicalDecimal", &PageCalculator::canonicalDecimal)
         .class_function("echo", &PageCalculator::echo)

@@ -4,14 +4,16 @@
 'use strict';
 
 (function (ns) {
-  const { $, state } = ns;
+  const { $ } = ns;
   ns.closeButtons($('copyDialog'));
 
+  // True when the text reached the clipboard, false when it stands
+  // selected in a box instead.
   ns.copyText = async function copyText(text) {
     if (navigator.clipboard && window.isSecureContext) {
       try {
         await navigator.clipboard.writeText(text);
-        return;
+        return true;
       } catch (e) {
         // Refused: show the text instead.
       }
@@ -21,10 +23,24 @@
     $('copyDialog').showModal();
     box.focus();
     box.select();
+    return false;
   };
+
+  // The page's status line says what a copy did; emptied first, so that a
+  // second copy is announced again.
+  ns.showStatus = function showStatus(text) {
+    const status = $('linkStatus');
+    status.textContent = '';
+    status.textContent = text;
+  };
+
   $('copyCButton').addEventListener('click', () => ns.serial(async () => {
-    if (state.busIndex >= 0) {
-      await ns.copyText(ns.calc.cHeader(state.busIndex));
+    const bus = ns.calc.choice().bus;
+    if (bus === null) {
+      return;
     }
+    const said = ns.calc.copyScreen('');
+    const copied = await ns.copyText(ns.calc.cHeader(bus));
+    ns.showStatus(copied ? said.registersCopied : said.registersInBox);
   }));
 })(window.K7Page);

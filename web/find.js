@@ -3,7 +3,7 @@
 'use strict';
 
 (function (ns) {
-  const { $, el, state } = ns;
+  const { $, el } = ns;
   ns.closeButtons($('findDialog'));
 
   async function findOscillators() {
@@ -54,7 +54,7 @@
     $('findDialog').close();
     const find = () => Array.prototype.findIndex.call(el.oscList.options, (o) => o.text === row.osc);
     if (find() < 0) {
-      ns.setIntegerOnly(!state.integerOnly);
+      ns.setIntegerOnly(!ns.calc.choice().integerOnly);
     }
     const index = find();
     if (index < 0) {
@@ -62,7 +62,7 @@
     }
     el.oscList.selectedIndex = index;
     await ns.oscillatorChosen();
-    if (row.index < state.busTexts.length) {
+    if (row.index < ns.calc.choice().busCount) {
       ns.bus.select(row.index);
       await ns.busChosen(row.index);
     }
@@ -71,8 +71,9 @@
   }
 
   $('findButton').addEventListener('click', () => {
-    if (state.busIndex >= 0 && !$('findBus').value) {
-      $('findBus').value = ns.canonicalDecimal(state.busTexts[state.busIndex]);
+    const choice = ns.calc.choice();
+    if (choice.bus !== null && !$('findBus').value) {
+      $('findBus').value = ns.canonicalDecimal(choice.busText);
     }
     $('findDialog').showModal();
     $('findBus').focus();

@@ -3,21 +3,10 @@
 'use strict';
 
 (function (ns) {
-  const { $, el, state } = ns;
+  const { $, el } = ns;
   // Keys that step through a closed list: each step replaces the history
   // entry instead of adding one.
   const STEP_KEYS = new Set(['ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', 'Home', 'End', 'PageUp', 'PageDown']);
-  const ABOUT_TEXT = [
-    '        K7RA Tirel Calculator ver. 1.03',
-    '',
-    'Suitable also for K7RB,RC and K7M,K7MV MCU family',
-    '(c) 2026 The k7pll developers',
-    '',
-    "This program is distributed 'AS IS' and without any warranty",
-    '',
-    'Questions or bug reports at:',
-    "the project's issue tracker",
-  ].join('\n');
 
   // The bus list: a long list that draws only what is in view.
   const bus = new LongList($('busList'), $('busPopup'), (index, stepped) => ns.serial(async () => {
@@ -38,33 +27,43 @@
 
   // Red is said in words too, beside the field: the warning's box is gone
   // once closed, and colour alone reaches neither every eye nor a printout.
-  function setFdivRed(red, warning) {
+  function setFdivLook(red, words) {
     el.fdiv.classList.toggle('red', red);
-    const words = $('fdivWarning');
-    words.textContent = red ? warning : '';
-    words.hidden = !red;
+    const line = $('fdivWarning');
+    line.textContent = words;
+    line.hidden = words === '';
   }
 
-  function clearFields() {
-    for (const f of [el.syn, el.ref, el.post, el.vco, el.refclk, el.lock, el.fdiv]) {
-      f.textContent = '';
-    }
-    setFdivRed(false);
+  // The core's screen of the answer, split where a notice comes between.
+  function showFieldsButFdiv(s) {
+    el.syn.textContent = s.syn;
+    el.ref.textContent = s.ref;
+    el.post.textContent = s.post;
+    el.vco.textContent = s.vco;
+    el.refclk.textContent = s.refclk;
+    el.lock.textContent = s.lock;
+    $('alternativesButton').disabled = !s.alternatives;
+    $('copyCButton').disabled = !s.copyRegisters;
+    $('baudButton').disabled = !s.baud;
+    // What a copy said is about the choice it copied.
+    $('linkStatus').textContent = '';
+    ns.can.follow();
   }
-
-  function setBusIndex(index) {
-    state.busIndex = index;
-    $('alternativesButton').disabled = index < 0;
-    $('copyCButton').disabled = index < 0;
-    $('baudButton').disabled = index < 0;
+  function showFdiv(s) {
+    el.fdiv.textContent = s.fdiv;
+    setFdivLook(s.fdivRed, s.fdivWords);
+  }
+  // The answer before a bus clock is chosen.
+  function showBlank() {
+    const blank = ns.k7.Calculator.blankScreen();
+    showFieldsButFdiv(blank);
+    showFdiv(blank);
   }
 
   function clearOutputs() {
-    setBusIndex(-1);
     bus.setItems([]);
-    state.busTexts = [];
     fillOptions(el.oscList, []);
-    clearFields();
+    showBlank();
     ns.limits.follow();
   }
 
@@ -75,7 +74,6 @@
   }
 
   ns.showFamily = function showFamily(family) {
-    state.family = family;
     // The tools run for the family shown.
     if (ns.calc.family() !== family) {
       ns.calc.setFamily(family);
@@ -103,7 +101,6 @@
       ns.calc.setIntegerOnly(on);
     }
     clearOutputs();
-    state.integerOnly = on;
     el.integerOnly.checked = on;
     fillOscillatorList(texts);
   };
@@ -111,22 +108,16 @@
   // The oscillator list's selection: notices first, then the bus list.
   ns.oscillatorChosen = async function oscillatorChosen(choice) {
     performance.mark('k7:osc-chosen');
-    setBusIndex(-1);
     bus.setItems([]);
-    state.busTexts = [];
-    clearFields();
-    state.oscText = el.oscList.value;
-    if (!choice) {
-      ns.calc.setFamily(state.family);
-    }
-    const result = choice || ns.calc.selectOscillator(state.oscText);
+    showBlank();
+    const result = choice || ns.calc.selectOscillator(el.oscList.value);
+    ns.can.follow();
     if (result.error) {
       return;
     }
     for (const text of result.notices) {
       await ns.notice(text);
     }
-    state.busTexts = result.buses;
     bus.setItems(result.buses);
     ns.limits.follow();
     performance.mark('k7:bus-list-filled');
@@ -134,32 +125,24 @@
 
   async function busChosen(index) {
     performance.mark('k7:bus-chosen');
-    if (index < 0 || index >= state.busTexts.length) {
+    if (index < 0 || index >= ns.calc.choice().busCount) {
       return;
     }
-    const v = ns.calc.registers(index);
-    setBusIndex(index);
-    el.syn.textContent = v.syn;
-    el.ref.textContent = v.ref;
-    el.post.textContent = v.post;
-    el.vco.textContent = v.fvco;
-    el.refclk.textContent = v.fref;
-    el.lock.textContent = v.lock;
-    if (v.colour !== 'unchanged') {
-      setFdivRed(false);
-      if (v.notice) {
-        // As in the window, FDIV still shows its previous text while the
-        // warning is up, and turns red once it is dismissed.
-        performance.mark('k7:fields-drawn');
-        await ns.notice(v.notice);
-        setFdivRed(true, v.notice);
-      }
-      el.fdiv.textContent = v.fdiv;
-    } else {
-      el.fdiv.textContent = v.fdiv;
+    ns.calc.registers(index);
+    const s = ns.calc.mainScreen();
+    showFieldsButFdiv(s);
+    if (s.noticeBeforeFdiv) {
+      // As in the window, FDIV still shows its previous text, on white,
+      // while the warning is up, and turns red once it is dismissed.
+      setFdivLook(false, '');
       performance.mark('k7:fields-drawn');
-      if (v.notice) {
-        await ns.notice(v.notice);
+      await ns.notice(s.notice);
+      showFdiv(s);
+    } else {
+      showFdiv(s);
+      performance.mark('k7:fields-drawn');
+      if (s.notice) {
+        await ns.notice(s.notice);
       }
     }
     performance.mark('k7:fields-drawn');
@@ -206,5 +189,5 @@
     // A step of its own: Back returns to the choice it cleared.
     ns.record(false);
   }));
-  $('aboutButton').addEventListener('click', () => ns.serial(() => ns.notice(ABOUT_TEXT)));
+  $('aboutButton').addEventListener('click', () => ns.serial(() => ns.notice(ns.k7.Calculator.about().text)));
 })(window.K7Page);

@@ -3,7 +3,7 @@
 'use strict';
 
 (function (ns) {
-  const { el, state } = ns;
+  const { el } = ns;
 
   // "12.0000" and "12" both give "12"; null for text that is no plain decimal.
   ns.canonicalDecimal = (text) => ns.k7.Calculator.canonicalDecimal(text);
@@ -11,7 +11,7 @@
   // The calculator writes the link of what it last chose; before an
   // oscillator is chosen, the link names the family alone.
   function currentLink() {
-    return el.oscList.selectedIndex >= 0 ? ns.calc.link() : '#' + state.family;
+    return ns.calc.link();
   }
 
   // `link`: another than the choice above's (the expert limits' own). Each
@@ -110,20 +110,23 @@
       await ns.busChosen(link.bus);
       // The address now names the entry shown, not the several it named.
       ns.record(true);
+    } else if (link.notice !== null) {
+      // A bus clock the list does not hold: the oscillator stays chosen,
+      // and the address names what is shown.
+      await ns.notice(link.notice);
+      ns.record(true);
     }
   };
 
   // The address itself, which opens the same choice elsewhere.
   ns.$('copyLinkButton').addEventListener('click', () => ns.serial(async () => {
-    const status = ns.$('linkStatus');
     const link = location.href;
-    // Emptied first, so that a second copy is announced again.
-    status.textContent = '';
+    const said = ns.calc.copyScreen(link);
     try {
       await navigator.clipboard.writeText(link);
-      status.textContent = 'Link copied: ' + link;
+      ns.showStatus(said.linkCopied);
     } catch (e) {
-      status.textContent = 'The clipboard cannot be reached from here; copy the link from the address bar: ' + link;
+      ns.showStatus(said.linkNotCopied);
     }
   }));
 

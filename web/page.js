@@ -33,6 +33,5 @@ window.K7Page = (function () {
       syn: $('synOut'), ref: $('refOut'), post: $('postOut'),
       vco: $('vcoOut'), refclk: $('refclkOut'), lock: $('lockOut'), fdiv: $('fdivOut'),
     },
-    state: { family: 'K7RA', integerOnly: true, busIndex: -1, oscText: '', busTexts: [] },
   };
 })();

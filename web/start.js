@@ -23,6 +23,7 @@
     window.k7page = { module, bus: ns.bus, ready: true };
     ns.serial(async () => {
       await ns.applyLink(location.hash);
+      ns.can.follow();
       if (el.oscList.selectedIndex < 0 && !$('noticeDialog').open) {
         el.oscList.focus();
       }

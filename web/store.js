@@ -65,25 +65,12 @@
     }
   }
 
-  // The record as found: `kept`, through the load rule, so that a value
-  // written by anything else still gives at most 100 whole values;
-  // `foreign`, why an add may not append to it, as add says of a file ("" for
-  // none); `count`, the whole values stored; `offered`, how many of them the
-  // family's full list offers.
+  // The record as the core's store screen sees it: `kept`, through the load
+  // rule, so that a value written by anything else still gives at most 100
+  // whole values; `foreign`, why an add may not append to it ("" for none);
+  // and what the page says of it.
   function contents(value) {
-    if (value === undefined || value === null) {
-      return { kept: NONE_STORED, foreign: '', count: 0, offered: 0 };
-    }
-    if (!(value instanceof Uint8Array)) {
-      return { kept: NONE_STORED, count: 0, offered: 0, foreign: 'it holds something that is no stored values: it may not be an oscillator file' };
-    }
-    const check = ns.calc.checkImport(value.subarray(ns.k7.Calculator.loadTailStart(value.length)), value.length);
-    return {
-      kept: Uint8Array.from(check.kept),
-      foreign: check.refusal === null ? '' : check.refusal,
-      count: Math.floor(value.length / 4),
-      offered: check.offered,
-    };
+    return ns.calc.storeScreen(value, null);
   }
 
   // What is stored now. Rejects when the browser keeps no data for the page.
@@ -147,22 +134,9 @@
     try {
       now = await readStoreAll();
     } catch (e) {
-      $('storedCount').textContent = 'This browser keeps no data for the page (' + e.name + ').';
-      return;
+      now = ns.calc.storeScreen(null, e.name);
     }
-    const n = now.count;
-    let text = n === 0 ? 'None are stored yet.' : n === 1 ? '1 is stored' : n + ' are stored';
-    if (n > 0) {
-      const offered = now.offered;
-      text += offered === n ? '.' : '; the ' + ns.state.family + ' list can offer ' + (offered === 0 ? 'none' : offered) + ' of them.';
-    }
-    if (now.foreign) {
-      if (n === 0) {
-        text = 'No values are stored.';
-      }
-      text += ' Add refuses to change the store: ' + now.foreign + '. Import myosc.cfg replaces what it holds.';
-    }
-    $('storedCount').textContent = text;
+    $('storedCount').textContent = now.count;
   }
   ns.showStoredCount = showStoredCount;
 
@@ -171,12 +145,13 @@
   const addDialog = $('addDialog');
   const newOscEdit = $('newOscEdit');
 
-  // Only digits and a decimal point reach the field; ',' is typed as '.'.
+  // Only digits and a decimal point reach the field, as the add rule keeps
+  // them.
   newOscEdit.addEventListener('beforeinput', (e) => {
     if (e.inputType !== 'insertText' || e.data === null) {
       return;
     }
-    const kept = e.data.replace(/,/g, '.').replace(/[^0-9.]/g, '');
+    const kept = ns.k7.Calculator.addFieldText(e.data);
     if (kept === e.data) {
       return;
     }
@@ -198,7 +173,8 @@
     if (newOscEdit.value === '') {
       newOscEdit.value = '0';
     }
-    const text = newOscEdit.value.replace(/,/g, '.');
+    // A pasted text has not been through the filter above.
+    const text = ns.k7.Calculator.addFieldValue(newOscEdit.value);
     await ns.loadStored();
     const result = ns.calc.checkAdd(text);
     if (result.outcome === 'invalid') {
@@ -216,8 +192,7 @@
     try {
       refusal = await changeStore((now) => {
         if (now.foreign) {
-          return 'Cannot add the frequency to the page\'s store: ' + now.foreign +
-            '.\nYour oscillators stay as they were; Import myosc.cfg replaces them.';
+          return now.addRefused;
         }
         const appended = new Uint8Array(now.kept.length + 4);
         appended.set(now.kept);
@@ -225,8 +200,7 @@
         return Uint8Array.from(ns.calc.checkImport(appended, appended.length).kept);
       });
     } catch (e) {
-      await ns.notice('The new frequency could not be stored: this browser refuses to keep data for the page (' +
-        e.name + ').\nYour oscillators stay as they were.');
+      await ns.notice(ns.calc.storeScreen(null, e.name).addNotStored);
       return;
     }
     if (refusal) {

@@ -110,6 +110,10 @@ TEST(CliCan, BadUsageIsOneLine) {
         {{"--clock", "24", "--family", "K7RA", "--bitrate", "500000"}, "--clock"},
         {{"--family", "K7RA", "--osc", "12", "--bitrate", "500000"}, "--bus"},
         {{"--clock", "24", "--bitrate", "500000", "--can-clock", "vco"}, "--can-clock"},
+        {{"--clock", "24", "--bitrate", "500000", "--can-clock", "osc"}, "--can-clock"},
+        {{"--clock", "80", "--bitrate", "10000", "--rate-error", "100", "--brp", "1:1024", "--tq",
+          "8:385", "--tseg1", "1:256", "--tseg2", "1:128"},
+         "more than 100000 timings"},
     };
     for (const auto& c : cases) {
         ExpectOneLineError("can", c);

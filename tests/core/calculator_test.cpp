@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "k7/core/calculator.h"
+#include "k7/core/link.h"
 
 #include "choice_texts.h"
 #include "k7/core/convert.h"
@@ -176,14 +177,25 @@ TEST(Calculator, Links) {
          "The link #K7RA/x names no oscillator: \"x\" is not a frequency in MHz.", nullptr},
         {"K7RA/12/-48", std::nullopt, std::nullopt,
          "The link #K7RA/12/-48 names no bus clock: \"-48\" is not a frequency in MHz.", nullptr},
-        {"K7RA/12/47.9", std::nullopt, std::nullopt,
-         "The link #K7RA/12/47.9 names a bus clock that K7RA at 12 MHz does not give: 47.9 MHz.",
-         nullptr},
-        {"K7RA/12/" + tooLong, std::nullopt, std::nullopt,
+        // A slash at the end is no segment.
+        {"K7RA/12/48/", 10, 2936, nullptr, nullptr},
+        {"K7RA/12/", 10, std::nullopt, nullptr, nullptr},
+        {"K7RA/", std::nullopt, std::nullopt, nullptr, nullptr},
+        {"K7RA/12//", std::nullopt, std::nullopt,
+         "The link #K7RA/12// names no bus clock: \"\" is not a frequency in MHz.", nullptr},
+        // A bus clock the list does not hold: the oscillator stays chosen,
+        // and the entries on either side are named.
+        {"K7RA/12/47.123", 10, std::nullopt, nullptr,
+         "The link #K7RA/12/47.123 names a bus clock that K7RA at 12 MHz does not give: 47.123 "
+         "MHz.\nThe nearest bus clocks in the list are 47.00000 and 48.00000 MHz."},
+        {"K7RA/12/0.1", 10, std::nullopt, nullptr,
+         "The link #K7RA/12/0.1 names a bus clock that K7RA at 12 MHz does not give: 0.1 "
+         "MHz.\nThe nearest bus clock in the list is 0.50000 MHz."},
+        {"K7RA/12/" + tooLong, 10, std::nullopt, nullptr,
          "The link #K7RA/12/7777777777777777777777777777777777777777777777777777777777777777777777"
          "77... names a bus clock that K7RA at 12 MHz does not give: 777777777777777777777777777"
-         "77777777777777777777777777777777777777777777777777777... MHz.",
-         nullptr},
+         "77777777777777777777777777777777777777777777777777777... MHz.\nThe nearest bus clock "
+         "in the list is 50.00000 MHz."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.link.substr(0, 40));
@@ -205,6 +217,32 @@ TEST(Calculator, Links) {
         EXPECT_EQ(read.Bus, c.bus);
         EXPECT_EQ(reader.ChosenBus(), c.bus);
         EXPECT_EQ(read.Notice.value_or(""), c.notice ? c.notice : "");
+    }
+}
+
+// The entries on either side of a link's bus clock, compared as decimals:
+// a longer whole part is larger however the digits run, and so is a longer
+// fraction with the same start.
+TEST(Calculator, NearestDecimals) {
+    const std::vector<std::string> texts{"9.50000", "10.00000", "0.45000", "0.50000",
+                                         "N/A",     "10.00000", "100.5"};
+    const struct {
+        const char* wanted;
+        std::optional<std::size_t> below, above;
+    } cases[] = {
+        {"9.75", 0, 1},            // 10 is above 9.75, though "1" < "9"
+        {"0.47", 2, 3},            // 0.5 above 0.47
+        {"0.5", 2, 0},             // an equal entry is on neither side
+        {"0.455", 2, 3},           // 0.45 below 0.455
+        {"11", 1, 6},              // the first of two equal entries
+        {"0.1", std::nullopt, 2},  // nothing below
+        {"1000", 6, std::nullopt}, // nothing above
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.wanted);
+        const auto nearest = NearestDecimals(texts, c.wanted);
+        EXPECT_EQ(nearest.Below, c.below);
+        EXPECT_EQ(nearest.Above, c.above);
     }
 }
 

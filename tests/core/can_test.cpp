@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "k7/core/can.h"
 #include "k7/core/can_options.h"
+#include "k7/core/family.h"
+#include "k7/core/search.h"
 
 #include <gtest/gtest.h>
 
@@ -136,6 +138,24 @@ TEST(CanDecode, WithinUpToTheToleranceItself) {
         EXPECT_EQ(d.Row.ToleranceExact, "3/200");
         EXPECT_EQ(d.Row.Within, within) << ppm;
     }
+}
+
+// A rate error of 100 % lists every timing of ranges as wide as the readers
+// allow: tens of millions, refused rather than made.
+TEST(CanSearch, AListTooLongIsRefused) {
+    auto q = Question(10000);
+    q.RateError = "100";
+    q.Brp = {1, kCanBrpLimit};
+    q.Tq = {8, kCanTqLimit};
+    q.Tseg1 = {1, kCanTseg1Limit};
+    q.Tseg2 = {1, kCanTseg2Limit};
+    const CanSearch search(q);
+    const auto result = search.Timings(80.0f);
+    EXPECT_TRUE(result.TooMany);
+    EXPECT_TRUE(result.Rows.empty());
+    EXPECT_FALSE(result.Nearest);
+    EXPECT_TRUE(search.HasTiming(80.0f));
+    EXPECT_FALSE(CanSearch(Question(500000)).Timings(24.0f).TooMany);
 }
 
 TEST(CanDecode, BreaksTheRanges) {
@@ -341,10 +361,41 @@ void ExpectRow(const CanRow& row, const Expected& x, const Reference& f, const C
 
 // Every listed timing recomputed here, and none of the ranges within the
 // error and the window missing; when none is, the nearest is the first of
-// all by the same order.
-TEST(CanSearch, GridAgainstExactFractions) {
-    const float clocks[] = {8.0f, 16.0f, 24.0f, 14.7456f, 29.4912f, 33.333332f, 0.53333336f, 50.0f};
-    const std::uint32_t rates[] = {10000, 125000, 250000, 500000, 800000, 1000000};
+// all by the same order. Returns how many were listed.
+std::size_t ExpectAsReference(float clock, const CanQuestion& q, bool& hadNearest) {
+    const auto f = ClockOf(clock);
+    const auto all = AllTimings(f, q);
+    std::vector<Expected> expected;
+    std::copy_if(all.begin(), all.end(), std::back_inserter(expected),
+                 [](const Expected& x) { return x.listed; });
+    const auto before = [&](const Expected& x, const Expected& y) {
+        return Before(x, y, q.Bitrate);
+    };
+    std::sort(expected.begin(), expected.end(), before);
+    const CanSearch search(q);
+    const auto result = search.Timings(clock);
+    SCOPED_TRACE(testing::Message()
+                 << clock << " MHz, " << q.Bitrate << " bit/s, error " << q.RateError);
+    EXPECT_EQ(search.HasTiming(clock), !expected.empty());
+    EXPECT_EQ(result.Rows.size(), expected.size());
+    if (result.Rows.size() != expected.size()) {
+        return 0;
+    }
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        ExpectRow(result.Rows[i], expected[i], f, q);
+    }
+    hadNearest = expected.empty();
+    if (expected.empty()) {
+        EXPECT_FALSE(all.empty());
+        EXPECT_TRUE(result.Nearest);
+        if (!all.empty() && result.Nearest) {
+            ExpectRow(*result.Nearest, *std::min_element(all.begin(), all.end(), before), f, q);
+        }
+    }
+    return expected.size();
+}
+
+std::vector<CanQuestion> GridQuestions() {
     std::vector<CanQuestion> questions(4);
     questions[1].RateError = "0.5";
     questions[1].OscPpm = "100";
@@ -359,46 +410,46 @@ TEST(CanSearch, GridAgainstExactFractions) {
     questions[3].Tq = {6, 30};
     questions[3].SjwMax = 2;
     questions[3].OscPpm = "4500.5";
+    return questions;
+}
+
+TEST(CanSearch, GridAgainstExactFractions) {
+    const float clocks[] = {8.0f, 16.0f, 24.0f, 14.7456f, 29.4912f, 33.333332f, 0.53333336f, 50.0f};
+    const std::uint32_t rates[] = {10000, 125000, 250000, 500000, 800000, 1000000};
     std::size_t listed = 0;
     std::size_t nearest = 0;
     for (const float clock : clocks) {
-        const auto f = ClockOf(clock);
         for (const auto rate : rates) {
-            for (auto q : questions) {
+            for (auto q : GridQuestions()) {
                 q.Bitrate = rate;
-                const auto all = AllTimings(f, q);
-                std::vector<Expected> expected;
-                std::copy_if(all.begin(), all.end(), std::back_inserter(expected),
-                             [](const Expected& x) { return x.listed; });
-                std::sort(expected.begin(), expected.end(),
-                          [&](const Expected& x, const Expected& y) { return Before(x, y, rate); });
-                const CanSearch search(q);
-                const auto result = search.Timings(clock);
-                SCOPED_TRACE(testing::Message()
-                             << clock << " MHz, " << rate << " bit/s, error " << q.RateError);
-                EXPECT_EQ(search.HasTiming(clock), !expected.empty());
-                ASSERT_EQ(result.Rows.size(), expected.size());
-                for (std::size_t i = 0; i < expected.size(); ++i) {
-                    ExpectRow(result.Rows[i], expected[i], f, q);
-                }
-                listed += expected.size();
-                if (expected.empty()) {
-                    ASSERT_FALSE(all.empty());
-                    ASSERT_TRUE(result.Nearest);
-                    ExpectRow(*result.Nearest,
-                              *std::min_element(all.begin(), all.end(),
-                                                [&](const Expected& x, const Expected& y) {
-                                                    return Before(x, y, rate);
-                                                }),
-                              f, q);
-                    ++nearest;
-                }
+                bool hadNearest = false;
+                listed += ExpectAsReference(clock, q, hadNearest);
+                nearest += hadNearest ? 1 : 0;
             }
         }
     }
     // The grid reaches both outcomes.
     EXPECT_GT(listed, 0u);
     EXPECT_GT(nearest, 0u);
+}
+
+// The same for every bus clock a 4 MHz K7RA crystal offers, the clocks the
+// bus list's filter looks at.
+TEST(CanExhaustive, EveryBusClockOfAnOscillator) {
+    std::vector<PllSolution> choices;
+    SearchBusChoicesInto(ProfileFor(McuFamily::K7RA), 4.0f, choices);
+    ASSERT_FALSE(choices.empty());
+    std::size_t listed = 0;
+    for (const auto& choice : choices) {
+        for (const std::uint32_t rate : {125000u, 500000u, 1000000u}) {
+            for (auto q : GridQuestions()) {
+                q.Bitrate = rate;
+                bool hadNearest = false;
+                listed += ExpectAsReference(choice.Fbus, q, hadNearest);
+            }
+        }
+    }
+    EXPECT_GT(listed, 0u);
 }
 
 TEST(CanOptions, ReadersAndTheirMessages) {

@@ -10,6 +10,8 @@
 #include "k7/ui_support/recording_presenter.h"
 #include "ui_test_support.h"
 
+#include "k7/core/calculator.h"
+#include "k7/core/main_screen.h"
 #include "k7/core/registers.h"
 #include "k7/core/search.h"
 #include "k7/store/custom_store.h"
@@ -147,6 +149,8 @@ private slots:
     void accessibility_data();
     void accessibility();
     void outputTooltips();
+    void placesTheAnswer_data();
+    void placesTheAnswer();
 
 private:
     std::unique_ptr<k7test::ScratchDir> dir_;
@@ -829,16 +833,19 @@ void MainWindowTest::fieldsAndLabelsKeepClear() {
     if (ring->geometry().intersects(k7mText)) {
         faults << QStringLiteral("the ring round K7RA cuts through K7M");
     }
-    // The window does not stretch over an empty band below the About
-    // button, nor shrink over it: 4 pixels below it, as designed.
+    // The window opens 4 pixels below the About button, as designed, and
+    // never shrinks over it; the user may still make it taller, up to the
+    // designed 389.
     const QRect about(w.Get<QPushButton>("aboutButton")->geometry());
-    if (w.form.maximumHeight() != about.y() + about.height() + 4 ||
-        w.form.minimumHeight() != w.form.maximumHeight()) {
+    const int designed = about.y() + about.height() + 4;
+    if (w.form.height() != designed || w.form.minimumHeight() != designed ||
+        w.form.maximumHeight() != 389) {
         faults << QStringLiteral(
-                      "the window's height goes from %1 to %2, the About button ends at %3")
+                      "the window is %4 high, from %1 to %2, the About button ends at %3")
                       .arg(w.form.minimumHeight())
                       .arg(w.form.maximumHeight())
-                      .arg(about.y() + about.height());
+                      .arg(about.y() + about.height())
+                      .arg(w.form.height());
     }
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
 }
@@ -1031,6 +1038,48 @@ void MainWindowTest::outputTooltips() {
     w.ChooseOscillator(QStringLiteral("4.0000"));
     QCOMPARE(fdiv->toolTip(), tips.last());
     QCOMPARE(fdiv->accessibleDescription(), tips.last());
+}
+
+void MainWindowTest::placesTheAnswer_data() {
+    QTest::addColumn<QString>("oscillator");
+    QTest::addColumn<QStringList>("buses");
+    QTest::newRow("nothing chosen") << "12.0000" << QStringList{};
+    QTest::newRow("white") << "12.0000" << QStringList{"48.00000"};
+    QTest::newRow("red") << "2.2000" << QStringList{"22.00000"};
+    QTest::newRow("N/A on red") << "2.2000" << QStringList{"22.00000", "0.50000"};
+    QTest::newRow("N/A on white") << "2.2000" << QStringList{"0.50000"};
+}
+
+void MainWindowTest::placesTheAnswer() {
+    QFETCH(QString, oscillator);
+    QFETCH(QStringList, buses);
+    Window w;
+    QTest::mouseClick(w.Get<QCheckBox>("integerOnlyBox"), Qt::LeftButton);
+    w.ChooseOscillator(oscillator);
+    k7::Calculator calc;
+    calc.SetIntegerOnly(false);
+    QVERIFY(!calc.ChooseOscillator(oscillator.toStdString()).Error);
+    for (const auto& bus : buses) {
+        w.ChooseBus(bus);
+        calc.ChooseBus(calc.FindBus(bus.toStdString()).Index);
+    }
+    const auto screen = k7::MakeMainScreen(calc);
+    const auto text = [](const std::string& t) { return QString::fromStdString(t); };
+    QCOMPARE(w.Outputs(), (QStringList{text(screen.Synr), text(screen.Refdv), text(screen.Postdiv),
+                                       text(screen.Vco), text(screen.Refclk), text(screen.LockTime),
+                                       text(screen.Fdiv)}));
+    QCOMPARE(k7test::ShownBackground(w.Fdiv()), screen.FdivRed ? kRed : kWhite);
+    QCOMPARE(w.Fdiv()->toolTip(), screen.FdivWords.empty()
+                                      ? k7::ui::OutputMeaning(QStringLiteral("fdivField"))
+                                      : text(screen.FdivWords));
+    QCOMPARE(w.Fdiv()->accessibleDescription(), w.Fdiv()->toolTip());
+    if (!screen.Notice.empty()) {
+        QCOMPARE(w.presenter.Texts().last(), text(screen.Notice));
+    }
+    QCOMPARE(w.form.AlternativesAction()->isEnabled(), screen.AlternativesEnabled);
+    QCOMPARE(w.form.CopyRegistersAction()->isEnabled(), screen.CopyRegistersEnabled);
+    QCOMPARE(w.form.BaudAction()->isEnabled(), screen.BaudEnabled);
+    QCOMPARE(w.form.CanAction()->isEnabled(), screen.CanEnabled);
 }
 
 K7_UI_TEST_MAIN(MainWindowTest)

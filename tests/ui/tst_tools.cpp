@@ -13,6 +13,8 @@
 #include "k7/ui_support/recording_presenter.h"
 #include "ui_test_support.h"
 
+#include "k7/core/calculator.h"
+#include "k7/core/copy_screen.h"
 #include "k7/core/limits_tool.h"
 
 #include <QAccessible>
@@ -149,12 +151,12 @@ void ToolsTest::contextMenu() {
             QVERIFY(action->isShortcutVisibleInContextMenu());
         }
     }
-    QCOMPARE(texts,
-             (QStringList{QStringLiteral("Alternatives\u2026"),
-                          QStringLiteral("Copy registers as C"), QStringLiteral("Baud rates\u2026"),
-                          QString(), QStringLiteral("Find oscillator for a bus clock\u2026"),
-                          QStringLiteral("Decode register bytes\u2026"),
-                          QStringLiteral("Expert limits\u2026")}));
+    QCOMPARE(texts, (QStringList{
+                        QStringLiteral("Alternatives\u2026"), QStringLiteral("Copy registers as C"),
+                        QStringLiteral("Baud rates\u2026"), QStringLiteral("CAN bit timing\u2026"),
+                        QString(), QStringLiteral("Find oscillator for a bus clock\u2026"),
+                        QStringLiteral("Decode register bytes\u2026"),
+                        QStringLiteral("Expert limits\u2026")}));
     menu->close();
 
     // Shift+F10, the menu key of keyboards without one; F10 alone is not.
@@ -168,21 +170,22 @@ void ToolsTest::contextMenu() {
     // Only a chosen bus clock has settings and registers to show.
     auto enabled = [&] {
         return QList<bool>{
-            w.form.AlternativesAction()->isEnabled(), w.form.CopyRegistersAction()->isEnabled(),
-            w.form.BaudAction()->isEnabled(),         w.form.FindOscillatorAction()->isEnabled(),
-            w.form.DecodeAction()->isEnabled(),       w.form.LimitsAction()->isEnabled()};
+            w.form.AlternativesAction()->isEnabled(),   w.form.CopyRegistersAction()->isEnabled(),
+            w.form.BaudAction()->isEnabled(),           w.form.CanAction()->isEnabled(),
+            w.form.FindOscillatorAction()->isEnabled(), w.form.DecodeAction()->isEnabled(),
+            w.form.LimitsAction()->isEnabled()};
     };
-    QCOMPARE(enabled(), (QList<bool>{false, false, false, true, true, true}));
+    QCOMPARE(enabled(), (QList<bool>{false, false, false, false, true, true, true}));
     w.form.SelectOscillator(w.Oscillators()->findText(QStringLiteral("12.0000")));
-    QCOMPARE(enabled(), (QList<bool>{false, false, false, true, true, true}));
+    QCOMPARE(enabled(), (QList<bool>{false, false, false, false, true, true, true}));
     w.form.SelectBus(w.Bus()->findText(QStringLiteral("48.00000")));
-    QCOMPARE(enabled(), (QList<bool>{true, true, true, true, true, true}));
+    QCOMPARE(enabled(), (QList<bool>{true, true, true, true, true, true, true}));
     w.form.SelectOscillator(w.Oscillators()->findText(QStringLiteral("16.0000")));
-    QCOMPARE(enabled(), (QList<bool>{false, false, false, true, true, true}));
+    QCOMPARE(enabled(), (QList<bool>{false, false, false, false, true, true, true}));
     w.form.SelectBus(0);
-    QCOMPARE(enabled(), (QList<bool>{true, true, true, true, true, true}));
+    QCOMPARE(enabled(), (QList<bool>{true, true, true, true, true, true, true}));
     w.Untick(); // clears everything
-    QCOMPARE(enabled(), (QList<bool>{false, false, false, true, true, true}));
+    QCOMPARE(enabled(), (QList<bool>{false, false, false, false, true, true, true}));
 }
 
 void ToolsTest::copyRegistersAsC_data() {
@@ -218,6 +221,18 @@ void ToolsTest::copyRegistersAsC() {
                                     bus, QStringLiteral("--format"), QStringLiteral("c")});
     QVERIFY(expected.startsWith(QLatin1String("/*")));
     QCOMPARE(QGuiApplication::clipboard()->text(), expected);
+
+    // Said on the window, in the calculator's words, until the next choice.
+    k7::Calculator calc;
+    calc.SetFamily(k7m ? k7::kK7M : k7::kK7RA);
+    calc.SetIntegerOnly(false);
+    QVERIFY(!calc.ChooseOscillator(oscillator.toStdString()).Error);
+    calc.ChooseBus(calc.FindBus(bus.toStdString()).Index);
+    auto* status = w.form.findChild<QLabel*>(QStringLiteral("statusLine"));
+    QVERIFY(status != nullptr && status->isVisible());
+    QCOMPARE(status->text(), QString::fromStdString(k7::MakeCopyScreen(calc, {}).RegistersCopied));
+    w.form.SelectBus(0);
+    QVERIFY(!status->isVisible());
 }
 
 void ToolsTest::alternatives_data() {

@@ -95,6 +95,37 @@ async function expectFieldsOfK7pll(page, family, osc, bus, redBefore = false) {
   return want;
 }
 
+// The core's screen of the main form after the same steps, made by a
+// calculator of its own in the page's module, and what the page shows of
+// its words and tools.
+function modelAfter(page, family, osc, buses) {
+  return page.evaluate((f, o, list) => {
+    const calc = new k7page.module.Calculator();
+    calc.setFamily(f);
+    calc.setIntegerOnly(false);
+    calc.selectOscillator(o);
+    for (const b of list) {
+      calc.registers(calc.findBus(b).index);
+    }
+    const screen = calc.mainScreen();
+    calc.delete();
+    return screen;
+  }, family, osc, buses);
+}
+const shownWords = (page) => page.evaluate(() => {
+  const words = document.getElementById('fdivWarning');
+  return {
+    words: words.hidden ? '' : words.textContent,
+    tools: ['alternativesButton', 'copyCButton', 'baudButton'].map((id) => !document.getElementById(id).disabled),
+  };
+});
+async function expectModel(page, family, osc, buses) {
+  const model = await modelAfter(page, family, osc, buses);
+  assert.deepEqual(await shownWords(page),
+    { words: model.fdivWords, tools: [model.alternatives, model.copyRegisters, model.baud] }, buses.join(' '));
+  return model;
+}
+
 // The bus list's entries and the chosen one.
 const busItems = (page) => page.evaluate(() => k7page.bus.items);
 const busSelected = (page) => page.evaluate(() => k7page.bus.selected);
@@ -163,6 +194,8 @@ describe('the window\'s job', () => {
     const red = await expectFieldsOfK7pll(page, 'K7RA', '2.2', '1');
     assert.equal(red.colour, 'red');
     assert.equal(warning, red.notice);
+    // Said in the core's words beside the field, as the window's tooltip.
+    assert.match((await expectModel(page, 'K7RA', '2.2', ['1'])).fdivWords, /^Red: /);
 
     // Below 1 MHz: N/A and the NVM note; the field keeps its red.
     await pick(page, '#busList', '0.50000');
@@ -170,11 +203,14 @@ describe('the window\'s job', () => {
     const na = await expectFieldsOfK7pll(page, 'K7RA', '2.2', '0.5', true);
     assert.equal(na.fdiv, 'N/A');
     assert.equal(note, na.notice);
+    // The words say why the red stays, as the window says it.
+    assert.match((await expectModel(page, 'K7RA', '2.2', ['1', '0.5'])).fdivWords, /^N\/A: /);
 
     // Another family clears everything.
     await page.click('#familyK7M');
     assert.equal(await page.$eval('#oscList', (s) => s.selectedIndex), -1);
     assert.equal((await fields(page)).fdiv, '');
+    assert.deepEqual(await shownWords(page), { words: '', tools: [false, false, false] });
     assert.equal(await page.$eval('#familyPictureText', (e) => e.textContent), 'K7M');
     await done();
   });
@@ -209,7 +245,14 @@ describe('the window\'s job', () => {
     // A notice is answered from the keyboard, and the focus comes back.
     await page.focus('#aboutButton');
     await key('Enter');
-    assert.match(await noticeText(page), /^ {8}K7RA Tirel Calculator ver\. 1\.03\n\nSuitable also for K7RB,RC and K7M,K7MV MCU family\n/);
+    // About, the caption and the boxes' title: the core's, for the version k7pll names.
+    const about = await page.evaluate(() => k7page.module.Calculator.about());
+    const version = k7pll('--version').trim().split(' ').pop();
+    assert.equal(about.caption, 'K7RA Tirel Calculator ver. ' + version);
+    assert.equal(await noticeText(page), about.text);
+    assert.match(about.text, /^ {8}K7RA Tirel Calculator ver\. [0-9.]+\n\nSuitable also for K7RB,RC and K7M,K7MV MCU family\n/);
+    assert.deepEqual(await page.evaluate(() => [document.title, document.querySelector('h1').textContent,
+      document.getElementById('noticeCaption').textContent]), [about.caption, about.caption, about.title]);
     await key('Enter');
     await page.waitForFunction(() => !document.getElementById('noticeDialog').open);
     assert.equal(await page.evaluate(() => document.activeElement.id), 'aboutButton');
@@ -339,9 +382,32 @@ describe('links', () => {
     await old.done();
   });
 
+  test('links that are almost right: a slash at the end, a bus clock the list does not hold', async () => {
+    const slash = await freshPage('#K7RA/12/48/');
+    await expectFieldsOfK7pll(slash.page, 'K7RA', '12', '48');
+    assert.equal(await hash(slash.page), '#K7RA/12/48');
+    await slash.done();
+
+    const { page, done } = await freshPage('#K7RA/12/47.123');
+    const text = await dismissNotice(page);
+    // The entries on either side of 47.123 in k7pll's list for 12 MHz.
+    const buses = k7pll('buses', '--family', 'K7RA', '--osc', '12').trim().split('\n').slice(1)
+      .map((line) => line.trim().split(/\s+/)[1]);
+    const below = buses.filter((b) => Number(b) < 47.123).pop();
+    const above = buses.find((b) => Number(b) > 47.123);
+    assert.equal(text, 'The link #K7RA/12/47.123 names a bus clock that K7RA at 12 MHz does not give: 47.123 MHz.\n' +
+      `The nearest bus clocks in the list are ${below} and ${above} MHz.`);
+    assert.equal(await page.$eval('#familyK7RA', (e) => e.checked), true);
+    assert.equal(await page.$eval('#oscList', (s) => s.value), '12.0000');
+    assert.equal((await busItems(page)).length, buses.length);
+    assert.equal(await busSelected(page), -1);
+    assert.equal(await hash(page), '#K7RA/12');
+    await done();
+  });
+
   test('a link naming anything impossible shows a notice and the start state', async () => {
     const huge = '9'.repeat(100000);
-    for (const bad of ['#K7X/12/48', '#K7RA/abc', '#K7RA/-12', '#K7RA/99999999999999999999/48', '#K7RA/12/47.123',
+    for (const bad of ['#K7X/12/48', '#K7RA/abc', '#K7RA/-12', '#K7RA/99999999999999999999/48',
       '#K7RA/12/48/1', '#K7M/3', '#%E0%A4%A', '#K7RA/%', '#K7RA/12/%ZZ', `#K7RA/${huge}`, `#K7RA/1${huge}`,
       `#K7RA/12/${huge}x`, '#K7RA/12/66/vco=150:140', '#K7RA/12/66/pll=1:2', '#K7RA/12/66/vco=:60']) {
       const { page, done } = await freshPage(bad);
@@ -702,6 +768,17 @@ describe('tools', () => {
     await page.click('#copyCButton');
     await page.waitForFunction(() => document.getElementById('copyCButton').disabled === false);
     assert.equal(await page.evaluate(() => navigator.clipboard.readText()), want);
+    // Said on the status line, in the core's words, as the window says it.
+    const said = await page.evaluate(() => {
+      const calc = new k7page.module.Calculator();
+      calc.selectOscillator('4');
+      calc.registers(calc.findBus('48').index);
+      const screen = calc.copyScreen('');
+      calc.delete();
+      return screen;
+    });
+    await page.waitForFunction((t) => document.getElementById('linkStatus').textContent === t, {}, said.registersCopied);
+    assert.match(said.registersCopied, /48\.00000 MHz/);
 
     // Where there is no clipboard API (plain http from another host).
     await page.evaluate(() => Object.defineProperty(navigator, 'clipboard', { value: undefined }));
@@ -711,6 +788,7 @@ describe('tools', () => {
       value: t.value, selected: t.value.slice(t.selectionStart, t.selectionEnd), focused: document.activeElement === t,
     }));
     assert.deepEqual(box, { value: want, selected: want, focused: true });
+    assert.equal(await page.$eval('#linkStatus', (e) => e.textContent), said.registersInBox);
     await done();
   });
 

@@ -163,8 +163,11 @@ describe('a served copy', () => {
     await page.emulateMediaType('print');
     const shown = (selector) => page.$$eval(selector, (nodes) => nodes.map((n) => n.getClientRects().length > 0));
     assert.deepEqual(await shown('#fdivWarning'), [true]);
-    assert.equal(await page.$eval('#fdivWarning', (e) => e.textContent), warning);
-    assert.equal(warning, k7pllRegisters('K7RA', '2.2', '1')[0].notice);
+    // The warning's box is gone; the words beside the field say why it is red.
+    const notice = k7pllRegisters('K7RA', '2.2', '1')[0].notice;
+    assert.equal(warning, notice);
+    const words = await page.$eval('#fdivWarning', (e) => e.textContent);
+    assert.ok(words.startsWith('Red: ') && words.includes('(' + notice.split('\n').pop() + ')'), words);
     assert.deepEqual(await shown('#synOut, #vcoOut, #fdivOut, #oscList, #busList'), [true, true, true, true, true]);
     assert.ok((await shown('button')).every((s) => !s), 'a button is printed');
     assert.deepEqual(await shown('.tools, .mine'), [false, false]);

@@ -32,7 +32,8 @@ struct LinkOutcome {
     // The bad-link notice: the link names nothing the calculator can show,
     // and it starts afresh.
     std::optional<std::string> Problem;
-    // A notice to show with the choice (a link that names several settings).
+    // A notice to show with the choice (a link that names several settings,
+    // or a bus clock the list does not hold).
     std::optional<std::string> Notice;
     std::optional<std::size_t> Oscillator; // position in the oscillator list
     std::optional<std::size_t> Bus;        // position in the bus list
@@ -66,6 +67,7 @@ public:
     char Separator() const { return sep_; }
 
     McuFamily Family() const { return state_.Profile.McuFamily; }
+    // Either clears the oscillator and bus choice: the lists fill afresh.
     void SetFamily(McuFamily family);
     void SetIntegerOnly(bool integerOnly);
     void SetCustomOscillators(const CustomOscillatorTable& table);
@@ -88,6 +90,12 @@ public:
     // Evaluates the entry and remembers it as chosen. The entry must exist.
     RegisterSettings ChooseBus(std::size_t index);
     std::optional<std::size_t> ChosenBus() const { return bus_; }
+    // What the chosen entry gave; none before a bus clock is chosen.
+    const std::optional<RegisterSettings>& ChosenSettings() const { return chosen_; }
+    // FDIV turns red with its warning and stays red through a bus clock
+    // below 1 MHz, until another oscillator, family or mode is chosen or
+    // another setting gives an FDIV.
+    bool FdivRed() const { return fdivRed_; }
 
     // The baud table (see BaudTable) at the bus clock of entry `index`,
     // which must exist.
@@ -102,7 +110,9 @@ public:
     std::string Link() const;
     // Reads a link (its text after '#', percent escapes already decoded),
     // choosing what it names. On a problem the calculator is in its start
-    // state: K7RA, whole megahertz, nothing chosen, the tool closed. A
+    // state: K7RA, whole megahertz, nothing chosen, the tool closed. A bus
+    // clock the list does not hold is no problem: the family and the
+    // oscillator stay chosen, and the notice names the nearest entries. A
     // fourth segment ("vco=32:140,ref=0.5:") opens the expert-limits tool
     // with those ranges and chooses the bus clock in its list.
     LinkOutcome ApplyLink(std::string_view link);
@@ -139,6 +149,8 @@ private:
     // to index than to search, and a face that only lists them never asks.
     mutable std::optional<BusTextIndex> busIndex_;
     std::optional<std::size_t> bus_;
+    std::optional<RegisterSettings> chosen_;
+    bool fdivRed_ = false;
     LimitsTool limits_;
 };
 

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace k7 {
@@ -75,9 +76,15 @@ struct CanRow {
     std::string ToleranceExact;
 };
 
+// The most timings a list holds: ranges as wide as the readers allow with a
+// wide rate error would list tens of millions, more than memory holds.
+inline constexpr std::size_t kCanListLimit = 100000;
+
 struct CanResult {
     // In the order of the recommendation, the recommended first.
     std::vector<CanRow> Rows;
+    // More than kCanListLimit timings are listed: no rows, no nearest.
+    bool TooMany = false;
     // When none is listed: the first in that order of every timing inside
     // the ranges, whatever its error and sample point; none when the ranges
     // hold no timing at all.
@@ -130,7 +137,19 @@ CanDecoded CanDecode(float clockMHz, const CanQuestion& question, std::uint32_t 
 // "no timing of 500000 bit/s within an error of 0 % with a sample point of
 // 0 to 100 %; nearest: BRP 3, NBT 16, 490196.08 bit/s, error -1.96 %", or
 // "... inside the ranges" when `nearest` is none.
-std::string CanNothingListedText(const CanQuestion& question, const std::optional<CanRow>& nearest);
+// The question's decimals are written with `sep`, as the row's texts are.
+std::string CanNothingListedText(const CanQuestion& question, const std::optional<CanRow>& nearest,
+                                 char sep = '.');
+
+// "yes" or "no": whether a row keeps the oscillator tolerance, in every face.
+std::string_view CanWithinText(bool within);
+
+// "the timing breaks the controller's ranges: BRP 65 outside 1 to 64; ...".
+std::string CanBreaksText(const std::vector<std::string>& breaks);
+
+// "the ranges, the rate error and the sample points list more than 100000
+// timings: narrow them".
+std::string CanTooManyText();
 
 // #defines K7_CAN_BRP, K7_CAN_TSEG1, K7_CAN_TSEG2 and K7_CAN_SJW of `row`,
 // after a comment naming the clock, the rate, the sample point, the

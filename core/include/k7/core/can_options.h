@@ -30,23 +30,25 @@ struct CanCountReading {
 CanCountReading ReadCanCount(std::string_view text, std::string_view subject,
                              std::uint32_t limit = UINT32_MAX);
 
-// A decimal of 0 or more, as its plain decimal text ("0.5"): a rate error
-// in percent, a tolerance in ppm, a delay in ns; `what` names it in the
-// message ("a percentage").
+// A decimal of 0 or more, written with `sep`, as its plain decimal text with
+// '.' ("0.5"): a rate error in percent, a tolerance in ppm, a delay in ns;
+// `what` names it in the message ("a percentage").
 struct CanDecimalReading {
     std::optional<std::string> Value;
     std::string Error;
 };
 CanDecimalReading ReadCanDecimal(std::string_view text, std::string_view subject,
-                                 std::string_view what);
+                                 std::string_view what, char sep = '.');
 
-// "MIN:MAX" of percentages from 0 to 100, an empty side 0 or 100.
+// "MIN:MAX" of percentages from 0 to 100 written with `sep`, an empty side
+// 0 or 100; the values with '.'.
 struct CanWindowReading {
     std::optional<std::string> Min;
     std::optional<std::string> Max;
     std::string Error;
 };
-CanWindowReading ReadCanSamplePoints(std::string_view text, std::string_view subject);
+CanWindowReading ReadCanSamplePoints(std::string_view text, std::string_view subject,
+                                     char sep = '.');
 
 // "R[:ERR]": a bit rate in bit/s and the rate error in percent that its
 // timings may have (0 when left out), as a bus list's filter takes them.

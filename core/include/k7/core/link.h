@@ -14,8 +14,19 @@
 namespace k7 {
 
 // The link's segments as written between its slashes, the family first
-// (the text after '#', percent escapes already decoded).
+// (the text after '#', percent escapes already decoded). A slash at the end
+// starts no segment: "K7RA/12/48/" is "K7RA/12/48".
 std::vector<std::string> LinkSegments(std::string_view link);
+
+// Of `texts` (a list's entries, in list order), the positions of the
+// nearest below and above the plain decimal `wanted`, each the first entry
+// of its value; none on a side with no entry, nor for entries that are no
+// plain decimals. Exact: the decimals are compared digit by digit.
+struct NearestEntries {
+    std::optional<std::size_t> Below;
+    std::optional<std::size_t> Above;
+};
+NearestEntries NearestDecimals(const std::vector<std::string>& texts, std::string_view wanted);
 
 // The oscillator's segment: its list text as the plain decimal that links
 // compare ("12.0000" gives "12"), else the shortest decimal of its value.

@@ -2,7 +2,7 @@
 #pragma once
 // The add-oscillator dialog.
 
-#include "k7/core/oscillators.h"
+#include "k7/core/calculator.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -24,12 +24,13 @@ class MessagePresenter;
 class AddOscillatorDialog : public QDialog {
     Q_OBJECT
 public:
-    // Created hidden and disabled. Accepted values are tested against
-    // `loaded` (the table read at start, which must outlive the dialog) and
-    // appended to `file`. `mainWindow` is enabled again when the dialog has
-    // added a frequency or been cancelled.
-    AddOscillatorDialog(const k7::CustomOscillatorTable& loaded, std::filesystem::path file,
-                        char decimalSeparator, MessagePresenter& presenter, QWidget* mainWindow);
+    // Created hidden and disabled. The field is read by `calc`'s add rule,
+    // in its separator; accepted values are tested against its table (the
+    // one read at start) and appended to `file`. `calc` must outlive the
+    // dialog. `mainWindow` is enabled again when the dialog has added a
+    // frequency or been cancelled.
+    AddOscillatorDialog(const k7::Calculator& calc, std::filesystem::path file,
+                        MessagePresenter& presenter, QWidget* mainWindow);
     ~AddOscillatorDialog() override;
 
     // The field's last converted value, what OK adds; a failed conversion
@@ -54,13 +55,14 @@ private:
     void CancelAdding();
     bool FilterFieldKey(QKeyEvent* event);
     bool ConvertOnFieldExit();
-    bool ConvertField(QString* failedText);
-    void ReportConversionError(const QString& text);
+    // False when the field is no number, with the add rule's message.
+    bool ConvertField(QString* message);
+    void ReportConversionError(const QString& message);
     void RememberFocus();
     void RestoreFocus();
 
     Ui::AddOscillatorDialog* ui;
-    const k7::CustomOscillatorTable& loaded_;
+    const k7::Calculator& calc_;
     std::filesystem::path file_;
     float newOscValue_ = 0.0f;
     MessagePresenter& presenter_;

@@ -3,6 +3,7 @@
 // The calculator's main window.
 
 #include "k7/core/calculator.h"
+#include "k7/core/main_screen.h"
 
 #include <QWidget>
 
@@ -15,7 +16,7 @@ class MainWindow;
 QT_END_NAMESPACE
 
 class QAction;
-class QColor;
+class QLabel;
 class QLineEdit;
 class QMenu;
 
@@ -24,6 +25,7 @@ namespace k7::ui {
 class MessagePresenter;
 class AddOscillatorDialog;
 class AlternativesWindow;
+class CanWindow;
 class LimitsWindow;
 
 class MainWindow : public QWidget {
@@ -38,7 +40,9 @@ public:
     // The dialog that "Add New Osc" opens; none until it is set.
     void SetAddOscillatorDialog(AddOscillatorDialog* dialog) { addDialog_ = dialog; }
 
-    // The calculation state; the add dialog works on the same one.
+    // The calculator behind the window; the add dialog reads by its rules.
+    const k7::Calculator& Calc() const { return calc_; }
+    // The calculation state.
     const k7::CalcState& State() const { return calc_.State(); }
     // The decimal separator of every text the window shows or reads.
     char DecimalSeparator() const { return sep_; }
@@ -57,6 +61,7 @@ public:
     QAction* DecodeAction() const { return decodeAction_; }
     QAction* BaudAction() const { return baudAction_; }
     QAction* LimitsAction() const { return limitsAction_; }
+    QAction* CanAction() const { return canAction_; }
     QMenu* BusMenu() const { return busMenu_; }
     // The alternatives window once it has been opened; it stays open beside
     // this one and follows its choice.
@@ -64,6 +69,9 @@ public:
     // The expert-limits tool once it has been opened; it follows this
     // window's family and oscillator while it is open.
     LimitsWindow* Limits() const { return limits_; }
+    // The CAN bit-timing window once it has been opened; it follows this
+    // window's choice while it is open.
+    CanWindow* Can() const { return can_; }
 
 protected:
     bool event(QEvent* event) override;
@@ -85,22 +93,25 @@ private:
     void DecodeRegisterBytes();
     void ShowBaudRates();
     void ShowLimits();
+    void ShowCanTiming();
     void ShowOscillatorInLimits();
-    void UpdateToolActions();
     void ShowChoiceInAlternatives();
     void ShowPictures();
     void DescribeControls();
 
-    // The parts of clearing that choosing an oscillator shares with
-    // ClearOutputs; each caller keeps its own order around them.
-    void DropBusChoices();
-    void EmptyOutputFields();
+    // The calculator's answer, in the fields, the red of FDIV and its words,
+    // and the tools' enabled states; split where a notice comes between.
+    void ShowAnswer(const k7::MainScreen& screen);
+    void ShowFieldsButFdiv(const k7::MainScreen& screen);
+    void ShowFdiv(const k7::MainScreen& screen);
 
     void SwitchFamily(k7::McuFamily family);
     void FillOscillatorList();
-    // Red takes `why`, the warning's last line, into the field's tooltip and
-    // accessible description; white gives them back their plain meaning.
-    void SetFdivBackground(const QColor& colour, const QString& why = QString());
+    // `words` go to the field's tooltip and accessible description; without
+    // them the field has its plain meaning there.
+    void SetFdivLook(bool red, const QString& words);
+    // A line that says what was just done; empty hides it.
+    void ShowStatus(const QString& text);
     void ShowNoticeWithListsDisabled(const QString& notice, bool busListToo);
 
     Ui::MainWindow* ui;
@@ -108,30 +119,26 @@ private:
     AddOscillatorDialog* addDialog_ = nullptr;
     char sep_;
     k7::Calculator calc_;
-    int chosenBus_ = -1; // the bus choice the output fields show
-    bool fdivRed_ = false;
     QAction* alternativesAction_;
     QAction* copyRegistersAction_;
     QAction* findOscillatorAction_;
     QAction* decodeAction_;
     QAction* baudAction_;
     QAction* limitsAction_;
+    QAction* canAction_;
     QMenu* busMenu_;
+    QLabel* status_;
     AlternativesWindow* alternatives_ = nullptr; // a child, made at the first opening
     LimitsWindow* limits_ = nullptr;             // the same
+    CanWindow* can_ = nullptr;                   // the same
     qreal picturesRatio_ = 0; // the device pixel ratio the pictures were made for
 };
 
 // What each output field shows, in one line: its tooltip and its accessible
-// description. `fdivField` also has the red form, FdivWarningText(), and
-// the form for N/A on the red left from the last warning.
+// description. `fdivField` says in its place why it is red, or why N/A is
+// left on red, as the calculator words it.
 QString OutputMeaning(const QString& fieldName);
 // The name its label gives the field, unit included: "SYNR (hex)".
 QString OutputLabel(const QString& fieldName);
-QString FdivWarningText(const QString& why);
-QString FdivNotApplicableText();
-
-// The About box text, nine lines.
-QString AboutText();
 
 } // namespace k7::ui

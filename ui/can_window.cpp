@@ -1,0 +1,125 @@
+// SPDX-License-Identifier: MIT
+#include "k7/ui/can_window.h"
+#include "k7/ui/placement.h"
+#include "k7/ui/window_look.h"
+#include "plain_text.h"
+#include "ui_can_window.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTableWidget>
+
+namespace k7::ui {
+
+CanWindow::CanWindow(const k7::Calculator& calc, QWidget* parent)
+    : QDialog(parent), calc_(calc), ui_(std::make_unique<Ui::CanWindow>()) {
+    ui_->setupUi(this);
+    SetUpToolWindow(*this, parent);
+    fields_ = {ui_->bitrateField,     ui_->brpField,    ui_->tseg1Field, ui_->tseg2Field,
+               ui_->tqField,          ui_->sjwMaxField, ui_->delayField, ui_->rateErrorField,
+               ui_->samplePointField, ui_->oscPpmField};
+    const std::array<QLabel*, k7::kCanFieldCount> labels{
+        ui_->bitrateLabel,     ui_->brpLabel,    ui_->tseg1Label, ui_->tseg2Label,
+        ui_->tqLabel,          ui_->sjwMaxLabel, ui_->delayLabel, ui_->rateErrorLabel,
+        ui_->samplePointLabel, ui_->oscPpmLabel};
+    const auto defaults = k7::DefaultCanFields();
+    screen_ = k7::MakeCanScreen(calc_, defaults);
+    // However narrow the room beside the main window (scale 2 leaves some
+    // 400 points): a field shows a bit rate or a range whole.
+    const int fieldWidth =
+        ui_->bitrateField->fontMetrics().horizontalAdvance(QStringLiteral("00000000")) + 16;
+    for (std::size_t i = 0; i < fields_.size(); ++i) {
+        fields_[i]->setMinimumWidth(fieldWidth);
+        fields_[i]->setText(Latin1(defaults.Texts[i]));
+        fields_[i]->setToolTip(Latin1(screen_.FieldHints[i]));
+        fields_[i]->setAccessibleName(Latin1(screen_.FieldLabels[i]));
+        fields_[i]->setAccessibleDescription(Latin1(screen_.FieldHints[i]));
+        labels[i]->setText(Latin1(screen_.FieldLabels[i]));
+        labels[i]->setBuddy(fields_[i]);
+        connect(fields_[i], &QLineEdit::returnPressed, this, [this] { Refresh(); });
+    }
+    ui_->clockLabel->setText(Latin1(screen_.ClockLabel));
+    for (const auto& choice : screen_.ClockChoices) {
+        ui_->clockSource->addItem(Latin1(choice));
+    }
+    ui_->clockSource->setAccessibleName(Latin1(screen_.ClockLabel));
+    ui_->computeButton->setText(Latin1(screen_.ComputeText));
+    QStringList headers;
+    for (const auto& header : screen_.Headers) {
+        headers << Latin1(header);
+    }
+    SetUpResultTable(*ui_->canList, headers);
+    ui_->canList->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    ui_->canList->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    ui_->canList->setAccessibleName(Latin1(screen_.ListName));
+    // The bit rate is what one comes to change first.
+    ui_->bitrateField->setFocus();
+    connect(ui_->computeButton, &QPushButton::clicked, this, [this] { Refresh(); });
+    connect(ui_->clockSource, &QComboBox::activated, this, [this](int) { Refresh(); });
+    Fill();
+}
+
+CanWindow::~CanWindow() = default;
+
+QLineEdit* CanWindow::Field(k7::CanField field) const {
+    return fields_.at(static_cast<std::size_t>(field));
+}
+
+void CanWindow::Refresh() {
+    k7::CanFields typed;
+    typed.Clock = ui_->clockSource->currentIndex() == 1 ? k7::CanClockSource::Oscillator
+                                                        : k7::CanClockSource::Bus;
+    for (std::size_t i = 0; i < fields_.size(); ++i) {
+        typed.Texts[i] = fields_[i]->text().toStdString();
+    }
+    screen_ = k7::MakeCanScreen(calc_, typed);
+    Fill();
+}
+
+void CanWindow::PlaceBeside(const QWidget& mainWindow) {
+    // Every column at the width of its texts: the list scrolls sideways
+    // when the screen gives less.
+    auto* table = ui_->canList;
+    int wanted = table->frameWidth() * 2 + table->verticalScrollBar()->sizeHint().width() +
+                 layout()->contentsMargins().left() + layout()->contentsMargins().right();
+    for (int c = 0; c < table->columnCount(); ++c) {
+        wanted += table->horizontalHeader()->sectionSize(c);
+    }
+    PlaceToolWindow(*this, mainWindow, QSize(std::max(wanted, sizeHint().width()), 420));
+}
+
+void CanWindow::Fill() {
+    setWindowTitle(Latin1(screen_.Title));
+    ui_->clockText->setText(Latin1(screen_.ClockText));
+    auto* table = ui_->canList;
+    const auto& rows = screen_.Rows;
+    table->setRowCount(static_cast<int>(rows.size()));
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const auto& row = rows[r];
+        for (std::size_t c = 0; c < row.Cells.size(); ++c) {
+            auto* item = new QTableWidgetItem(Latin1(row.Cells[c]));
+            item->setTextAlignment(c == 0 ? Qt::AlignLeft | Qt::AlignVCenter
+                                          : Qt::AlignRight | Qt::AlignVCenter);
+            if (row.Recommended) {
+                QFont bold = item->font();
+                bold.setBold(true);
+                item->setFont(bold);
+            }
+            table->setItem(static_cast<int>(r), static_cast<int>(c), item);
+        }
+    }
+    table->setCurrentCell(-1, -1);
+    SetStatusLine(*ui_->statusLine,
+                  Latin1(screen_.Message.empty() ? screen_.Summary : screen_.Message));
+    if (screen_.Bad) {
+        auto* field = Field(*screen_.Bad);
+        field->setFocus();
+        field->selectAll();
+    }
+}
+
+} // namespace k7::ui

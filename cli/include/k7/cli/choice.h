@@ -73,6 +73,9 @@ public:
                      const LimitOptions& limits);
     ChosenOscillator(const std::string& familyName, const std::string& oscText);
 
+    // The calculator itself, for the tools that run through it on its own
+    // bus list (those without expert limits).
+    const Calculator& Calc() const { return calc_; }
     McuFamily Family() const { return calc_.Family(); }
     float Oscillator() const { return calc_.State().OscFreq; }
     // Whether the limits in force differ from the family's.

@@ -131,6 +131,10 @@ std::vector<BaudRow> Calculator::BaudRates(std::size_t index, std::span<const st
     return BaudTable(state_.Search.BusChoices.at(index).Fbus, rates, oversampling, divisorMax);
 }
 
+std::string Calculator::BusLink(std::size_t index) const {
+    return BusLinkText(state_.Search.BusChoices, busTexts_, BusIndex(), index);
+}
+
 std::string Calculator::CHeader(std::size_t index) const {
     return CHeaderText(Family(), state_.OscFreq, {state_.Search.BusChoices, busTexts_, BusIndex()},
                        index);
@@ -141,8 +145,7 @@ std::string Calculator::Link() const {
         return LinkText(Family());
     }
     return LinkText(Family(), OscillatorLinkText(oscText_, state_.OscFreq),
-                    bus_ ? BusLinkText(state_.Search.BusChoices, busTexts_, BusIndex(), *bus_)
-                         : std::string());
+                    bus_ ? BusLink(*bus_) : std::string());
 }
 
 LinkOutcome Calculator::ApplyLink(std::string_view link) {

@@ -393,9 +393,8 @@ TEST(LinkRoundTrip, EveryBusEntry) {
                 // searches an entry at its text, so either is the same choice.
                 ASSERT_NE(back, texts.end());
                 ASSERT_EQ(*back, texts[p]);
-                const BusTextIndex index(calc.BusTexts());
                 for (std::size_t e = 0; e < calc.BusChoices().size(); ++e) {
-                    const auto text = BusLinkText(calc.BusChoices(), calc.BusTexts(), index, e);
+                    const auto text = calc.BusLink(e);
                     const auto found = calc.FindBus(text);
                     ASSERT_EQ(found.What, BusLookup::Kind::Found) << e << " " << text;
                     ASSERT_EQ(found.Index, e) << text;

@@ -102,6 +102,10 @@ public:
     std::vector<BaudRow> BaudRates(std::size_t index, std::span<const std::uint32_t> rates,
                                    std::uint32_t oversampling, std::uint32_t divisorMax) const;
 
+    // The text of entry `index`, which must exist, as a link's bus segment
+    // writes it (see BusLinkText).
+    std::string BusLink(std::size_t index) const;
+
     // Entry `index` of the bus list as a C header (see CHeaderText).
     std::string CHeader(std::size_t index) const;
 

@@ -7,7 +7,6 @@
 #include "k7/cli/table.h"
 #include "k7/core/choice.h"
 #include "k7/core/convert.h"
-#include "k7/core/limit_search.h"
 
 #include <algorithm>
 #include <charconv>
@@ -48,20 +47,6 @@ float ParseFrequency(const std::string& text, std::string_view option) {
     return *read.Value;
 }
 
-OscillatorSearch ParseOscillator(const std::string& familyName, const std::string& oscText) {
-    OscillatorSearch searched{};
-    searched.family = ParseFamily(familyName);
-    searched.osc = ParseFrequency(oscText, "--osc");
-    return searched;
-}
-
-OscillatorSearch SearchOscillator(const std::string& familyName, const std::string& oscText,
-                                  const ExpertLimits& limits) {
-    auto searched = ParseOscillator(familyName, oscText);
-    searched.search = SearchWithinLimits(searched.family, limits, searched.osc);
-    return searched;
-}
-
 namespace {
 
 void WriteNoticeLines(std::span<const std::string_view> notices, std::ostream& err) {
@@ -98,16 +83,6 @@ std::size_t Selected(const BusLookup& found, const std::vector<PllSolution>& cho
 }
 
 } // namespace
-
-void WriteNotices(const OscillatorSearch& searched, std::ostream& err) {
-    const auto notices = OscillatorNotices(searched.family, searched.osc);
-    WriteNoticeLines(notices, err);
-}
-
-std::size_t SelectByBus(const std::vector<PllSolution>& choices,
-                        const std::vector<std::string>& texts, const std::string& text) {
-    return Selected(LookupBus(choices, BusTextIndex(texts), text, kSep), choices, texts, text);
-}
 
 ChosenOscillator::ChosenOscillator(const std::string& familyName, const std::string& oscText,
                                    const LimitOptions& limits)

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// What the subcommands share: reading a family and a frequency text, the
-// search of an oscillator with its notices, and picking one of its bus choices.
+// What the subcommands share: reading a family and a frequency text, and the
+// calculator they drive, with the oscillator and a bus clock chosen in it.
 
 #include "k7/core/calculator.h"
 #include "k7/core/family.h"
@@ -34,29 +34,6 @@ std::string NotADecimalNumber(std::string_view option, const std::string& text);
 // positive and finite; `option` names the text in the error.
 float ParseFrequency(const std::string& text, std::string_view option);
 
-// An oscillator of a family with the search for its settings.
-struct OscillatorSearch {
-    McuFamily family;
-    float osc;
-    SearchResult search;
-};
-
-// The family and the oscillator text, the search not yet made.
-OscillatorSearch ParseOscillator(const std::string& familyName, const std::string& oscText);
-
-// The family, the oscillator text and the search for it under `limits`.
-OscillatorSearch SearchOscillator(const std::string& familyName, const std::string& oscText,
-                                  const ExpertLimits& limits = {});
-
-// The notices of the oscillator, each on its own line(s).
-void WriteNotices(const OscillatorSearch& searched, std::ostream& err);
-
-// The bus choice that `--bus TEXT` names: the one whose clock equals the
-// single-precision value of the text, else the one choice with that bus-list
-// text. `texts` are the bus-list texts of `choices`.
-std::size_t SelectByBus(const std::vector<PllSolution>& choices,
-                        const std::vector<std::string>& texts, const std::string& text);
-
 // `--index N`, a position in the bus list from 1, given as decimal digits.
 std::size_t SelectByIndex(std::size_t count, const std::string& digits);
 
@@ -86,7 +63,9 @@ public:
     // Every setting, not only the one kept per bus clock.
     const SearchResult& Settings();
 
-    // The entry that `--bus TEXT` names (see SelectByBus), and `--index N`.
+    // The entry that `--bus TEXT` names: the one whose clock equals the
+    // single-precision value of the text, else the one entry with that
+    // bus-list text. And the entry of `--index N`.
     std::size_t SelectBus(const std::string& text) const;
     std::size_t SelectIndex(const std::string& digits) const;
     RegisterSettings ChooseBus(std::size_t index);

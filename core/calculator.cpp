@@ -135,6 +135,10 @@ std::string Calculator::BusLink(std::size_t index) const {
     return BusLinkText(state_.Search.BusChoices, busTexts_, BusIndex(), index);
 }
 
+DecodedSetting Calculator::Decode(RegisterBytes bytes) const {
+    return DecodeSetting(Family(), state_.OscFreq, bytes, state_.Search, sep_);
+}
+
 std::string Calculator::CHeader(std::size_t index) const {
     return CHeaderText(Family(), state_.OscFreq, {state_.Search.BusChoices, busTexts_, BusIndex()},
                        index);

@@ -372,6 +372,28 @@ TEST(MarginsPicture, K7mCrystalAndInternalReference) {
 
 // Every bus entry of every oscillator of both families' lists, whole
 // megahertz and full: the link written for it reads back to it.
+// The bytes the calculator writes for an entry of its list decode, through
+// the same calculator, to that entry's setting, the one its list keeps.
+TEST(Calculator, DecodesTheBytesOfItsOwnEntries) {
+    for (const auto& [family, osc] : {std::pair{kK7RA, "12"}, std::pair{kK7M, "1"}}) {
+        Calculator calc;
+        calc.SetFamily(family);
+        ASSERT_FALSE(calc.ChooseOscillator(osc).Error);
+        const auto& choices = calc.BusChoices();
+        ASSERT_FALSE(choices.empty());
+        for (std::size_t k = 0; k < choices.size(); ++k) {
+            SCOPED_TRACE(calc.BusTexts()[k]);
+            const auto written = calc.ChooseBus(k);
+            const auto d = calc.Decode({written.SynrByte, written.RefdvByte, written.PostdivByte});
+            EXPECT_EQ(d.Setting, choices[k]);
+            EXPECT_TRUE(d.RangeBitsMatch);
+            EXPECT_TRUE(d.InsideLimits());
+            EXPECT_EQ(d.BusIndex, k);
+            EXPECT_TRUE(d.Kept());
+        }
+    }
+}
+
 TEST(LinkRoundTrip, EveryBusEntry) {
     std::size_t entries = 0;
     for (const auto family : {kK7RA, kK7M}) {

@@ -7,6 +7,7 @@
 #include "k7/core/baud.h"
 #include "k7/core/choice.h"
 #include "k7/core/custom_oscillators.h"
+#include "k7/core/decode.h"
 #include "k7/core/limits_tool.h"
 #include "k7/core/registers.h"
 #include "k7/core/state.h"
@@ -105,6 +106,11 @@ public:
     // The text of entry `index`, which must exist, as a link's bus segment
     // writes it (see BusLinkText).
     std::string BusLink(std::size_t index) const;
+
+    // Register bytes (from firmware) decoded for the family and oscillator
+    // chosen, which must be (see DecodeSetting): the bus list tells which
+    // setting it keeps for their bus clock.
+    DecodedSetting Decode(RegisterBytes bytes) const;
 
     // Entry `index` of the bus list as a C header (see CHeaderText).
     std::string CHeader(std::size_t index) const;

@@ -18,7 +18,7 @@
   // entry keeps the tick of "Integer osc. only" beside its link, which does
   // not name it: Back and Forward return to the step as it was.
   ns.record = function record(replace, link = currentLink()) {
-    const entry = { integerOnly: state.integerOnly };
+    const entry = { integerOnly: ns.calc.choice().integerOnly };
     if (replace || link === location.hash) {
       history.replaceState(entry, '', link);
     } else {

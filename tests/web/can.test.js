@@ -39,7 +39,7 @@ test('the timings of k7pll can at the page\'s choice, following it', async () =>
 
   // Another bus clock above refills it; the oscillator as the clock, and a
   // rate error typed, as k7pll takes them.
-  await page.evaluate(() => window.K7Page.busChosen(window.K7Page.state.busTexts.indexOf('16.00000')));
+  await page.evaluate(() => window.K7Page.busChosen(window.k7page.bus.items.indexOf('16.00000')));
   await page.waitForFunction(() => document.getElementById('canHeading').textContent.endsWith('16.00000 MHz'));
   await page.select('#canClock', 'osc');
   await page.$eval('#canField7', (e) => { e.value = '1.5'; });

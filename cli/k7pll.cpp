@@ -25,6 +25,7 @@ void RegisterRegisters(CLI::App& app, Invocation& run);
 void RegisterBaud(CLI::App& app, Invocation& run);
 void RegisterCan(CLI::App& app, Invocation& run);
 void RegisterTarget(CLI::App& app, Invocation& run);
+void RegisterSolve(CLI::App& app, Invocation& run);
 void RegisterAlternatives(CLI::App& app, Invocation& run);
 void RegisterDecode(CLI::App& app, Invocation& run);
 void RegisterAdd(CLI::App& app, Invocation& run);
@@ -113,13 +114,14 @@ int Dispatch(const std::vector<std::string>& args, Invocation& run) {
     RegisterBaud(app, run);
     RegisterCan(app, run);
     RegisterTarget(app, run);
+    RegisterSolve(app, run);
     RegisterAlternatives(app, run);
     RegisterDecode(app, run);
     RegisterAdd(app, run);
     // Set after the subcommands, which would otherwise inherit it.
     app.footer(
         "Exit status: 0 done; 1 a negative answer (the add rule refused the value, no "
-        "oscillator within target --tolerance-ppm, a decoded setting outside the family's "
+        "oscillator within target --tolerance-ppm, no pair that meets every solve need, a decoded setting outside the family's "
         "limits); 2 bad usage; 3 the system failed the tool (output not written, out of "
         "memory).\n"
         "A file the tool reads (decode --from-header): 2 when the name gives no readable file "

@@ -3,6 +3,7 @@
 // oscillator, best first.
 
 #include "k7/core/target.h"
+#include "k7/cli/candidates.h"
 #include "k7/cli/choice.h"
 #include "k7/cli/commands.h"
 #include "k7/cli/messages.h"
@@ -30,76 +31,12 @@ namespace {
 struct TargetOptions {
     std::string family;
     std::string bus;
-    std::string oscillators = "all"; // standard, custom, integer, all, or a list of texts
+    CandidateOptions candidates;
     std::optional<std::string> tolerancePpm;
     std::optional<std::string> limit; // decimal digits
-    std::string customFile{kCustomFileName};
     Format format = Format::Text;
     LimitOptions limits;
 };
-
-std::string Trimmed(std::string_view text) {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
-}
-
-std::string RangeText(float lo, float hi) {
-    return ClockText(lo) + " to " + ClockText(hi) + " MHz";
-}
-
-std::vector<CandidateOscillator> Candidates(McuFamily family, const TargetOptions& options,
-                                            std::ostream& err) {
-    const std::string& which = options.oscillators;
-    if (which == "standard" || which == "custom" || which == "integer" || which == "all") {
-        CandidateLists lists;
-        lists.Standard = which == "standard" || which == "all";
-        lists.Custom = which == "custom" || which == "all";
-        lists.Integer = which == "integer" || which == "all";
-        // Only a list that takes the user's values reads their file.
-        LoadProblem problem;
-        const auto custom = lists.Custom ? LoadCustomOscillators(options.customFile, problem)
-                                         : CustomOscillatorTable{};
-        auto candidates = ListedCandidates(family, lists, custom, kSep);
-        if (which == "custom" && candidates.empty()) {
-            if (!problem.Reason.empty()) {
-                throw UsageError("no candidate oscillators: " + Quote(options.customFile) +
-                                 " was not read: " + problem.Reason);
-            }
-            const auto profile = ProfileFor(family);
-            throw UsageError("no candidate oscillators: " + Quote(options.customFile) +
-                             " holds no frequency in the " + std::string(FamilyName(family)) +
-                             " oscillator range " + RangeText(profile.OscMin, profile.OscMax));
-        }
-        WarnCustomFileNotRead(options.customFile, problem, err);
-        return candidates;
-    }
-    if (Trimmed(which).empty()) {
-        throw UsageError("--oscillators is empty: give standard, custom, integer, all or a "
-                         "comma-separated list such as 4,8,12.288");
-    }
-    std::vector<CandidateOscillator> candidates;
-    std::size_t begin = 0;
-    while (begin <= which.size()) {
-        const auto end = std::min(which.find(',', begin), which.size());
-        auto text = Trimmed(std::string_view(which).substr(begin, end - begin));
-        const float osc = ParseFrequency(text, "--oscillators item");
-        // "8,12,288" from a user whose decimal point is a comma would
-        // otherwise find 288 MHz an exact hit.
-        if (!InOscillatorRange(family, osc)) {
-            const auto profile = ProfileFor(family);
-            throw UsageError("--oscillators item " + Quote(text) + " is outside the " +
-                             std::string(FamilyName(family)) + " oscillator range " +
-                             RangeText(profile.OscMin, profile.OscMax) +
-                             (family == kK7M ? " (or 1 MHz, the internal reference)" : ""));
-        }
-        AddCandidate(candidates, {std::move(text), osc, CandidateSource::List});
-        begin = end + 1;
-    }
-    return candidates;
-}
 
 double ParseTolerance(const std::string& text) {
     const auto value = TextToExtended(text, kSep);
@@ -122,7 +59,7 @@ int RunTarget(const TargetOptions& options, std::ostream& out, std::ostream& err
     if (!InBusRange(profile, wanted)) {
         throw UsageError("--bus " + Quote(options.bus) + " is outside the " +
                          std::string(FamilyName(family)) + " bus range " +
-                         RangeText(profile.BusMin, profile.BusMax) +
+                         MhzRangeText(profile.BusMin, profile.BusMax) +
                          (changed ? " of the limits given" : ""));
     }
     const auto tolerance =
@@ -139,7 +76,7 @@ int RunTarget(const TargetOptions& options, std::ostream& out, std::ostream& err
         }
         limit = static_cast<std::size_t>(*value);
     }
-    const auto candidates = Candidates(family, options, err);
+    const auto candidates = ReadCandidates(family, options.candidates, err);
     if (candidates.empty()) {
         throw UsageError("no candidate oscillators for " + std::string(FamilyName(family)));
     }
@@ -202,16 +139,11 @@ void RegisterTarget(CLI::App& app, Invocation& run) {
     AddFamilyOption(*sub, options->family);
     sub->add_option("--bus", options->bus, "Wanted bus clock in MHz (decimal point '.')")
         ->required();
-    sub->add_option("--oscillators", options->oscillators,
-                    "Candidates: standard (the built-in table), custom (the custom file), "
-                    "integer (whole megahertz), all, or a comma-separated list such as "
-                    "4,8,12.288")
-        ->capture_default_str();
+    AddCandidateOptions(*sub, options->candidates);
     sub->add_option("--tolerance-ppm", options->tolerancePpm,
                     "Only candidates whose error is at most this many ppm (0: exact hits)");
     sub->add_option("--limit", options->limit, "At most this many rows, the best")
         ->check(DecimalDigits());
-    AddCustomFileOption(*sub, options->customFile);
     AddLimitOptions(*sub, options->limits);
     AddFormatOption(*sub, options->format);
     sub->footer(

@@ -2,6 +2,7 @@
 #include "k7/core/baud.h"
 
 #include "big_integer.h"
+#include "exact_text.h"
 #include "k7/core/choice.h"
 #include "k7/core/quote.h"
 
@@ -14,136 +15,182 @@ namespace k7 {
 namespace {
 
 using detail::Big;
-
-Big BigOf(std::uint64_t value) {
-    Big n{static_cast<std::uint32_t>(value), static_cast<std::uint32_t>(value >> 32)};
-    detail::Trim(n);
-    return n;
-}
-
-Big Times(Big n, std::uint32_t factor) {
-    detail::MulAddSmall(n, factor, 0);
-    detail::Trim(n);
-    return n;
-}
-
-Big Quotient(const Big& u, const Big& v) {
-    bool inexact = false;
-    auto q = detail::Divide(u, v, inexact);
-    detail::Trim(q);
-    return q;
-}
-
-// u / v rounded half up: floor((2u + v) / 2v).
-Big RoundedQuotient(const Big& u, const Big& v) {
-    return Quotient(detail::Add(Times(u, 2), v), Times(v, 2));
-}
-
-std::string DigitsOf(Big n) {
-    std::string digits;
-    while (!n.empty()) {
-        digits += static_cast<char>('0' + detail::DivideSmall(n, 10));
-    }
-    if (digits.empty()) {
-        digits = "0";
-    }
-    std::reverse(digits.begin(), digits.end());
-    return digits;
-}
-
-// A whole number of `decimals`ths as a decimal text.
-std::string FixedText(const Big& units, std::size_t decimals) {
-    auto digits = DigitsOf(units);
-    if (digits.size() <= decimals) {
-        digits.insert(0, decimals + 1 - digits.size(), '0');
-    }
-    digits.insert(digits.size() - decimals, 1, '.');
-    return digits;
-}
+using detail::BigOf;
+using detail::FixedText;
+using detail::Floor;
+using detail::RoundedQuotient;
+using detail::Times;
 
 std::int64_t Saturated(const Big& n, bool negative) {
     constexpr auto kMax = std::numeric_limits<std::int64_t>::max();
     if (detail::BitLength(n) > 63) {
         return negative ? std::numeric_limits<std::int64_t>::min() : kMax;
     }
-    std::uint64_t value = 0;
-    for (std::size_t i = n.size(); i-- > 0;) {
-        value = (value << 32) | n[i];
-    }
-    const auto magnitude = static_cast<std::int64_t>(value);
+    const auto magnitude = static_cast<std::int64_t>(detail::Saturated64(n));
     return negative ? -magnitude : magnitude;
-}
-
-std::optional<std::uint32_t> WholeFromOne(std::string_view text) {
-    if (text.empty() || text.size() > 10 ||
-        !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-        return std::nullopt;
-    }
-    std::uint64_t value = 0;
-    for (const char c : text) {
-        value = value * 10 + static_cast<std::uint64_t>(c - '0');
-    }
-    if (value < 1 || value > std::numeric_limits<std::uint32_t>::max()) {
-        return std::nullopt;
-    }
-    return static_cast<std::uint32_t>(value);
 }
 
 std::string Subject(std::string_view subject, std::string_view text) {
     return std::string(subject) + " " + Quote(text);
 }
 
-} // namespace
+// The bus clock in hertz is the fraction P / Q, Q a power of two (times a
+// scale's denominator).
+struct ExactClock {
+    Big p;
+    Big q;
+};
 
-// The bus clock in hertz is the fraction P / Q, Q a power of two; a divisor
-// N gives the rate P / (Q x oversampling x N). Rates fall as N grows, so the
-// nearest lies on one side or the other of P / (Q x oversampling x wanted).
-BaudRow BaudFor(float busMHz, std::uint32_t wanted, std::uint32_t oversampling,
-                std::uint32_t divisorMax) {
+ExactClock ClockOf(float busMHz, ClockScale scale = {}) {
     int exponent = 0;
     const float fraction = std::frexp(busMHz, &exponent);
     const auto mantissa = static_cast<std::uint32_t>(std::ldexp(fraction, 24));
     exponent -= 24;
-    Big p = Times(BigOf(mantissa), 1'000'000);
-    Big q = BigOf(1);
+    ExactClock clock{Times(Times(BigOf(mantissa), 1'000'000), scale.Num), BigOf(scale.Den)};
     if (exponent >= 0) {
-        detail::ShiftLeft(p, exponent);
+        detail::ShiftLeft(clock.p, exponent);
     } else {
-        detail::ShiftLeft(q, -exponent);
+        detail::ShiftLeft(clock.q, -exponent);
     }
-    const Big perDivisor = Times(q, oversampling); // Q x oversampling
-    const Big wantedPerDivisor = Times(perDivisor, wanted);
-    // |P - wanted x Q x oversampling x N|, the distance's numerator.
-    const auto distance = [&](std::uint32_t n) {
-        const Big at = Times(wantedPerDivisor, n);
-        return detail::Compare(p, at) >= 0 ? detail::Subtract(p, at) : detail::Subtract(at, p);
-    };
+    return clock;
+}
 
-    const Big below = Quotient(p, wantedPerDivisor);
-    std::uint32_t n = divisorMax;
+// |P - wanted x Q x oversampling x N|, the distance's numerator.
+Big Distance(const ExactClock& clock, const Big& wantedPerDivisor, std::uint32_t n) {
+    const Big at = Times(wantedPerDivisor, n);
+    return detail::Compare(clock.p, at) >= 0 ? detail::Subtract(clock.p, at)
+                                             : detail::Subtract(at, clock.p);
+}
+
+// A divisor N gives the rate P / (Q x oversampling x N). Rates fall as N
+// grows, so the nearest lies on one side or the other of
+// P / (Q x oversampling x wanted).
+std::uint32_t NearestDivisor(const ExactClock& clock, std::uint32_t wanted,
+                             std::uint32_t oversampling, std::uint32_t divisorMax) {
+    const Big wantedPerDivisor = Times(Times(clock.q, oversampling), wanted);
+    const Big below = Floor(clock.p, wantedPerDivisor);
     if (below.empty()) {
-        n = 1;
-    } else if (detail::BitLength(below) <= 32 && below.front() < divisorMax) {
-        const std::uint32_t lower = below.front();
-        const std::uint32_t upper = lower + 1;
-        // d(N) = distance(N) / (Q x oversampling x N): the upper divisor is
-        // as near or nearer when distance(lower) x upper >= distance(upper) x lower.
-        n = detail::Compare(Times(distance(lower), upper), Times(distance(upper), lower)) >= 0
-                ? upper
-                : lower;
+        return 1;
     }
+    if (detail::BitLength(below) > 32 || below.front() >= divisorMax) {
+        return divisorMax;
+    }
+    const std::uint32_t lower = below.front();
+    const std::uint32_t upper = lower + 1;
+    // d(N) = distance(N) / (Q x oversampling x N): the upper divisor is as
+    // near or nearer when distance(lower) x upper >= distance(upper) x lower.
+    return detail::Compare(Times(Distance(clock, wantedPerDivisor, lower), upper),
+                           Times(Distance(clock, wantedPerDivisor, upper), lower)) >= 0
+               ? upper
+               : lower;
+}
 
+BaudRow RowAt(const ExactClock& clock, std::uint32_t wanted, std::uint32_t oversampling,
+              std::uint32_t n) {
+    const Big wantedPerDivisor = Times(Times(clock.q, oversampling), wanted);
     BaudRow row;
     row.Wanted = wanted;
     row.Divisor = n;
-    const Big denominator = Times(perDivisor, n);
-    row.RateText = FixedText(RoundedQuotient(Times(p, 10), denominator), 1);
+    const Big denominator = Times(Times(clock.q, oversampling), n);
+    row.RateText = FixedText(RoundedQuotient(Times(clock.p, 10), denominator), 1);
     const Big wantedDenominator = Times(denominator, wanted);
-    const bool negative = detail::Compare(p, wantedDenominator) < 0;
-    const Big hundredths = RoundedQuotient(Times(distance(n), 10'000), wantedDenominator);
+    const bool negative = detail::Compare(clock.p, wantedDenominator) < 0;
+    const Big hundredths =
+        RoundedQuotient(Times(Distance(clock, wantedPerDivisor, n), 10'000), wantedDenominator);
     row.ErrorHundredths = Saturated(hundredths, negative);
     row.ErrorText = (negative && !hundredths.empty() ? "-" : "") + FixedText(hundredths, 2);
     return row;
+}
+
+// A double within this share of a point where the answer turns is left to
+// the exact arithmetic; the doubles below are good to a few parts in 10^15.
+constexpr double kDoubtful = 1e-9;
+
+bool NearTurn(double value, double turn) {
+    return std::abs(value - turn) <= kDoubtful * std::max(1.0, std::abs(turn));
+}
+
+// The error as shown, in hundredths, of the rate `ratio` x wanted; nothing
+// where the double cannot settle it.
+std::optional<std::int64_t> ShownHundredths(double ratio) {
+    const double hundredths = (ratio - 1.0) * 10'000.0;
+    const double magnitude = std::abs(hundredths);
+    if (!(magnitude < 1e15) || NearTurn(magnitude - std::floor(magnitude), 0.5)) {
+        return std::nullopt;
+    }
+    const auto shown = static_cast<std::int64_t>(std::floor(magnitude + 0.5));
+    return hundredths < 0 ? -shown : shown;
+}
+
+double RatioOf(ClockScale scale) {
+    return static_cast<double>(scale.Num) / static_cast<double>(scale.Den);
+}
+
+} // namespace
+
+BaudRow BaudFor(float busMHz, std::uint32_t wanted, std::uint32_t oversampling,
+                std::uint32_t divisorMax) {
+    const auto clock = ClockOf(busMHz);
+    return RowAt(clock, wanted, oversampling,
+                 NearestDivisor(clock, wanted, oversampling, divisorMax));
+}
+
+ClockScale SlowScale(std::uint32_t ppm) {
+    return {1'000'000 - ppm, 1'000'000};
+}
+
+ClockScale FastScale(std::uint32_t ppm) {
+    return {1'000'000 + ppm, 1'000'000};
+}
+
+BaudRow BaudAt(float busMHz, ClockScale scale, std::uint32_t wanted, std::uint32_t oversampling,
+               std::uint32_t divisor) {
+    return RowAt(ClockOf(busMHz, scale), wanted, oversampling, divisor);
+}
+
+BaudErrors BaudErrorsAt(float busMHz, std::uint32_t wanted, std::uint32_t oversampling,
+                        std::uint32_t divisorMax, std::uint32_t ppm) {
+    // The clock in hertz is exact in double (24 by 20 bits); x, the ideal
+    // divisor, and the ratios below carry a few roundings of 2^-53 each.
+    const double hz = static_cast<double>(busMHz) * 1e6;
+    const double x = hz / (static_cast<double>(oversampling) * static_cast<double>(wanted));
+    const auto exact = [&] {
+        const auto row = BaudFor(busMHz, wanted, oversampling, divisorMax);
+        BaudErrors errors{row.Divisor, row.ErrorHundredths, row.ErrorHundredths,
+                          row.ErrorHundredths};
+        if (ppm != 0) {
+            errors.Slow =
+                BaudAt(busMHz, SlowScale(ppm), wanted, oversampling, row.Divisor).ErrorHundredths;
+            errors.Fast =
+                BaudAt(busMHz, FastScale(ppm), wanted, oversampling, row.Divisor).ErrorHundredths;
+        }
+        return errors;
+    };
+    if (!std::isfinite(x) || NearTurn(x, std::round(x))) {
+        return exact();
+    }
+    const double below = std::floor(x);
+    std::uint32_t n = divisorMax;
+    if (below < 1.0) {
+        n = 1;
+    } else if (below < static_cast<double>(divisorMax)) {
+        const double lower = below;
+        const double upper = below + 1.0;
+        // Nearer the upper divisor's rate from the harmonic mean of the two on.
+        const double turn = 2.0 * lower * upper / (lower + upper);
+        if (NearTurn(x, turn)) {
+            return exact();
+        }
+        n = static_cast<std::uint32_t>(x >= turn ? upper : lower);
+    }
+    const double ratio = x / n;
+    const auto nominal = ShownHundredths(ratio);
+    const auto slow = ppm == 0 ? nominal : ShownHundredths(ratio * RatioOf(SlowScale(ppm)));
+    const auto fast = ppm == 0 ? nominal : ShownHundredths(ratio * RatioOf(FastScale(ppm)));
+    if (!nominal || !slow || !fast) {
+        return exact();
+    }
+    return {n, *nominal, *slow, *fast};
 }
 
 std::vector<BaudRow> BaudTable(float busMHz, std::span<const std::uint32_t> rates,
@@ -232,7 +279,8 @@ BaudRatesReading ReadBaudRates(std::string_view text, std::string_view subject) 
     std::size_t begin = 0;
     while (true) {
         const auto end = std::min(text.find(',', begin), text.size());
-        const auto rate = WholeFromOne(text.substr(begin, end - begin));
+        const auto rate = detail::WholeFromOne(text.substr(begin, end - begin),
+                                               std::numeric_limits<std::uint32_t>::max());
         if (!rate) {
             return {{},
                     Subject(subject, text) +
@@ -248,7 +296,7 @@ BaudRatesReading ReadBaudRates(std::string_view text, std::string_view subject) 
 }
 
 BaudCountReading ReadBaudCount(std::string_view text, std::string_view subject) {
-    if (const auto value = WholeFromOne(text)) {
+    if (const auto value = detail::WholeFromOne(text, std::numeric_limits<std::uint32_t>::max())) {
         return {value, {}};
     }
     return {std::nullopt, Subject(subject, text) + " is not a whole number from 1 to 4294967295"};

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "k7/core/can_options.h"
 
+#include "exact_text.h"
+
 #include "k7/core/choice.h"
 #include "k7/core/quote.h"
 
@@ -8,21 +10,6 @@
 
 namespace k7 {
 namespace {
-
-std::optional<std::uint32_t> Whole(std::string_view text, std::uint32_t limit) {
-    if (text.empty() || text.size() > 10 ||
-        !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-        return std::nullopt;
-    }
-    std::uint64_t value = 0;
-    for (const char c : text) {
-        value = value * 10 + static_cast<std::uint64_t>(c - '0');
-    }
-    if (value < 1 || value > limit) {
-        return std::nullopt;
-    }
-    return static_cast<std::uint32_t>(value);
-}
 
 // A decimal written with `sep` in the plain form with '.'.
 std::optional<std::string> Canonical(std::string_view text, char sep) {
@@ -73,8 +60,10 @@ CanRangeReading ReadCanRange(std::string_view text, std::string_view subject, Ca
     }
     const auto minText = text.substr(0, colon);
     const auto maxText = text.substr(colon + 1);
-    const auto min = minText.empty() ? std::optional(defaults.Min) : Whole(minText, limit);
-    const auto max = maxText.empty() ? std::optional(defaults.Max) : Whole(maxText, limit);
+    const auto min =
+        minText.empty() ? std::optional(defaults.Min) : detail::WholeFromOne(minText, limit);
+    const auto max =
+        maxText.empty() ? std::optional(defaults.Max) : detail::WholeFromOne(maxText, limit);
     if (!min || !max) {
         return fail();
     }
@@ -86,7 +75,7 @@ CanRangeReading ReadCanRange(std::string_view text, std::string_view subject, Ca
 }
 
 CanCountReading ReadCanCount(std::string_view text, std::string_view subject, std::uint32_t limit) {
-    if (const auto value = Whole(text, limit)) {
+    if (const auto value = detail::WholeFromOne(text, limit)) {
         return {value, {}};
     }
     return {std::nullopt,
@@ -128,7 +117,7 @@ CanWindowReading ReadCanSamplePoints(std::string_view text, std::string_view sub
 
 CanFilterReading ReadCanFilter(std::string_view text, std::string_view subject) {
     const auto colon = text.find(':');
-    const auto rate = Whole(text.substr(0, colon), UINT32_MAX);
+    const auto rate = detail::WholeFromOne(text.substr(0, colon), UINT32_MAX);
     const auto error = colon == std::string_view::npos ? std::optional<std::string>("0")
                                                        : CanonicalDecimal(text.substr(colon + 1));
     if (!rate || !error) {

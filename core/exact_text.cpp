@@ -66,10 +66,12 @@ std::string DigitsOf(Big n) {
     return digits;
 }
 
-std::string RoundedText(const Big& u, const Big& v, std::size_t decimals, char sep) {
-    // floor((2 u 10^decimals + v) / 2v)
-    const Big scaled = Multiply(u, PowerOfTen(decimals));
-    auto digits = DigitsOf(Floor(Add(Times(scaled, 2), v), Times(v, 2)));
+Big RoundedQuotient(const Big& u, const Big& v) {
+    return Floor(Add(Times(u, 2), v), Times(v, 2));
+}
+
+std::string FixedText(const Big& units, std::size_t decimals, char sep) {
+    auto digits = DigitsOf(units);
     if (decimals == 0) {
         return digits;
     }
@@ -78,6 +80,10 @@ std::string RoundedText(const Big& u, const Big& v, std::size_t decimals, char s
     }
     digits.insert(digits.size() - decimals, 1, sep);
     return digits;
+}
+
+std::string RoundedText(const Big& u, const Big& v, std::size_t decimals, char sep) {
+    return FixedText(RoundedQuotient(Multiply(u, PowerOfTen(decimals)), v), decimals, sep);
 }
 
 namespace {
@@ -104,6 +110,21 @@ std::string FractionText(const Big& u, const Big& v) {
     const auto num = DigitsOf(Floor(u, g));
     const Big den = Floor(v, g);
     return den == BigOf(1) ? num : num + "/" + DigitsOf(den);
+}
+
+std::optional<std::uint32_t> WholeFromOne(std::string_view text, std::uint32_t limit) {
+    if (text.empty() || text.size() > 10 ||
+        !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        return std::nullopt;
+    }
+    std::uint64_t value = 0;
+    for (const char c : text) {
+        value = value * 10 + static_cast<std::uint64_t>(c - '0');
+    }
+    if (value < 1 || value > limit) {
+        return std::nullopt;
+    }
+    return static_cast<std::uint32_t>(value);
 }
 
 bool ReadExactDecimal(std::string_view text, ExactDecimal& value) {

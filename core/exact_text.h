@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,11 @@ Big Ceiling(const Big& u, const Big& v);
 std::uint64_t Saturated64(const Big& n);
 
 std::string DigitsOf(Big n);
+// u / v (v nonzero) rounded half up: floor((2u + v) / 2v).
+Big RoundedQuotient(const Big& u, const Big& v);
+// A whole number of 10^-decimals as a decimal text, '.' or `sep` before
+// the decimals.
+std::string FixedText(const Big& units, std::size_t decimals, char sep = '.');
 // u / v (v nonzero) with `decimals` fixed decimals, the last rounded half
 // up: as the magnitude of a signed value, half away from zero. '.' or `sep`
 // between the whole part and the decimals.
@@ -30,6 +36,10 @@ std::string RoundedText(const Big& u, const Big& v, std::size_t decimals, char s
 // "7/8", "500000": u / v (v nonzero) in lowest terms, the denominator left
 // out when it is 1.
 std::string FractionText(const Big& u, const Big& v);
+
+// A whole number from 1 to `limit` written in plain digits; nothing for
+// any other text.
+std::optional<std::uint32_t> WholeFromOne(std::string_view text, std::uint32_t limit);
 
 // A decimal of at least 0 as its digits and the number of them after the
 // point: "2.50" is 250 and 2. Nothing for any text but digits with at

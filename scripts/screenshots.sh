@@ -89,5 +89,19 @@ for scale in ${K7_SCREENSHOT_SCALES:-1 2}; do
     shot "$find" find_oscillator.png
     xdotool key Escape
   fi
+
+  # The clock budget: a bus window, two UART rates and a CAN rate, solved
+  # with Enter in the last field typed.
+  xdotool windowactivate --sync "$main"
+  xdotool key ctrl+k
+  budget=$(window "Clock budget")
+  xdotool type --delay 30 "20:25"
+  xdotool key Tab
+  xdotool type --delay 30 "115200:0.5 9600:0.5"
+  xdotool key Tab
+  xdotool type --delay 30 "500000:0.5:75-90"
+  xdotool key Return
+  shot "$budget" "budget$suffix.png"
+  xdotool key Escape
   kill "$calc_pid" 2>/dev/null || true
 done

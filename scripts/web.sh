@@ -20,7 +20,7 @@ files=(index.html page.css manifest.webmanifest)
 # k7page.js, since each file a page loads from disk costs it a round of
 # requests and replies before its scripts may run.
 scripts=(longlist.js page.js notices.js store.js link.js form.js alternatives.js copy.js find.js
-         decode.js baud.js can.js limits.js transfer.js offline.js start.js)
+         decode.js baud.js can.js limits.js budget.js transfer.js offline.js start.js)
 # The icons come from the window's art generator (ui/art/make_art.cpp).
 icons=(k7calc.svg k7calc192.png k7calc512.png k7calc-maskable512.png)
 cp "${files[@]/#/web/}" "${icons[@]/#/ui/art/}" "$page"/

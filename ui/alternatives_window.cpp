@@ -231,18 +231,7 @@ void AlternativesWindow::Fill() {
     const auto& rows = screen_.Rows;
     table_->setRowCount(static_cast<int>(rows.size()));
     for (std::size_t r = 0; r < rows.size(); ++r) {
-        const auto& row = rows[r];
-        for (std::size_t c = 0; c < row.Cells.size(); ++c) {
-            auto* item = new QTableWidgetItem(Latin1(row.Cells[c]));
-            item->setTextAlignment(c == 0 ? Qt::AlignLeft | Qt::AlignVCenter
-                                          : Qt::AlignRight | Qt::AlignVCenter);
-            if (row.Kept) {
-                QFont bold = item->font();
-                bold.setBold(true);
-                item->setFont(bold);
-            }
-            table_->setItem(static_cast<int>(r), static_cast<int>(c), item);
-        }
+        PlaceResultRow(*table_, static_cast<int>(r), rows[r].Cells, rows[r].Kept);
     }
     picture_->SetPicture(screen_.Picture,
                          {screen_.LegendSetting, screen_.LegendKept, screen_.LegendSelected});

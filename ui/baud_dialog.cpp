@@ -105,14 +105,9 @@ void BaudDialog::Compute() {
     }
     SetStatusLine(*status_, Latin1(screen_.Message));
     using Field = k7::BaudScreen::Field;
-    const std::pair<Field, QLineEdit*> fields[] = {{Field::Rates, ratesField_},
-                                                   {Field::Oversampling, oversamplingField_},
-                                                   {Field::DivisorMax, divisorMaxField_}};
-    for (const auto& [field, line] : fields) {
-        if (screen_.Bad == field) {
-            line->setFocus();
-        }
-    }
+    FocusNamedField<Field>(screen_.Bad, {{Field::Rates, ratesField_},
+                                         {Field::Oversampling, oversamplingField_},
+                                         {Field::DivisorMax, divisorMaxField_}});
     if (!rows.empty()) {
         table_->setCurrentCell(0, 0);
     }

@@ -129,15 +129,10 @@ void DecodeDialog::Decode() {
     notice_->setText(Latin1(screen_.Notice));
     SetStatusLine(*status_, Latin1(screen_.Status));
     using Field = k7::DecodeScreen::Field;
-    const std::pair<Field, QLineEdit*> focus[] = {{Field::Osc, oscField_},
-                                                  {Field::Synr, synrField_},
-                                                  {Field::Refdv, refdvField_},
-                                                  {Field::Postdiv, postdivField_}};
-    for (const auto& [field, line] : focus) {
-        if (screen_.Bad == field) {
-            line->setFocus();
-        }
-    }
+    FocusNamedField<Field>(screen_.Bad, {{Field::Osc, oscField_},
+                                         {Field::Synr, synrField_},
+                                         {Field::Refdv, refdvField_},
+                                         {Field::Postdiv, postdivField_}});
     if (!lines.empty()) {
         table_->setCurrentCell(0, 0);
     }

@@ -4,6 +4,7 @@
 #include "k7/ui/add_oscillator_dialog.h"
 #include "k7/ui/alternatives_window.h"
 #include "k7/ui/baud_dialog.h"
+#include "k7/ui/budget_dialog.h"
 #include "k7/ui/can_window.h"
 #include "k7/ui/decode_dialog.h"
 #include "k7/ui/find_oscillator_dialog.h"
@@ -223,6 +224,8 @@ MainWindow::MainWindow(MessagePresenter& presenter, QWidget* parent)
                          &MainWindow::ShowLimits);
     canAction_ = tool(QStringLiteral("CAN bit timing\u2026"), QKeySequence(Qt::CTRL | Qt::Key_T),
                       &MainWindow::ShowCanTiming);
+    budgetAction_ = tool(QStringLiteral("Clock budget\u2026"), QKeySequence(Qt::CTRL | Qt::Key_K),
+                         &MainWindow::SolveClockBudget);
     busMenu_ = new QMenu(this);
     busMenu_->addAction(alternativesAction_);
     busMenu_->addAction(copyRegistersAction_);
@@ -230,6 +233,7 @@ MainWindow::MainWindow(MessagePresenter& presenter, QWidget* parent)
     busMenu_->addAction(canAction_);
     busMenu_->addSeparator();
     busMenu_->addAction(findOscillatorAction_);
+    busMenu_->addAction(budgetAction_);
     busMenu_->addAction(decodeAction_);
     busMenu_->addAction(limitsAction_);
     ui->busList->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -486,7 +490,7 @@ void MainWindow::ShowCanTiming() {
     if (can_ == nullptr) {
         can_ = new CanWindow(calc_, this);
         can_->addActions({alternativesAction_, copyRegistersAction_, baudAction_, canAction_,
-                          findOscillatorAction_, decodeAction_, limitsAction_});
+                          findOscillatorAction_, budgetAction_, decodeAction_, limitsAction_});
     }
     can_->Refresh();
     if (opening) {
@@ -510,7 +514,7 @@ void MainWindow::ShowAlternatives() {
         alternatives_ = new AlternativesWindow(calc_, this);
         // The tools act on this window's choice from there too.
         alternatives_->addActions({alternativesAction_, copyRegistersAction_, baudAction_,
-                                   canAction_, findOscillatorAction_, decodeAction_,
+                                   canAction_, findOscillatorAction_, budgetAction_, decodeAction_,
                                    limitsAction_});
     }
     ShowChoiceInAlternatives();
@@ -551,7 +555,10 @@ void MainWindow::FindOscillatorForBusClock() {
         return;
     }
     const auto& row = *dialog.Picked();
-    const QString osc = Latin1(row.Oscillator);
+    ChooseOscillatorAndBus(Latin1(row.Oscillator), row.BusIndex);
+}
+
+void MainWindow::ChooseOscillatorAndBus(const QString& osc, std::size_t busIndex) {
     // Through the controls' own handlers, so that notices and state are
     // those a user choosing the same would see.
     if (ui->oscillatorList->findText(osc) < 0) {
@@ -562,9 +569,21 @@ void MainWindow::FindOscillatorForBusClock() {
         return;
     }
     SelectOscillator(oscIndex);
-    if (row.BusIndex < static_cast<std::size_t>(ui->busList->count())) {
-        SelectBus(static_cast<int>(row.BusIndex));
+    if (busIndex < static_cast<std::size_t>(ui->busList->count())) {
+        SelectBus(static_cast<int>(busIndex));
     }
+}
+
+void MainWindow::SolveClockBudget() {
+    BudgetDialog dialog(calc_, this);
+    dialog.SetFields(budgetFields_);
+    if (dialog.exec() != QDialog::Accepted || !dialog.Picked()) {
+        budgetFields_ = dialog.Fields();
+        return;
+    }
+    budgetFields_ = dialog.Fields();
+    const auto& row = *dialog.Picked();
+    ChooseOscillatorAndBus(Latin1(row.Oscillator), row.BusIndex);
 }
 
 void MainWindow::DecodeRegisterBytes() {

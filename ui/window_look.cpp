@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "k7/ui/window_look.h"
 #include "k7/ui/placement.h"
+#include "plain_text.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -87,6 +88,20 @@ void SetUpResultTable(QTableWidget& table, const QStringList& headers) {
     // Tab goes on to the next control, as everywhere else; the arrow keys
     // move within the list.
     table.setTabKeyNavigation(false);
+}
+
+void PlaceResultRow(QTableWidget& table, int row, std::span<const std::string> cells, bool bold) {
+    for (std::size_t c = 0; c < cells.size(); ++c) {
+        auto* item = new QTableWidgetItem(Latin1(cells[c]));
+        item->setTextAlignment(c == 0 ? Qt::AlignLeft | Qt::AlignVCenter
+                                      : Qt::AlignRight | Qt::AlignVCenter);
+        if (bold) {
+            QFont font = item->font();
+            font.setBold(true);
+            item->setFont(font);
+        }
+        table.setItem(row, static_cast<int>(c), item);
+    }
 }
 
 void SetStatusLine(QLabel& line, const QString& text) {

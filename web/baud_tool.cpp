@@ -11,11 +11,7 @@ val BaudRecord(const BaudScreen& screen) {
     record.set("busLabel", Text(screen.BusLabel));
     record.set("busClock", Text(screen.BusClock));
     record.set("headers", Strings(screen.Headers));
-    val rows = val::array();
-    for (std::size_t r = 0; r < screen.Rows.size(); ++r) {
-        rows.set(r, Strings(screen.Rows[r]));
-    }
-    record.set("rows", rows);
+    record.set("rows", ArrayOf(screen.Rows, [](const auto& row) { return Strings(row); }));
     record.set("message", Text(screen.Message));
     using Field = BaudScreen::Field;
     record.set("bad", screen.Bad == Field::Rates          ? Text("rates")

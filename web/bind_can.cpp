@@ -9,14 +9,6 @@
 #include <vector>
 
 namespace k7::web {
-namespace {
-
-template <std::size_t N> val Texts(const std::array<std::string, N>& texts) {
-    return Array(std::vector<std::string>(texts.begin(), texts.end()));
-}
-
-} // namespace
-
 val CanRecord(const Calculator& calc, const val& fields) {
     auto typed = DefaultCanFields();
     if (!fields.isUndefined() && !fields.isNull()) {
@@ -33,28 +25,25 @@ val CanRecord(const Calculator& calc, const val& fields) {
     record.set("title", Text(screen.Title));
     record.set("clockLabel", Text(screen.ClockLabel));
     record.set("clockText", Text(screen.ClockText));
-    record.set("clockChoices", Texts(screen.ClockChoices));
-    record.set("fieldLabels", Texts(screen.FieldLabels));
-    record.set("fieldHints", Texts(screen.FieldHints));
+    record.set("clockChoices", Strings(screen.ClockChoices));
+    record.set("fieldLabels", Strings(screen.FieldLabels));
+    record.set("fieldHints", Strings(screen.FieldHints));
     record.set("computeText", Text(screen.ComputeText));
     record.set("listName", Text(screen.ListName));
     record.set("headers", Array(screen.Headers));
-    val rows = val::array();
-    for (std::size_t r = 0; r < screen.Rows.size(); ++r) {
-        const auto& row = screen.Rows[r];
-        val item = val::object();
-        item.set("cells", Array(row.Cells));
-        item.set("recommended", row.Recommended);
-        item.set("within", row.Within);
-        rows.set(r, item);
-    }
-    record.set("rows", rows);
+    record.set("rows", ArrayOf(screen.Rows, [](const CanScreenRow& row) {
+                   val item = val::object();
+                   item.set("cells", Array(row.Cells));
+                   item.set("recommended", row.Recommended);
+                   item.set("within", row.Within);
+                   return item;
+               }));
     record.set("summary", Text(screen.Summary));
     record.set("message", Text(screen.Message));
     record.set("bad", screen.Bad ? val(static_cast<int>(*screen.Bad)) : val::null());
     val used = val::object();
     used.set("clock", Text(typed.Clock == CanClockSource::Oscillator ? "osc" : "bus"));
-    used.set("texts", Texts(typed.Texts));
+    used.set("texts", Strings(typed.Texts));
     record.set("fields", used);
     return record;
 }

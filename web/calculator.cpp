@@ -75,11 +75,7 @@ val Sides(const std::string& min, const std::string& max) {
 }
 
 val Positions(const std::vector<std::size_t>& positions) {
-    val list = val::array();
-    for (std::size_t k = 0; k < positions.size(); ++k) {
-        list.set(k, Number(static_cast<double>(positions[k])));
-    }
-    return list;
+    return ArrayOf(positions, [](std::size_t k) { return Number(static_cast<double>(k)); });
 }
 
 class PageCalculator {
@@ -276,6 +272,22 @@ public:
         return FindRecord(k7::MakeFindScreen(calc_, fields));
     }
 
+    // The clock budget over the family and the user's values held here, for
+    // its fields as typed; and its labels before a search.
+    val budget(const val& fields) const {
+        return BudgetRecord(k7::MakeBudgetScreen(calc_, BudgetFieldsOf(fields)));
+    }
+    val budgetLabels() const { return BudgetRecord(k7::MakeBudgetScreen(calc_)); }
+    // The fields as the link's query carries them ("bus=20:25;flash"), and
+    // back: null for a text that gives none.
+    std::string budgetLink(const val& fields) const {
+        return k7::BudgetLinkText(BudgetFieldsOf(fields), kSep);
+    }
+    val readBudgetLink(const std::string& text) const {
+        const auto fields = k7::ReadBudgetLinkText(text, kSep);
+        return fields ? BudgetFieldsRecord(*fields) : val::null();
+    }
+
     // The decode tool for the family held here; a header names its own.
     val decode(const std::string& oscText, const std::string& synrText,
                const std::string& refdvText, const std::string& postdivText) const {
@@ -443,6 +455,10 @@ EMSCRIPTEN_BINDINGS(k7pll_calculator) {
         .function("checkAdd", &PageCalculator::checkAdd)
         .function("checkImport", &PageCalculator::checkImport)
         .function("find", &PageCalculator::find)
+        .function("budget", &PageCalculator::budget)
+        .function("budgetLabels", &PageCalculator::budgetLabels)
+        .function("budgetLink", &PageCalculator::budgetLink)
+        .function("readBudgetLink", &PageCalculator::readBudgetLink)
         .function("decode", &PageCalculator::decode)
         .function("decodeHeader", &PageCalculator::decodeHeader)
         .class_function("version", &PageCalculator::version)

@@ -49,14 +49,12 @@ val DecodedRecord(const std::string& oscText, const DecodedSetting& d) {
 val DecodeRecord(const DecodeScreen& screen) {
     val record = val::object();
     record.set("headers", Strings(screen.Headers));
-    val lines = val::array();
-    for (std::size_t i = 0; i < screen.Lines.size(); ++i) {
-        val line = val::array();
-        line.set(0, Text(screen.Lines[i].Label));
-        line.set(1, Text(screen.Lines[i].Answer));
-        lines.set(i, line);
-    }
-    record.set("lines", lines);
+    record.set("lines", ArrayOf(screen.Lines, [](const auto& l) {
+                   val line = val::array();
+                   line.set(0, Text(l.Label));
+                   line.set(1, Text(l.Answer));
+                   return line;
+               }));
     record.set("notice", Text(screen.Notice));
     record.set("status", Text(screen.Status));
     record.set("inside", screen.Inside);

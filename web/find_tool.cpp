@@ -9,17 +9,14 @@ val FindRecord(const FindScreen& screen) {
     val record = val::object();
     record.set("headers", Strings(screen.Headers));
     record.set("choose", Text(screen.ChooseText));
-    val rows = val::array();
-    for (std::size_t r = 0; r < screen.Rows.size(); ++r) {
-        const auto& s = screen.Rows[r];
-        val row = val::object();
-        row.set("cells", Strings(s.Cells));
-        row.set("osc", Text(s.Oscillator));
-        row.set("index", Number(static_cast<double>(s.BusIndex)));
-        row.set("chooseName", Text(s.ChooseName));
-        rows.set(r, row);
-    }
-    record.set("rows", rows);
+    record.set("rows", ArrayOf(screen.Rows, [](const auto& s) {
+                   val row = val::object();
+                   row.set("cells", Strings(s.Cells));
+                   row.set("osc", Text(s.Oscillator));
+                   row.set("index", Number(static_cast<double>(s.BusIndex)));
+                   row.set("chooseName", Text(s.ChooseName));
+                   return row;
+               }));
     record.set("summary", Text(screen.Summary));
     using Field = FindScreen::Field;
     record.set("bad", screen.Bad == Field::Bus         ? Text("bus")

@@ -26,13 +26,18 @@ val Error(const std::string& text);
 val Text(std::string_view text);
 val Array(const std::vector<std::string>& items);
 val Number(double value);
-// A few texts (a row's cells, a table's headers) as an array.
-template <typename Texts> val Strings(const Texts& texts) {
+// A list (a table's rows, a picture's bars) as an array, each item as
+// `make` hands it over.
+template <typename Items, typename Make> val ArrayOf(const Items& items, Make make) {
     val list = val::array();
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-        list.set(i, Text(texts[i]));
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        list.set(i, make(items[i]));
     }
     return list;
+}
+// A few texts (a row's cells, a table's headers) as an array.
+template <typename Texts> val Strings(const Texts& texts) {
+    return ArrayOf(texts, [](std::string_view text) { return Text(text); });
 }
 std::string FixedText(double value, int decimals);
 std::optional<McuFamily> Family(const std::string& name);

@@ -24,6 +24,7 @@
     ns.serial(async () => {
       await ns.applyLink(location.hash);
       ns.can.follow();
+      await ns.budget.start();
       if (el.oscList.selectedIndex < 0 && !$('noticeDialog').open) {
         el.oscList.focus();
       }

@@ -5,6 +5,7 @@
 
 #include "k7/core/alternatives_screen.h"
 #include "k7/core/baud_screen.h"
+#include "k7/core/budget_screen.h"
 #include "k7/core/decode_screen.h"
 #include "k7/core/find_screen.h"
 
@@ -23,6 +24,14 @@ emscripten::val BaudRecord(const BaudScreen& screen);
 // {headers, choose, rows: [{cells, osc, index, chooseName}], summary,
 // bad: "bus" | "tolerance" | null}.
 emscripten::val FindRecord(const FindScreen& screen);
+// {labels: {title, bus, uart, ...}, headers, choose, rows: [{cells, osc,
+// index, chooseName}], summary, counts, bad: "bus" | "uart" | "can" | "ppm"
+// | null}.
+emscripten::val BudgetRecord(const BudgetScreen& screen);
+// The budget's fields {bus, uart, can, flash, ppm, canClockOsc, standard,
+// custom, integer} as the page holds them, and back.
+BudgetFields BudgetFieldsOf(const emscripten::val& fields);
+emscripten::val BudgetFieldsRecord(const BudgetFields& fields);
 // {headers, lines: [[label, answer]], notice, status, inside,
 // bad: "osc" | "synr" | "refdv" | "postdiv" | null}.
 emscripten::val DecodeRecord(const DecodeScreen& screen);

@@ -106,6 +106,44 @@ TEST(Baud, FilterAgreesWithTheTable) {
     }
 }
 
+// The divisor stays 156 when 24 MHz runs 100 ppm fast or slow:
+// 24e6 x 1.0001 / 2496 = 9616.35 baud, +0.1703 %; x 0.9999: 9614.42, +0.1502 %.
+TEST(Baud, DivisorKeptAtAScaledClock) {
+    const auto fast = BaudAt(24.0f, FastScale(100), 9600, 16, 156);
+    EXPECT_EQ(fast.RateText, "9616.3");
+    EXPECT_EQ(fast.ErrorText, "0.17");
+    const auto slow = BaudAt(24.0f, SlowScale(100), 9600, 16, 156);
+    EXPECT_EQ(slow.RateText, "9614.4");
+    EXPECT_EQ(slow.ErrorText, "0.15");
+    EXPECT_EQ(BaudAt(24.0f, ClockScale{}, 9600, 16, 156).ErrorHundredths, 16);
+}
+
+// The quick figures are the exact rows' own, on clocks that sit on a rate's
+// half-hundredth, on a divisor's tie and anywhere between.
+TEST(Baud, QuickErrorsAreTheExactOnes) {
+    std::vector<float> clocks{0.515625f, 0.484375f, 16.0f, 24.0f, 1.0f, 18.432f, 1.8432f};
+    for (float f = 0.5f; f < 60.0f; f = f * 1.0137f + 0.0001f) {
+        clocks.push_back(f);
+    }
+    const std::uint32_t rates[] = {300, 9600, 31250, 115200, 750000, 1000000, 4000000};
+    for (const float bus : clocks) {
+        for (const auto rate : rates) {
+            for (const std::uint32_t ppm : {0u, 50u, 999999u}) {
+                SCOPED_TRACE(std::to_string(bus) + " MHz, " + std::to_string(rate) + ", " +
+                             std::to_string(ppm) + " ppm");
+                const auto quick = BaudErrorsAt(bus, rate, 16, 8191, ppm);
+                const auto row = BaudFor(bus, rate, 16, 8191);
+                ASSERT_EQ(quick.Divisor, row.Divisor);
+                EXPECT_EQ(quick.Nominal, row.ErrorHundredths);
+                EXPECT_EQ(quick.Slow,
+                          BaudAt(bus, SlowScale(ppm), rate, 16, row.Divisor).ErrorHundredths);
+                EXPECT_EQ(quick.Fast,
+                          BaudAt(bus, FastScale(ppm), rate, 16, row.Divisor).ErrorHundredths);
+            }
+        }
+    }
+}
+
 TEST(Baud, WithinTheLimitAsShown) {
     const auto rows = BaudTable(0.515625f, std::array<std::uint32_t, 1>{31250}, 16, 8191);
     EXPECT_TRUE(BaudWithin(rows, ReadBaudErrorLimit("3.13", "limit").Hundredths.value()));

@@ -16,7 +16,7 @@
 namespace k7 {
 namespace {
 
-TEST(AboutScreen, NineLinesAroundTheVersion) {
+TEST(AboutScreen, SixLinesAroundTheVersion) {
     const auto about = MakeAboutScreen("2.17");
     EXPECT_EQ(about.Caption, "K7RA Tirel Calculator ver. 2.17");
     EXPECT_EQ(about.Title, "K7RA_Tirel_Calc");
@@ -25,10 +25,7 @@ TEST(AboutScreen, NineLinesAroundTheVersion) {
                           "Suitable also for K7RB,RC and K7M,K7MV MCU family\n"
                           "(c) 2026 The k7pll developers\n"
                           "\n"
-                          "This program is distributed 'AS IS' and without any warranty\n"
-                          "\n"
-                          "Questions or bug reports at:\n"
-                          "the project's issue tracker");
+                          "This program is distributed 'AS IS' and without any warranty");
 }
 
 TEST(CopyScreen, NamesTheChosenBusClock) {

@@ -543,14 +543,13 @@ void MainWindowTest::noDefaultButtonAndAbout() {
     QTest::keyClick(w.Get<QPushButton>("aboutButton"), Qt::Key_Return);
     QCOMPARE(w.presenter.Messages.size(), std::size_t{1});
     const QStringList lines = w.presenter.Messages[0].Text.split(QLatin1Char('\n'));
-    QCOMPARE(lines.size(), 9);
+    QCOMPARE(lines.size(), 6);
     QCOMPARE(lines[0], QStringLiteral("        K7RA Tirel Calculator ver. 1.03"));
     QCOMPARE(lines[2], QStringLiteral("Suitable also for K7RB,RC and K7M,K7MV MCU family"));
     QVERIFY(lines[3].contains(QLatin1String("2026")));
     QCOMPARE(lines[5],
              QStringLiteral("This program is distributed 'AS IS' and without any warranty"));
-    QCOMPARE(lines[7], QStringLiteral("Questions or bug reports at:"));
-    QVERIFY(lines[1].isEmpty() && lines[4].isEmpty() && lines[6].isEmpty() && !lines[8].isEmpty());
+    QVERIFY(lines[1].isEmpty() && lines[4].isEmpty());
 }
 
 void MainWindowTest::commaSeparator() {

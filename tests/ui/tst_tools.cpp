@@ -4,6 +4,7 @@
 
 #include "k7/ui/alternatives_window.h"
 #include "k7/ui/baud_dialog.h"
+#include "k7/ui/budget_dialog.h"
 #include "k7/ui/calculator_windows.h"
 #include "k7/ui/decode_dialog.h"
 #include "k7/ui/find_oscillator_dialog.h"
@@ -114,6 +115,7 @@ private slots:
     void alternatives();
     void findOscillatorPicksThroughTheHandlers();
     void findOscillatorRefusesWhatItCannotSearch();
+    void budgetPicksThroughTheHandlers();
     void alternativesFollowTheMainWindow();
     void alternativesFitTheScreen();
     void markColumnFitsItsTexts();
@@ -155,6 +157,7 @@ void ToolsTest::contextMenu() {
                         QStringLiteral("Alternatives\u2026"), QStringLiteral("Copy registers as C"),
                         QStringLiteral("Baud rates\u2026"), QStringLiteral("CAN bit timing\u2026"),
                         QString(), QStringLiteral("Find oscillator for a bus clock\u2026"),
+                        QStringLiteral("Clock budget\u2026"),
                         QStringLiteral("Decode register bytes\u2026"),
                         QStringLiteral("Expert limits\u2026")}));
     menu->close();
@@ -392,6 +395,58 @@ void ToolsTest::findOscillatorPicksThroughTheHandlers() {
     // 2.4576 MHz is outside 4..16 MHz: the notice a user would have seen.
     QCOMPARE(w.presenter.Texts().size(), 1);
     QVERIFY(w.presenter.Texts().front().startsWith(QLatin1String("NOTE:")));
+}
+
+// The budget needs no choice first; its rows are k7pll solve's, and a row
+// picked is chosen in the window as a user would choose it.
+void ToolsTest::budgetPicksThroughTheHandlers() {
+    Window w;
+    w.ShowActive();
+    QVERIFY(w.form.BudgetAction()->isEnabled());
+    QStringList expected =
+        K7pll({QStringLiteral("solve"), QStringLiteral("--family"), QStringLiteral("K7RA"),
+               QStringLiteral("--bus"), QStringLiteral("24:24"), QStringLiteral("--uart"),
+               QStringLiteral("9600:0.16"), QStringLiteral("--format"), QStringLiteral("tsv")})
+            .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QVERIFY(expected.size() > 2);
+    expected.removeFirst(); // the heading
+    QStringList fromTool;
+    for (const QString& line : expected) {
+        const auto field = [&](int f) { return line.section(QLatin1Char('\t'), f, f); };
+        // osc, index, bus, synr, refdv, postdiv, fdiv, margin, tightest, error
+        fromTool << QStringList{field(0), field(1), field(2), field(4), field(5),
+                                field(6), field(7), field(8), field(9), field(10)}
+                        .join(QLatin1Char('\t'));
+    }
+
+    QStringList listed;
+    QString picked;
+    QVERIFY(k7test::RunInModal<k7::ui::BudgetDialog>(
+        [&] { QTest::keyClick(&w.form, Qt::Key_K, Qt::ControlModifier); },
+        [&](k7::ui::BudgetDialog* dialog) {
+            QTest::keyClicks(dialog->findChild<QLineEdit*>(QStringLiteral("busWindowField")),
+                             QStringLiteral("24:24"));
+            auto* uart = dialog->findChild<QLineEdit*>(QStringLiteral("uartField"));
+            QTest::keyClicks(uart, QStringLiteral("9600:0.16"));
+            QTest::keyClick(uart, Qt::Key_Return); // solves
+            auto* table = dialog->findChild<QTableWidget*>(QStringLiteral("resultList"));
+            for (int r = 0; r < table->rowCount(); ++r) {
+                QStringList row;
+                for (int c = 0; c < table->columnCount(); ++c) {
+                    row << Cell(table, r, c);
+                }
+                listed << row.join(QLatin1Char('\t'));
+            }
+            picked = Cell(table, 0, 0);
+            QTest::keyClick(table, Qt::Key_Return); // picks the first row
+        }));
+    QCOMPARE(listed, fromTool);
+    QCOMPARE(w.Oscillators()->currentText(), picked);
+    QCOMPARE(w.Bus()->currentText(), QStringLiteral("24.00000"));
+    QCOMPARE(w.Bus()->currentIndex(),
+             expected.front().section(QLatin1Char('\t'), 1, 1).toInt() - 1);
+    QCOMPARE(w.Get<QLineEdit>("synrField")->text(),
+             expected.front().section(QLatin1Char('\t'), 4, 4));
 }
 
 void ToolsTest::findOscillatorRefusesWhatItCannotSearch() {

@@ -899,6 +899,74 @@ describe('tools', () => {
   });
 });
 
+describe('clock budget', () => {
+  test('the rows of k7pll solve, a row chosen in the form, the needs in the address', async () => {
+    const { page, done } = await freshPage();
+    assert.equal(await page.$eval('#budgetBusLabel', (e) => e.textContent), 'Bus clock MIN:MAX (MHz)');
+    await page.type('#budgetBus', '24:24');
+    await page.type('#budgetUart', '9600:0.16');
+    await page.click('#budgetRun');
+    await page.waitForFunction(() => document.querySelectorAll('#budgetTable tbody tr').length > 0);
+    const want = JSON.parse(k7pll('solve', '--family', 'K7RA', '--bus', '24:24', '--uart', '9600:0.16', '--format', 'json'));
+    const rows = await page.$$eval('#budgetTable tbody tr',
+      (trs) => trs.map((tr) => Array.from(tr.cells).slice(1).map((c) => c.textContent)));
+    assert.deepEqual(rows, want.map((w) => [w.osc, String(w.index), w.bus, w.synr, w.refdv, w.postdiv, w.fdiv,
+      w.margin, w.tightest, w.uart_9600_error]));
+    assert.equal(await page.$eval('#budgetStatus', (p) => p.textContent),
+      `${want.length} pairs meet every need, the least used margin first.`);
+    assert.equal(await page.evaluate(() => location.search), '?budget=' + encodeURIComponent('bus=24:24;uart=9600:0.16'));
+
+    // A row of the full list: the form unticks its integer box for it.
+    const fractional = rows.findIndex(([osc]) => !osc.endsWith('.0000'));
+    assert.ok(fractional >= 0);
+    await page.$$eval('#budgetTable tbody button', (b, i) => b[i].click(), fractional);
+    while (await page.$eval('#noticeDialog', (d) => d.open)) {
+      await dismissNotice(page);
+    }
+    await page.waitForFunction(() => document.getElementById('fdivOut').textContent !== '');
+    assert.equal(await page.$eval('#oscList', (s) => s.value), rows[fractional][0]);
+    await expectFieldsOfK7pll(page, 'K7RA', rows[fractional][0], '24');
+    // The choice went into the hash; the needs stayed in the query.
+    const address = await page.evaluate(() => location.search + location.hash);
+    assert.match(address, /^\?budget=bus%3D24%3A24%3Buart%3D9600%3A0\.16#K7RA\//);
+    await done();
+
+    // That address opens the same budget.
+    const again = await freshPage(address);
+    await again.page.waitForFunction(() => document.querySelectorAll('#budgetTable tbody tr').length > 0);
+    assert.equal(await again.page.$eval('#budgetUart', (e) => e.value), '9600:0.16');
+    assert.equal(await again.page.$$eval('#budgetTable tbody tr', (trs) => trs.length), want.length);
+    await again.done();
+  });
+
+  test('nothing meets every need: the counts and why; a refused field', async () => {
+    const { page, done } = await freshPage();
+    await page.type('#budgetBus', '15.5:15.5');
+    await page.type('#budgetUart', '115200:0.5');
+    await page.click('#budgetRun');
+    await page.waitForFunction(() => document.querySelectorAll('#budgetCounts li').length > 0);
+    let record;
+    try {
+      k7pll('solve', '--family', 'K7RA', '--bus', '15.5:15.5', '--uart', '115200:0.5', '--format', 'json');
+      assert.fail('k7pll solve met a budget that nothing meets');
+    } catch (e) {
+      assert.equal(e.status, 1);
+      record = JSON.parse(e.stdout);
+    }
+    assert.deepEqual(await page.$$eval('#budgetCounts li', (lis) => lis.map((li) => li.textContent)),
+      record.passing.map((p) => `${p.need}: ${p.passing} of ${record.pairs} pairs`));
+    assert.equal(await page.$eval('#budgetStatus', (p) => p.textContent),
+      `No pair of ${record.pairs} meets every need: none left after ${record.emptying}; nearest: ${record.nearest.text}.`);
+    await page.$eval('#budgetUart', (e) => { e.value = '0'; });
+    await page.click('#budgetRun');
+    await page.waitForFunction(() => document.getElementById('budgetUart').getAttribute('aria-invalid') === 'true');
+    assert.equal(await page.$eval('#budgetStatus', (p) => p.textContent),
+      'UART rate \'0\' is not a whole number from 1 to 4294967295.');
+    assert.equal(await page.$$eval('#budgetTable tbody tr', (trs) => trs.length), 0);
+    await done();
+  });
+});
+
 describe('baud rates', () => {
   test('the table of k7pll baud at the chosen bus clock, and a refused field', async () => {
     const { page, done } = await freshPage('#K7RA/4/24');

@@ -34,6 +34,36 @@ struct BaudRow {
 BaudRow BaudFor(float busMHz, std::uint32_t wanted, std::uint32_t oversampling,
                 std::uint32_t divisorMax);
 
+// A clock scaled exactly by Num / Den: an oscillator that runs off its
+// nominal frequency by some ppm.
+struct ClockScale {
+    std::uint32_t Num = 1;
+    std::uint32_t Den = 1;
+};
+
+// (10^6 - ppm) / 10^6 and (10^6 + ppm) / 10^6, `ppm` below 10^6.
+ClockScale SlowScale(std::uint32_t ppm);
+ClockScale FastScale(std::uint32_t ppm);
+
+// The row of a divisor fixed at the nominal clock, as firmware fixes it,
+// when the bus clock runs at `scale` times its value.
+BaudRow BaudAt(float busMHz, ClockScale scale, std::uint32_t wanted, std::uint32_t oversampling,
+               std::uint32_t divisor);
+
+// BaudFor's divisor and its error as shown, in hundredths, at the nominal
+// clock and, with the divisor kept, at the clock scaled by SlowScale(ppm)
+// and FastScale(ppm): the figures of BaudFor and BaudAt without their
+// texts. Settled in double where no rounding of it can change the answer,
+// else exactly, so the figures are always theirs.
+struct BaudErrors {
+    std::uint32_t Divisor = 0;
+    std::int64_t Nominal = 0;
+    std::int64_t Slow = 0;
+    std::int64_t Fast = 0;
+};
+BaudErrors BaudErrorsAt(float busMHz, std::uint32_t wanted, std::uint32_t oversampling,
+                        std::uint32_t divisorMax, std::uint32_t ppm);
+
 std::vector<BaudRow> BaudTable(float busMHz, std::span<const std::uint32_t> rates,
                                std::uint32_t oversampling, std::uint32_t divisorMax);
 

@@ -2,6 +2,7 @@
 #pragma once
 // The calculator's main window.
 
+#include "k7/core/budget_screen.h"
 #include "k7/core/calculator.h"
 #include "k7/core/main_screen.h"
 
@@ -62,6 +63,7 @@ public:
     QAction* BaudAction() const { return baudAction_; }
     QAction* LimitsAction() const { return limitsAction_; }
     QAction* CanAction() const { return canAction_; }
+    QAction* BudgetAction() const { return budgetAction_; }
     QMenu* BusMenu() const { return busMenu_; }
     // The alternatives window once it has been opened; it stays open beside
     // this one and follows its choice.
@@ -90,6 +92,10 @@ private:
     void ShowAlternatives();
     void CopyRegistersAsC();
     void FindOscillatorForBusClock();
+    void SolveClockBudget();
+    // Chooses the oscillator of that list text and the bus-list entry, as
+    // a user would, ticking "Integer osc. only" off or on where needed.
+    void ChooseOscillatorAndBus(const QString& osc, std::size_t busIndex);
     void DecodeRegisterBytes();
     void ShowBaudRates();
     void ShowLimits();
@@ -126,6 +132,9 @@ private:
     QAction* baudAction_;
     QAction* limitsAction_;
     QAction* canAction_;
+    QAction* budgetAction_;
+    // The budget's fields as last typed, for its next opening.
+    k7::BudgetFields budgetFields_;
     QMenu* busMenu_;
     QLabel* status_;
     AlternativesWindow* alternatives_ = nullptr; // a child, made at the first opening

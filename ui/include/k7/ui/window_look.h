@@ -10,6 +10,11 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <initializer_list>
+#include <span>
+#include <string>
+#include <utility>
+
 class QLabel;
 class QLineEdit;
 class QTableWidget;
@@ -33,6 +38,21 @@ void GrowFieldToText(QLineEdit& field, const QString& widest);
 // with no row numbers, nothing editable, one whole row selected at a time,
 // and Tab leaving it.
 void SetUpResultTable(QTableWidget& table, const QStringList& headers);
+
+// Row `row` of a result table: the cells' texts, the first to the left and
+// the others, numbers, to the right; all bold in the row the tool marks.
+void PlaceResultRow(QTableWidget& table, int row, std::span<const std::string> cells, bool bold);
+
+// The field a tool's screen names as the wrong one takes the focus; none
+// does when it names none of these.
+template <typename Field>
+void FocusNamedField(Field bad, std::initializer_list<std::pair<Field, QWidget*>> fields) {
+    for (const auto& [field, widget] : fields) {
+        if (field == bad) {
+            widget->setFocus();
+        }
+    }
+}
 
 // Puts `text` on a tool window's status line, which is named by its text:
 // a new text is told to screen readers as a new name by the label itself,

@@ -1,0 +1,140 @@
+// SPDX-License-Identifier: MIT
+// The clock budget: every oscillator and bus clock that meets all of the
+// needs typed, placed from the core's screen model; a row chosen is chosen
+// in the main form, and the address's query carries the needs.
+'use strict';
+
+(function (ns) {
+  const { $, el } = ns;
+  const TEXT_FIELDS = { bus: 'budgetBus', uart: 'budgetUart', can: 'budgetCan', ppm: 'budgetPpm' };
+  const LISTS = { standard: 'budgetStandard', custom: 'budgetCustom', integer: 'budgetInteger' };
+
+  function fields() {
+    const f = { flash: $('budgetFlash').checked, canClockOsc: $('budgetCanOsc').checked };
+    for (const [key, id] of Object.entries(TEXT_FIELDS)) {
+      f[key] = $(id).value;
+    }
+    for (const [key, id] of Object.entries(LISTS)) {
+      f[key] = $(id).checked;
+    }
+    return f;
+  }
+
+  function setFields(f) {
+    for (const [key, id] of Object.entries(TEXT_FIELDS)) {
+      $(id).value = f[key];
+    }
+    for (const [key, id] of Object.entries(LISTS)) {
+      $(id).checked = f[key];
+    }
+    $('budgetFlash').checked = f.flash;
+    $(f.canClockOsc ? 'budgetCanOsc' : 'budgetCanBus').checked = true;
+  }
+
+  function placeLabels(labels) {
+    const ids = {
+      title: 'budgetHeading', bus: 'budgetBusLabel', uart: 'budgetUartLabel', can: 'budgetCanLabel',
+      ppm: 'budgetPpmLabel', canClock: 'budgetCanClockLabel', canClockBus: 'budgetCanBusLabel',
+      canClockOsc: 'budgetCanOscLabel', flash: 'budgetFlashLabel', candidates: 'budgetCandidatesLabel',
+      standard: 'budgetStandardLabel', custom: 'budgetCustomLabel', integer: 'budgetIntegerLabel',
+      solve: 'budgetRun',
+    };
+    for (const [key, id] of Object.entries(ids)) {
+      $(id).textContent = labels[key];
+    }
+    for (const key of Object.keys(TEXT_FIELDS)) {
+      $(TEXT_FIELDS[key]).placeholder = labels[key + 'Placeholder'];
+    }
+  }
+
+  function placeHeaders(record) {
+    const head = $('budgetTable').tHead.rows[0];
+    head.textContent = '';
+    for (const text of [record.choose, ...record.headers]) {
+      const th = document.createElement('th');
+      th.scope = 'col';
+      th.textContent = text;
+      head.appendChild(th);
+    }
+  }
+
+  // The address keeps the choice in its hash and the needs in its query.
+  function recordNeeds() {
+    const text = ns.calc.budgetLink(fields());
+    const search = text === '' ? '' : '?budget=' + encodeURIComponent(text);
+    history.replaceState(history.state, '', location.pathname + search + location.hash);
+  }
+
+  async function solve() {
+    await ns.loadStored();
+    const r = ns.calc.budget(fields());
+    placeHeaders(r);
+    const body = $('budgetTable').tBodies[0];
+    body.textContent = '';
+    $('budgetStatus').textContent = r.summary;
+    const counts = $('budgetCounts');
+    counts.textContent = '';
+    for (const line of r.counts) {
+      counts.appendChild(document.createElement('li')).textContent = line;
+    }
+    for (const [key, id] of Object.entries(TEXT_FIELDS)) {
+      $(id).setAttribute('aria-invalid', String(r.bad === key));
+    }
+    if (r.bad !== null) {
+      $(TEXT_FIELDS[r.bad]).focus();
+      return;
+    }
+    recordNeeds();
+    r.rows.forEach((row) => {
+      const tr = body.insertRow();
+      const choose = document.createElement('button');
+      choose.type = 'button';
+      choose.textContent = r.choose;
+      choose.setAttribute('aria-label', row.chooseName);
+      choose.addEventListener('click', () => ns.serial(() => chooseRow(row)));
+      tr.insertCell().appendChild(choose);
+      for (const c of row.cells) {
+        tr.insertCell().textContent = c;
+      }
+    });
+  }
+
+  // Through the form's own operations, as find chooses its rows.
+  async function chooseRow(row) {
+    const find = () => Array.prototype.findIndex.call(el.oscList.options, (o) => o.text === row.osc);
+    if (find() < 0) {
+      ns.setIntegerOnly(!ns.calc.choice().integerOnly);
+    }
+    const index = find();
+    if (index < 0) {
+      return;
+    }
+    el.oscList.selectedIndex = index;
+    await ns.oscillatorChosen();
+    if (row.index < ns.calc.choice().busCount) {
+      ns.bus.select(row.index);
+      await ns.busChosen(row.index);
+    }
+    ns.record(false);
+    $('busList').focus();
+  }
+
+  ns.budget = {
+    // Once the module is there: the labels, and the budget a link carries.
+    async start() {
+      placeLabels(ns.calc.budgetLabels().labels);
+      placeHeaders(ns.calc.budgetLabels());
+      const text = new URLSearchParams(location.search).get('budget');
+      const carried = text === null ? null : ns.calc.readBudgetLink(text);
+      if (carried !== null) {
+        setFields(carried);
+        await solve();
+      }
+    },
+  };
+
+  $('budgetForm').addEventListener('submit', (e) => {
+    e.preventDefault();
+    ns.serial(solve);
+  });
+})(window.K7Page);

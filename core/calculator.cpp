@@ -84,6 +84,10 @@ std::vector<std::string> Calculator::OscillatorTexts() const {
     return FillCrystalList(state_, sep_);
 }
 
+std::vector<CandidateOscillator> Calculator::Candidates(CandidateLists lists) const {
+    return ListedCandidates(Family(), lists, state_.CustomOscillators, sep_);
+}
+
 OscillatorOutcome Calculator::ChooseOscillator(std::string_view text) {
     OscillatorOutcome outcome;
     const auto read = ReadFrequency(text, "", sep_);

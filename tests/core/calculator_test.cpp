@@ -372,6 +372,26 @@ TEST(MarginsPicture, K7mCrystalAndInternalReference) {
 
 // Every bus entry of every oscillator of both families' lists, whole
 // megahertz and full: the link written for it reads back to it.
+// The tools that search many oscillators take the family's lists with the
+// values stored in the calculator: those in the family's range, once each.
+TEST(Calculator, CandidatesTakeTheStoredValues) {
+    Calculator calc;
+    CustomOscillatorTable stored{};
+    stored[0] = 13.5f;
+    stored[1] = 60.0f; // above both families' ranges
+    stored[2] = 13.5f;
+    calc.SetCustomOscillators(stored);
+    CandidateLists custom;
+    custom.Custom = true;
+    for (const auto family : {kK7RA, kK7M}) {
+        calc.SetFamily(family);
+        const auto candidates = calc.Candidates(custom);
+        ASSERT_EQ(candidates.size(), 1u) << FamilyName(family);
+        EXPECT_EQ(candidates[0].Osc, 13.5f);
+        EXPECT_EQ(candidates[0].Source, CandidateSource::Custom);
+    }
+}
+
 // The bytes the calculator writes for an entry of its list decode, through
 // the same calculator, to that entry's setting, the one its list keeps.
 TEST(Calculator, DecodesTheBytesOfItsOwnEntries) {

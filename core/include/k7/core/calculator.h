@@ -11,6 +11,7 @@
 #include "k7/core/limits_tool.h"
 #include "k7/core/registers.h"
 #include "k7/core/state.h"
+#include "k7/core/target.h"
 
 #include <cstddef>
 #include <optional>
@@ -77,6 +78,9 @@ public:
 
     // The oscillator list for the family and mode.
     std::vector<std::string> OscillatorTexts() const;
+    // The oscillators of the chosen lists for the family, with the stored
+    // values, as the tools that search many take them (see ListedCandidates).
+    std::vector<CandidateOscillator> Candidates(CandidateLists lists) const;
 
     // Reads the text, searches it and makes its bus list; an earlier bus
     // choice is forgotten.

@@ -20,6 +20,11 @@ BaudScreen MakeBaudScreen(const Calculator& calc, const BaudFields& fields) {
     BaudScreen screen;
     screen.Headers = {"Rate", "Divisor", "Actual (baud)", "Error (%)"};
     screen.BusLabel = "Bus clock";
+    screen.RatesLabel = "Rates (baud, separated by commas)";
+    screen.OversamplingLabel = "Oversampling";
+    screen.DivisorMaxLabel = "Largest divisor";
+    screen.Hint =
+        "For each rate, the divisor N whose rate, bus / (oversampling x N), lies nearest it.";
     const auto bus = calc.ChosenBus();
     if (!bus) {
         screen.Title = "Baud rates";

@@ -49,9 +49,9 @@ BaudDialog::BaudDialog(const k7::Calculator& calc, QWidget* parent)
 
     auto* form = new QFormLayout;
     form->addRow(Latin1(screen_.BusLabel), new QLabel(Latin1(screen_.BusClock), this));
-    form->addRow(tr("&Rates (baud, separated by commas)"), ratesField_);
-    form->addRow(tr("&Oversampling"), oversamplingField_);
-    form->addRow(tr("&Largest divisor"), divisorMaxField_);
+    form->addRow(Mnemonic(screen_.RatesLabel), ratesField_);
+    form->addRow(Mnemonic(screen_.OversamplingLabel), oversamplingField_);
+    form->addRow(Mnemonic(screen_.DivisorMaxLabel), divisorMaxField_);
 
     QStringList headers;
     for (const auto& header : screen_.Headers) {

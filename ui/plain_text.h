@@ -16,6 +16,12 @@ inline QString Latin1(std::string_view text) {
     return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+// A model's label with its first letter as the key that reaches the field
+// (Alt and that letter).
+inline QString Mnemonic(std::string_view text) {
+    return QLatin1Char('&') + Latin1(text);
+}
+
 // `decimals` places, no grouping, the given separator, as every face
 // writes fixed decimals.
 inline QString FixedText(double value, int decimals, char sep) {

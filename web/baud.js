@@ -16,6 +16,10 @@
     const body = $('baudTable').tBodies[0];
     body.textContent = '';
     $('baudCaption').textContent = r.title;
+    for (const [id, key] of [['baudRatesLabel', 'ratesLabel'], ['baudOversamplingLabel', 'oversamplingLabel'],
+      ['baudDivisorMaxLabel', 'divisorMaxLabel'], ['baudHint', 'hint']]) {
+      $(id).textContent = r[key];
+    }
     if (r.message !== '') {
       await ns.notice(r.message);
       $(BAD_FIELDS[r.bad] || 'baudRates').focus();

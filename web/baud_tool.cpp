@@ -10,6 +10,10 @@ val BaudRecord(const BaudScreen& screen) {
     record.set("title", Text(screen.Title));
     record.set("busLabel", Text(screen.BusLabel));
     record.set("busClock", Text(screen.BusClock));
+    record.set("ratesLabel", Text(screen.RatesLabel));
+    record.set("oversamplingLabel", Text(screen.OversamplingLabel));
+    record.set("divisorMaxLabel", Text(screen.DivisorMaxLabel));
+    record.set("hint", Text(screen.Hint));
     record.set("headers", Strings(screen.Headers));
     record.set("rows", ArrayOf(screen.Rows, [](const auto& row) { return Strings(row); }));
     record.set("message", Text(screen.Message));

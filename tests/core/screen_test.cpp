@@ -53,18 +53,22 @@ TEST(BaudScreen, ARefusalNamesItsFieldInOneSentence) {
     struct Case {
         BaudFields Fields;
         Field Bad;
+        std::string BaudScreen::*Label;
         std::string Message;
     };
     const Case cases[] = {
         {{"9600,,19200", "16", "8191"},
          Field::Rates,
+         &BaudScreen::RatesLabel,
          "Rates '9600,,19200' is not a list of rates in baud: whole numbers from 1 to "
          "4294967295, separated by commas."},
         {{"9600", "0", "8191"},
          Field::Oversampling,
+         &BaudScreen::OversamplingLabel,
          "Oversampling '0' is not a whole number from 1 to 4294967295."},
         {{"9600", "16", "-1"},
          Field::DivisorMax,
+         &BaudScreen::DivisorMaxLabel,
          "Largest divisor '-1' is not a whole number from 1 to 4294967295."},
     };
     for (const auto& c : cases) {
@@ -72,6 +76,9 @@ TEST(BaudScreen, ARefusalNamesItsFieldInOneSentence) {
         EXPECT_EQ(screen.Bad, c.Bad) << c.Message;
         EXPECT_EQ(screen.Message, c.Message);
         EXPECT_TRUE(screen.Rows.empty());
+        // The refusal calls the field what its label does.
+        const auto subject = c.Message.substr(0, c.Message.find(" '"));
+        EXPECT_EQ((screen.*c.Label).substr(0, subject.size()), subject) << c.Message;
     }
 }
 

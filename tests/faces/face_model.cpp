@@ -331,7 +331,13 @@ Texts BaudTexts(const FaceState& state) {
     Calculator calc(SeparatorOf(state));
     Choose(calc, state);
     const auto screen = MakeBaudScreen(calc, DefaultBaudFields());
-    Texts texts{{"title", screen.Title}, {"bus label", screen.BusLabel}, {"bus", screen.BusClock}};
+    Texts texts{{"title", screen.Title},
+                {"bus label", screen.BusLabel},
+                {"bus", screen.BusClock},
+                {"rates label", screen.RatesLabel},
+                {"oversampling label", screen.OversamplingLabel},
+                {"divisor max label", screen.DivisorMaxLabel},
+                {"hint", screen.Hint}};
     AddTable(
         texts, screen.Headers, screen.Rows, [](const auto& row) -> const auto& { return row; });
     texts.emplace_back("message", screen.Message);

@@ -41,6 +41,12 @@ std::string Text(const QString& text) {
     return text.toStdString();
 }
 
+// The label of a form's field as read out, without the mark of its key.
+std::string LabelOf(QFormLayout* form, QWidget* field) {
+    auto* label = qobject_cast<QLabel*>(form->labelForField(field));
+    return label != nullptr ? Text(label->text().remove(QLatin1Char('&'))) : "";
+}
+
 std::string Joined(const QStringList& texts) {
     return Text(texts.join(QLatin1Char('\n')));
 }
@@ -304,6 +310,12 @@ struct Window {
                     auto* label = qobject_cast<QLabel*>(rows->itemAt(0, role)->widget());
                     shown.emplace_back(field, label != nullptr ? Text(label->text()) : "");
                 }
+                for (const auto& [field, name] :
+                     {std::pair{"rates label", "ratesField"},
+                      std::pair{"oversampling label", "oversamplingField"},
+                      std::pair{"divisor max label", "divisorMaxField"}}) {
+                    shown.emplace_back(field, LabelOf(rows, Child<QWidget>(dialog, name)));
+                }
                 ReadTable(Child<QTableWidget>(dialog, "baudList"), shown);
                 shown.emplace_back("message", Text(Child<QLabel>(dialog, "statusLine")->text()));
                 dialog->reject();
@@ -455,6 +467,9 @@ void FacesTest::windowShowsTheModelsTexts() {
                 }
             } else if (state.Tool == "baud") {
                 shown = w->Baud(state);
+                // The window's dialog is fitted beside the main window and
+                // has no line for the hint.
+                leftOut = {"hint"};
             } else if (state.Tool == "can") {
                 shown = w->Can(state);
                 StatusLineOf(model, shown, leftOut);

@@ -265,6 +265,10 @@ async function baud(page, state) {
   const message = (await first.jsonValue()) === 'notice' ? await dismissNotice(page) : '';
   await page.waitForSelector('#baudDialog[open]');
   const shown = { title: await text(page, 'baudCaption') };
+  for (const [field, id] of [['rates label', 'baudRatesLabel'], ['oversampling label', 'baudOversamplingLabel'],
+    ['divisor max label', 'baudDivisorMaxLabel'], ['hint', 'baudHint']]) {
+    shown[field] = await text(page, id);
+  }
   await readTable(page, 'baudTable', shown);
   shown.message = message;
   return shown;

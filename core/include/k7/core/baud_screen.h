@@ -28,6 +28,9 @@ struct BaudScreen {
     std::string Title;    // "Baud rates at 24.00000 MHz"
     std::string BusLabel; // "Bus clock"
     std::string BusClock; // "24.00000 MHz"
+    // The typed fields' labels, and what the table gives for them.
+    std::string RatesLabel, OversamplingLabel, DivisorMaxLabel;
+    std::string Hint;
     std::array<std::string, 4> Headers;
     // Rate, divisor, actual rate and error of each wanted rate; none after
     // a refusal.

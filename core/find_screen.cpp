@@ -14,8 +14,14 @@ std::string NoneWithinTolerance(std::string_view toleranceText, std::string_view
 
 FindScreen MakeFindScreen(const Calculator& calc) {
     FindScreen screen;
+    screen.BusLabel = "Bus clock (MHz)";
+    screen.ToleranceLabel = "Tolerance (ppm)";
     screen.BusPlaceholder = std::string("48") + calc.Separator() + "000";
     screen.TolerancePlaceholder = "any";
+    screen.CandidatesLabel = "Candidates";
+    screen.StandardLabel = "standard crystals";
+    screen.CustomLabel = "custom oscillators";
+    screen.IntegerLabel = "whole MHz";
     screen.Headers = {"Oscillator MHz", "Source",   "Bus MHz",   "Bus #",   "SYNR",      "REFDV",
                       "POSTDIV",        "Error Hz", "Error ppm", "VCO MHz", "REFCLK MHz"};
     screen.ChooseText = "Choose";

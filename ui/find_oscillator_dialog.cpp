@@ -19,10 +19,8 @@ namespace k7::ui {
 FindOscillatorDialog::FindOscillatorDialog(const k7::Calculator& calc, QWidget* parent)
     : QDialog(parent), calc_(calc), screen_(k7::MakeFindScreen(calc)),
       busField_(new QLineEdit(this)), toleranceField_(new QLineEdit(this)),
-      standardBox_(new QCheckBox(tr("&standard crystals"), this)),
-      customBox_(new QCheckBox(tr("&custom oscillators"), this)),
-      integerBox_(new QCheckBox(tr("&whole MHz"), this)),
-      findButton_(new QPushButton(tr("&Find"), this)),
+      standardBox_(new QCheckBox(this)), customBox_(new QCheckBox(this)),
+      integerBox_(new QCheckBox(this)), findButton_(new QPushButton(tr("&Find"), this)),
       selectButton_(new QPushButton(tr("S&elect"), this)), table_(new QTableWidget(this)),
       status_(new QLabel(this)) {
     setWindowTitle(tr("Find oscillator for a bus clock"));
@@ -49,6 +47,9 @@ FindOscillatorDialog::FindOscillatorDialog(const k7::Calculator& calc, QWidget* 
 
     busField_->setPlaceholderText(Latin1(screen_.BusPlaceholder));
     toleranceField_->setPlaceholderText(Latin1(screen_.TolerancePlaceholder));
+    standardBox_->setText(Mnemonic(screen_.StandardLabel));
+    customBox_->setText(Mnemonic(screen_.CustomLabel));
+    integerBox_->setText(Mnemonic(screen_.IntegerLabel));
     for (QCheckBox* box : {standardBox_, customBox_, integerBox_}) {
         box->setChecked(true);
     }
@@ -59,9 +60,9 @@ FindOscillatorDialog::FindOscillatorDialog(const k7::Calculator& calc, QWidget* 
     candidates->addWidget(integerBox_);
     candidates->addStretch(1);
     auto* form = new QFormLayout;
-    form->addRow(tr("&Bus clock (MHz)"), busField_);
-    form->addRow(tr("&Tolerance (ppm)"), toleranceField_);
-    form->addRow(tr("Candidates"), candidates);
+    form->addRow(Mnemonic(screen_.BusLabel), busField_);
+    form->addRow(Mnemonic(screen_.ToleranceLabel), toleranceField_);
+    form->addRow(Latin1(screen_.CandidatesLabel), candidates);
 
     QStringList headers;
     for (const auto& header : screen_.Headers) {

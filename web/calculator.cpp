@@ -271,6 +271,7 @@ public:
         fields.Lists.Integer = lists["integer"].as<bool>();
         return FindRecord(k7::MakeFindScreen(calc_, fields));
     }
+    val findLabels() const { return FindRecord(k7::MakeFindScreen(calc_)); }
 
     // The clock budget over the family and the user's values held here, for
     // its fields as typed; and its labels before a search.
@@ -455,6 +456,7 @@ EMSCRIPTEN_BINDINGS(k7pll_calculator) {
         .function("checkAdd", &PageCalculator::checkAdd)
         .function("checkImport", &PageCalculator::checkImport)
         .function("find", &PageCalculator::find)
+        .function("findLabels", &PageCalculator::findLabels)
         .function("budget", &PageCalculator::budget)
         .function("budgetLabels", &PageCalculator::budgetLabels)
         .function("budgetLink", &PageCalculator::budgetLink)

@@ -71,6 +71,14 @@
   }
 
   $('findButton').addEventListener('click', () => {
+    const labels = ns.calc.findLabels();
+    for (const [id, key] of [['findBusLabel', 'busLabel'], ['findToleranceLabel', 'toleranceLabel'],
+      ['findCandidatesLabel', 'candidatesLabel'], ['findStandardLabel', 'standardLabel'],
+      ['findCustomLabel', 'customLabel'], ['findIntegerLabel', 'integerLabel']]) {
+      $(id).textContent = labels[key];
+    }
+    $('findBus').placeholder = labels.busPlaceholder;
+    $('findTolerance').placeholder = labels.tolerancePlaceholder;
     const choice = ns.calc.choice();
     if (choice.bus !== null && !$('findBus').value) {
       $('findBus').value = ns.canonicalDecimal(choice.busText);

@@ -7,6 +7,14 @@ namespace k7::web {
 
 val FindRecord(const FindScreen& screen) {
     val record = val::object();
+    record.set("busLabel", Text(screen.BusLabel));
+    record.set("toleranceLabel", Text(screen.ToleranceLabel));
+    record.set("busPlaceholder", Text(screen.BusPlaceholder));
+    record.set("tolerancePlaceholder", Text(screen.TolerancePlaceholder));
+    record.set("candidatesLabel", Text(screen.CandidatesLabel));
+    record.set("standardLabel", Text(screen.StandardLabel));
+    record.set("customLabel", Text(screen.CustomLabel));
+    record.set("integerLabel", Text(screen.IntegerLabel));
     record.set("headers", Strings(screen.Headers));
     record.set("choose", Text(screen.ChooseText));
     record.set("rows", ArrayOf(screen.Rows, [](const auto& s) {

@@ -256,9 +256,17 @@ TEST_F(FacesTest, ToolPrintsTheModelsTexts) {
         } else if (state.Tool == "find" && !state.Items("lists").empty()) {
             shown = Find(state, noCustomFile);
             // The tool's columns keep their tsv and json names; it has no
-            // fields to hint at, no button to choose a row, and says how
-            // many rows it lists by listing them.
-            leftOut = {"bus placeholder", "tolerance placeholder", "choose"};
+            // fields to label or hint at, no button to choose a row, and
+            // says how many rows it lists by listing them.
+            leftOut = {"bus label",
+                       "tolerance label",
+                       "bus placeholder",
+                       "tolerance placeholder",
+                       "candidates label",
+                       "standard label",
+                       "custom label",
+                       "integer label",
+                       "choose"};
             for (const auto& [field, text] : model) {
                 if (field.rfind("header ", 0) == 0 ||
                     (field == "summary" && faces::TextOf(model, "row 1 Source") != "")) {

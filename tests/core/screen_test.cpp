@@ -4,6 +4,7 @@
 
 #include "k7/core/alternatives_screen.h"
 #include "k7/core/baud_screen.h"
+#include "k7/core/budget_screen.h"
 #include "k7/core/calculator.h"
 #include "k7/core/decode_screen.h"
 #include "k7/core/find_screen.h"
@@ -190,6 +191,21 @@ TEST(FindScreen, RefusalsNameTheirField) {
 }
 
 // 24 MHz exactly from whole megahertz: 12 MHz doubled is one of them.
+// The find tool and the clock budget pick from the same candidate lists:
+// one name for each, and a refusal keeps the labels.
+TEST(FindScreen, CandidateListsNamedAsTheBudgetNamesThem) {
+    const Calculator calc('.');
+    const auto budget = MakeBudgetScreen(calc);
+    const auto find = MakeFindScreen(calc, {"x", "", {true, true, true}});
+    ASSERT_NE(find.Bad, FindScreen::Field::None);
+    EXPECT_EQ(find.CandidatesLabel, budget.CandidatesLabel);
+    EXPECT_EQ(find.StandardLabel, budget.StandardLabel);
+    EXPECT_EQ(find.CustomLabel, budget.CustomLabel);
+    EXPECT_EQ(find.IntegerLabel, budget.IntegerLabel);
+    EXPECT_FALSE(find.BusLabel.empty());
+    EXPECT_FALSE(find.ToleranceLabel.empty());
+}
+
 TEST(FindScreen, RowsNearestFirstWithTheirSummary) {
     const Calculator calc(',');
     const auto screen = MakeFindScreen(calc, {" 24 ", "0", {false, false, true}});

@@ -198,8 +198,14 @@ Texts FindTexts(const FaceState& state) {
         *tick = true;
     }
     const auto screen = MakeFindScreen(calc, fields);
-    Texts texts{{"bus placeholder", screen.BusPlaceholder},
+    Texts texts{{"bus label", screen.BusLabel},
+                {"tolerance label", screen.ToleranceLabel},
+                {"bus placeholder", screen.BusPlaceholder},
                 {"tolerance placeholder", screen.TolerancePlaceholder},
+                {"candidates label", screen.CandidatesLabel},
+                {"standard label", screen.StandardLabel},
+                {"custom label", screen.CustomLabel},
+                {"integer label", screen.IntegerLabel},
                 {"choose", screen.ChooseText}};
     AddTable(
         texts, screen.Headers, screen.Rows,

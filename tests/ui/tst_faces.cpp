@@ -344,6 +344,20 @@ struct Window {
                         ->setChecked(std::find(lists.begin(), lists.end(), list) != lists.end());
                 }
                 QTest::mouseClick(Child<QPushButton>(dialog, "findButton"), Qt::LeftButton);
+                auto* rows = dialog->findChild<QFormLayout*>();
+                shown.emplace_back("bus label",
+                                   LabelOf(rows, Child<QWidget>(dialog, "busClockField")));
+                shown.emplace_back("tolerance label",
+                                   LabelOf(rows, Child<QWidget>(dialog, "toleranceField")));
+                // The boxes' row: a layout, labelled like a field.
+                auto* candidates = rows->itemAt(2, QFormLayout::LabelRole)->widget();
+                shown.emplace_back("candidates label",
+                                   Text(qobject_cast<QLabel*>(candidates)->text()));
+                for (const auto& [name, list] : boxes) {
+                    shown.emplace_back(
+                        std::string(list) + " label",
+                        Text(Child<QCheckBox>(dialog, name)->text().remove(QLatin1Char('&'))));
+                }
                 shown.emplace_back(
                     "bus placeholder",
                     Text(Child<QLineEdit>(dialog, "busClockField")->placeholderText()));

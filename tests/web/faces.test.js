@@ -203,7 +203,15 @@ async function find(page, state) {
   }
   await page.click('#findRun');
   const notice = await ran(page, 'findSummary');
-  const shown = {};
+  const shown = {
+    'bus placeholder': await placeholder(page, 'findBus'),
+    'tolerance placeholder': await placeholder(page, 'findTolerance'),
+  };
+  for (const [field, id] of [['bus label', 'findBusLabel'], ['tolerance label', 'findToleranceLabel'],
+    ['candidates label', 'findCandidatesLabel'], ['standard label', 'findStandardLabel'],
+    ['custom label', 'findCustomLabel'], ['integer label', 'findIntegerLabel']]) {
+    shown[field] = await text(page, id);
+  }
   // The first column holds each row's Choose button.
   shown.choose = await readTable(page, 'findTable', shown, 0);
   shown.summary = notice !== null ? notice : await text(page, 'findSummary');
@@ -367,7 +375,6 @@ const LEFT_OUT = {
   // No placeholders (its labels word the fields instead) and no table
   // headers (its lines are a list of terms).
   decode: ['osc placeholder', 'byte placeholder', 'header 1', 'header 2'],
-  find: ['bus placeholder', 'tolerance placeholder'],
   // No heading: the page's section names the oscillator nowhere, and says
   // in its own words when none is chosen. The entry whole is the window's
   // list: the page shows the bus clock and its breaches apart.

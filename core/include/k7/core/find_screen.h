@@ -38,8 +38,11 @@ struct FindScreen {
         std::string ChooseName; // "Choose 12.0000 MHz and bus clock 24.00000 MHz"
     };
 
+    std::string BusLabel, ToleranceLabel;
     std::string BusPlaceholder;       // "48.000"
     std::string TolerancePlaceholder; // "any"
+    std::string CandidatesLabel;      // and the three lists it takes
+    std::string StandardLabel, CustomLabel, IntegerLabel;
     std::array<std::string, 11> Headers;
     std::string ChooseText; // the word on a row's button
     std::vector<Row> Rows;  // nearest first
@@ -49,7 +52,7 @@ struct FindScreen {
     Field Bad = Field::None;
 };
 
-// The placeholders, headers and an empty summary, before a search.
+// The labels, placeholders, headers and an empty summary, before a search.
 FindScreen MakeFindScreen(const Calculator& calc);
 // The search for the fields over the calculator's family and its stored
 // values.

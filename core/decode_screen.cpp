@@ -11,6 +11,11 @@ namespace k7 {
 
 DecodeScreen MakeDecodeScreen(const Calculator& calc) {
     DecodeScreen screen;
+    screen.FamilyLabel = "Family";
+    screen.OscLabel = "Oscillator (MHz)";
+    screen.SynrLabel = "SYNR byte";
+    screen.RefdvLabel = "REFDV byte";
+    screen.PostdivLabel = "POSTDIV byte";
     screen.OscPlaceholder = std::string("12") + calc.Separator() + "0000";
     screen.BytePlaceholder = "0 to 255, or 0x00 to 0xFF";
     screen.Headers = {"Of the setting", "Answer"};

@@ -60,11 +60,11 @@ DecodeDialog::DecodeDialog(const k7::Calculator& calc, QWidget* parent)
         field->setPlaceholderText(Latin1(screen_.BytePlaceholder));
     }
     auto* form = new QFormLayout;
-    form->addRow(tr("&Family"), familyList_);
-    form->addRow(tr("&Oscillator (MHz)"), oscField_);
-    form->addRow(tr("&SYNR byte"), synrField_);
-    form->addRow(tr("&REFDV byte"), refdvField_);
-    form->addRow(tr("&POSTDIV byte"), postdivField_);
+    form->addRow(Mnemonic(screen_.FamilyLabel), familyList_);
+    form->addRow(Mnemonic(screen_.OscLabel), oscField_);
+    form->addRow(Mnemonic(screen_.SynrLabel), synrField_);
+    form->addRow(Mnemonic(screen_.RefdvLabel), refdvField_);
+    form->addRow(Mnemonic(screen_.PostdivLabel), postdivField_);
 
     SetUpResultTable(*table_, {Latin1(screen_.Headers[0]), Latin1(screen_.Headers[1])});
     // Whole answers, never cut short: a long one wraps in a narrow window.

@@ -295,6 +295,7 @@ public:
         return DecodeRecord(k7::MakeDecodeScreen(
             calc_, {calc_.Family(), oscText, synrText, refdvText, postdivText}));
     }
+    val decodeLabels() const { return DecodeRecord(k7::MakeDecodeScreen(calc_)); }
     val decodeHeader(const std::string& text) const { return DecodeHeader(text); }
 
     // What needs no calculator, called on the class itself.
@@ -462,6 +463,7 @@ EMSCRIPTEN_BINDINGS(k7pll_calculator) {
         .function("budgetLink", &PageCalculator::budgetLink)
         .function("readBudgetLink", &PageCalculator::readBudgetLink)
         .function("decode", &PageCalculator::decode)
+        .function("decodeLabels", &PageCalculator::decodeLabels)
         .function("decodeHeader", &PageCalculator::decodeHeader)
         .class_function("version", &PageCalculator::version)
         .class_function("about", &PageCalculator::about)

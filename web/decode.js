@@ -31,6 +31,15 @@
     }
   }
   $('decodeButton').addEventListener('click', () => {
+    const labels = ns.calc.decodeLabels();
+    for (const [id, key] of [['decodeOscLabel', 'oscLabel'], ['decodeSynrLabel', 'synrLabel'],
+      ['decodeRefdvLabel', 'refdvLabel'], ['decodePostdivLabel', 'postdivLabel']]) {
+      $(id).textContent = labels[key];
+    }
+    $('decodeOsc').placeholder = labels.oscPlaceholder;
+    for (const id of ['decodeSynr', 'decodeRefdv', 'decodePostdiv']) {
+      $(id).placeholder = labels.bytePlaceholder;
+    }
     if (!$('decodeOsc').value && el.oscList.selectedIndex >= 0) {
       $('decodeOsc').value = ns.canonicalDecimal(el.oscList.value);
     }

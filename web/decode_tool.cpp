@@ -48,6 +48,12 @@ val DecodedRecord(const std::string& oscText, const DecodedSetting& d) {
 
 val DecodeRecord(const DecodeScreen& screen) {
     val record = val::object();
+    record.set("oscLabel", Text(screen.OscLabel));
+    record.set("synrLabel", Text(screen.SynrLabel));
+    record.set("refdvLabel", Text(screen.RefdvLabel));
+    record.set("postdivLabel", Text(screen.PostdivLabel));
+    record.set("oscPlaceholder", Text(screen.OscPlaceholder));
+    record.set("bytePlaceholder", Text(screen.BytePlaceholder));
     record.set("headers", Strings(screen.Headers));
     record.set("lines", ArrayOf(screen.Lines, [](const auto& l) {
                    val line = val::array();

@@ -252,7 +252,9 @@ TEST_F(FacesTest, ToolPrintsTheModelsTexts) {
             shown = Decode(state);
             // A window's fields and table: the tool has none of them, and
             // says inside or outside in its limits line and its exit status.
-            leftOut = {"osc placeholder", "byte placeholder", "header 1", "header 2", "status"};
+            leftOut = {"family label",  "osc label",       "synr label",       "refdv label",
+                       "postdiv label", "osc placeholder", "byte placeholder", "header 1",
+                       "header 2",      "status"};
         } else if (state.Tool == "find" && !state.Items("lists").empty()) {
             shown = Find(state, noCustomFile);
             // The tool's columns keep their tsv and json names; it has no

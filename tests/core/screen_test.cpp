@@ -267,6 +267,15 @@ TEST(DecodeScreen, RefusalsNameTheirField) {
         EXPECT_EQ(screen.Bad, c.Bad) << c.Status;
         EXPECT_EQ(screen.Status, c.Status);
         EXPECT_TRUE(screen.Lines.empty());
+        // A byte's refusal names the register its label does.
+        const auto* label = c.Bad == Field::Synr      ? &screen.SynrLabel
+                            : c.Bad == Field::Refdv   ? &screen.RefdvLabel
+                            : c.Bad == Field::Postdiv ? &screen.PostdivLabel
+                                                      : nullptr;
+        if (label != nullptr) {
+            const auto reg = c.Status.substr(0, c.Status.find(' '));
+            EXPECT_EQ(label->substr(0, label->find(' ')), reg) << c.Status;
+        }
     }
 }
 

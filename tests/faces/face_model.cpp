@@ -169,7 +169,12 @@ Texts DecodeTexts(const FaceState& state) {
     const auto screen =
         MakeDecodeScreen(calc, {FamilyOf(state), state.Value("osc"), state.Value("synr"),
                                 state.Value("refdv"), state.Value("postdiv")});
-    Texts texts{{"osc placeholder", screen.OscPlaceholder},
+    Texts texts{{"family label", screen.FamilyLabel},
+                {"osc label", screen.OscLabel},
+                {"synr label", screen.SynrLabel},
+                {"refdv label", screen.RefdvLabel},
+                {"postdiv label", screen.PostdivLabel},
+                {"osc placeholder", screen.OscPlaceholder},
                 {"byte placeholder", screen.BytePlaceholder},
                 {"header 1", screen.Headers[0]},
                 {"header 2", screen.Headers[1]}};

@@ -163,6 +163,14 @@ struct Window {
                         ->setText(QString::fromStdString(state.Value(key)));
                 }
                 QTest::mouseClick(Child<QPushButton>(dialog, "decodeButton"), Qt::LeftButton);
+                auto* rows = dialog->findChild<QFormLayout*>();
+                shown.emplace_back("family label", LabelOf(rows, family));
+                for (const auto& [field, name] :
+                     {std::pair{"osc label", "oscillatorField"},
+                      std::pair{"synr label", "synrField"}, std::pair{"refdv label", "refdvField"},
+                      std::pair{"postdiv label", "postdivField"}}) {
+                    shown.emplace_back(field, LabelOf(rows, Child<QWidget>(dialog, name)));
+                }
                 shown.emplace_back(
                     "osc placeholder",
                     Text(Child<QLineEdit>(dialog, "oscillatorField")->placeholderText()));

@@ -180,7 +180,14 @@ async function decode(page, state) {
   }
   await page.click('#decodeRun');
   const notice = await ran(page, 'decodeStatus');
-  const shown = {};
+  const shown = {
+    'osc placeholder': await placeholder(page, 'decodeOsc'),
+    'byte placeholder': await placeholder(page, 'decodeSynr'),
+  };
+  for (const [field, id] of [['osc label', 'decodeOscLabel'], ['synr label', 'decodeSynrLabel'],
+    ['refdv label', 'decodeRefdvLabel'], ['postdiv label', 'decodePostdivLabel']]) {
+    shown[field] = await text(page, id);
+  }
   const pairs = await page.$$eval('#decodeResult > *', (items) => items.map((e) => [e.tagName, e.textContent]));
   for (let i = 0; i + 1 < pairs.length; i += 2) {
     shown[`line ${i / 2 + 1} label`] = pairs[i][1];
@@ -372,9 +379,9 @@ const LEFT_OUT = {
   // Shown only where the browser offers no clipboard, as the page's own
   // tests check.
   copy: ['registers in a box'],
-  // No placeholders (its labels word the fields instead) and no table
-  // headers (its lines are a list of terms).
-  decode: ['osc placeholder', 'byte placeholder', 'header 1', 'header 2'],
+  // No family field (it decodes for the family chosen in the form) and no
+  // table headers (its lines are a list of terms).
+  decode: ['family label', 'header 1', 'header 2'],
   // No heading: the page's section names the oscillator nowhere, and says
   // in its own words when none is chosen. The entry whole is the window's
   // list: the page shows the bus clock and its breaches apart.

@@ -25,6 +25,8 @@ struct DecodeFields {
 struct DecodeScreen {
     enum class Field : std::uint8_t { None, Osc, Synr, Refdv, Postdiv };
 
+    // The typed fields' labels: the family, the oscillator, the three bytes.
+    std::string FamilyLabel, OscLabel, SynrLabel, RefdvLabel, PostdivLabel;
     std::string OscPlaceholder;  // "12.0000"
     std::string BytePlaceholder; // what a register field takes
     std::array<std::string, 2> Headers;
@@ -36,7 +38,7 @@ struct DecodeScreen {
     bool Inside = false;
 };
 
-// The placeholders and headers, before a decode.
+// The labels, placeholders and headers, before a decode.
 DecodeScreen MakeDecodeScreen(const Calculator& calc);
 DecodeScreen MakeDecodeScreen(const Calculator& calc, const DecodeFields& fields);
 

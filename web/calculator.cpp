@@ -367,6 +367,7 @@ private:
         }
         record.line = screen.Line;
         record.breachesHint = screen.BreachesHint;
+        record.heading = screen.Heading;
         for (std::size_t k = 0; k < std::size(k7::kLimitKinds); ++k) {
             const auto key = std::string(k7::LimitKey(k7::kLimitKinds[k]));
             record.fields.set(key, Sides(given.Min[k], given.Max[k]));

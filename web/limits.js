@@ -87,8 +87,8 @@
     }
     $('limitsLine').textContent = r.line;
     $('limitsBreachesHint').textContent = r.breachesHint;
+    $('limitsNoOscillator').textContent = r.heading;
     const chosen = el.oscList.selectedIndex >= 0;
-    $('limitsNoOscillator').hidden = chosen;
     list.setItems(chosen ? r.buses : [], chosen ? r.breaches : []);
     clearChoice();
     if (chosen && r.chosen !== null) {

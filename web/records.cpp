@@ -41,7 +41,8 @@ EMSCRIPTEN_BINDINGS(k7pll_records) {
         .field("buses", &LimitsRecord::buses)
         .field("breaches", &LimitsRecord::breaches)
         .field("chosen", &LimitsRecord::chosen)
-        .field("breachesHint", &LimitsRecord::breachesHint);
+        .field("breachesHint", &LimitsRecord::breachesHint)
+        .field("heading", &LimitsRecord::heading);
     value_object<BusRecord>("BusRecord")
         .field("kind", &BusRecord::kind)
         .field("index", &BusRecord::index)

@@ -40,6 +40,7 @@ struct LimitsRecord {
     val breaches = val::array(); // per entry, "vco,bus,vco-field" or ""
     val chosen = val::null();    // the position chosen in the tool's list
     std::string breachesHint;    // what the breaches' names mean
+    std::string heading;         // the family and oscillator, or why no list
 };
 
 struct BusRecord {

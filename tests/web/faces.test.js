@@ -243,7 +243,7 @@ async function limits(page, state) {
     const box = document.getElementById('limitsBusList');
     return box.firstChild && box.firstChild.textContent === t && document.getElementById('limitsSynOut').textContent !== '';
   }, {}, state.values.chosen);
-  const shown = {};
+  const shown = { heading: await text(page, 'limitsNoOscillator') };
   for (const [subject, , id] of LIMITS) {
     shown[`${subject} MIN placeholder`] = await placeholder(page, `${id}Min`);
     shown[`${subject} MAX placeholder`] = await placeholder(page, `${id}Max`);
@@ -382,10 +382,9 @@ const LEFT_OUT = {
   // No family field (it decodes for the family chosen in the form) and no
   // table headers (its lines are a list of terms).
   decode: ['family label', 'header 1', 'header 2'],
-  // No heading: the page's section names the oscillator nowhere, and says
-  // in its own words when none is chosen. The entry whole is the window's
-  // list: the page shows the bus clock and its breaches apart.
-  limits: ['heading', 'chosen entry'],
+  // The entry whole is the window's list: the page shows the bus clock and
+  // its breaches apart.
+  limits: ['chosen entry'],
   // No line for the bus clock: the title names it.
   baud: ['bus label', 'bus'],
 };

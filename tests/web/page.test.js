@@ -342,11 +342,48 @@ describe('links', () => {
     await done();
   });
 
+  test('a link with limits whose bus clock the tool\'s list does not hold keeps the tool open on its ranges', async () => {
+    const link = '#K7RA/12/47.1/vco=:140,bus=:70';
+    const { page, done } = await freshPage(link, { viewport: { width: 1280, height: 900 } });
+    const text = await dismissNotice(page);
+    // The entries on either side of 47.1 in k7pll's list under the same ranges.
+    const limited = ['--family', 'K7RA', '--osc', '12', '--vco-range', ':140', '--bus-range', ':70'];
+    const buses = k7pll('buses', ...limited, '--format', 'tsv').trim().split('\n').slice(1)
+      .map((line) => line.split('\t')[0]);
+    const below = buses.filter((b) => Number(b) < 47.1).reduce((a, b) => (Number(b) > Number(a) ? b : a));
+    const above = buses.filter((b) => Number(b) > 47.1).reduce((a, b) => (Number(b) < Number(a) ? b : a));
+    assert.equal(text, `The link ${link} names a bus clock that K7RA at 12 MHz does not give: 47.1 MHz.\n` +
+      `The nearest bus clocks in the list are ${below} and ${above} MHz.`);
+    await page.waitForFunction(() => document.getElementById('limitsLine').textContent !== '');
+    assert.equal(await page.$eval('#familyK7RA', (e) => e.checked), true);
+    assert.equal(await page.$eval('#oscList', (s) => s.value), '12.0000');
+    assert.equal(await busSelected(page), -1);
+    assert.equal(await page.$eval('#limitsDetails', (d) => d.open), true);
+    assert.deepEqual(await page.$$eval('#limitsForm input', (f) => f.map((x) => x.value || `(${x.placeholder})`)),
+      ['(32)', '140', '(1)', '(40)', '(0.5)', '70']);
+    assert.equal(await page.$eval('#limitsLine', (p) => p.textContent),
+      k7pll('registers', ...limited, '--bus', '66').split('\n')[0]);
+    assert.deepEqual(await page.$$eval('#limitsBusList, #limitsSynOut', (e) => e.map((x) => x.textContent)), ['', '']);
+    assert.ok(await page.$eval('#limitsBusList', (e) => {
+      const box = e.getBoundingClientRect();
+      return box.top >= 0 && box.bottom <= window.innerHeight;
+    }), 'the tool\'s list in view');
+    assert.equal(await hash(page), '#K7RA/12');
+
+    // The nearest entry named, typed into the tool's list, is its choice.
+    await page.focus('#limitsBusList');
+    await page.keyboard.type(above);
+    await page.waitForFunction((h) => location.hash === h, {}, `#K7RA/12/${Number(above)}/vco=:140,bus=:70`);
+    assert.equal((await page.$eval('#limitsBusList', (e) => e.textContent)).split(' ')[0], above);
+    assert.notEqual(await page.$eval('#limitsSynOut', (e) => e.textContent), '');
+    await done();
+  });
+
   test('a link naming anything impossible shows a notice and the start state', async () => {
     const huge = '9'.repeat(100000);
     for (const bad of ['#K7X/12/48', '#K7RA/abc', '#K7RA/-12', '#K7RA/99999999999999999999/48',
       '#K7RA/12/48/1', '#K7M/3', '#%E0%A4%A', '#K7RA/%', '#K7RA/12/%ZZ', `#K7RA/${huge}`, `#K7RA/1${huge}`,
-      `#K7RA/12/${huge}x`, '#K7RA/12/66/vco=150:140', '#K7RA/12/66/pll=1:2', '#K7RA/12/66/vco=:60']) {
+      `#K7RA/12/${huge}x`, '#K7RA/12/66/vco=150:140', '#K7RA/12/66/pll=1:2']) {
       const { page, done } = await freshPage(bad);
       const text = await dismissNotice(page);
       const what = bad.slice(0, 40);

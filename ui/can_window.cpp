@@ -48,6 +48,7 @@ CanWindow::CanWindow(const k7::Calculator& calc, QWidget* parent)
         ui_->clockSource->addItem(Latin1(choice));
     }
     ui_->clockSource->setAccessibleName(Latin1(screen_.ClockLabel));
+    ui_->clockLabel->setBuddy(ui_->clockSource);
     ui_->computeButton->setText(Latin1(screen_.ComputeText));
     QStringList headers;
     for (const auto& header : screen_.Headers) {

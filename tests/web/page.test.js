@@ -1006,20 +1006,25 @@ describe('as a user sees it', () => {
   });
 
   // The header cells of the columns read first, and whether each lies
-  // inside the viewport and the table's own box, with the table scrolled to
-  // its start and to its end.
+  // inside the viewport and the table's own box, drawn over the others,
+  // with the table scrolled to its start and to its end.
   async function keyColumnsShown(page, table, headers) {
     const at = async () => page.$eval(table, (t, headers) => {
+      t.closest('.table-wrap').scrollIntoView({ block: 'start' });
       const wrap = t.closest('.table-wrap').getBoundingClientRect();
       const cells = Array.from(t.tHead.rows[0].cells);
-      return headers.map((h) => {
-        const cell = cells.find((c) => c.textContent === h);
-        if (!cell) {
+      const boxes = headers.map((h) => cells.find((c) => c.textContent === h)?.getBoundingClientRect());
+      return headers.map((h, i) => {
+        const box = boxes[i];
+        if (!box) {
           return `${h}: no such column`;
         }
-        const box = cell.getBoundingClientRect();
         const inside = box.left >= Math.max(0, wrap.left) - 0.5 && box.right <= Math.min(window.innerWidth, wrap.right) + 0.5;
-        return inside ? h : `${h}: ${Math.round(box.left)} to ${Math.round(box.right)} outside ${Math.round(wrap.left)} to ${Math.round(wrap.right)}`;
+        if (!inside) {
+          return `${h}: ${Math.round(box.left)} to ${Math.round(box.right)} outside ${Math.round(wrap.left)} to ${Math.round(wrap.right)}`;
+        }
+        const top = document.elementFromPoint((box.left + box.right) / 2, (box.top + box.bottom) / 2)?.closest('th');
+        return top === cells[cells.findIndex((c) => c.textContent === h)] ? h : `${h}: under ${top?.textContent}`;
       });
     }, headers);
     const start = await at();

@@ -1057,6 +1057,20 @@ describe('as a user sees it', () => {
           await page.click('#baudButton');
           await page.waitForSelector('#baudTable tbody tr');
         }],
+        ['#canTable', ['BRP', 'NBT', 'Error (%)', 'Sample point (%)', 'Within'], async (page) => {
+          await page.waitForSelector('#canTable tbody tr');
+        }],
+        // At 360 px the bus clock scrolls with the figures: with it, the
+        // columns read first would leave them no room.
+        ['#budgetTable', width > 400
+          ? ['Choose', 'Oscillator MHz', 'Bus MHz', 'Margin %', 'Tightest']
+          : ['Choose', 'Oscillator MHz', 'Margin %', 'Tightest'], async (page) => {
+          await page.type('#budgetBus', '20:25');
+          await page.type('#budgetUart', '115200:0.5 9600:0.5');
+          await page.type('#budgetCan', '500000:0.5:75-90');
+          await page.click('#budgetRun');
+          await page.waitForSelector('#budgetTable tbody tr');
+        }],
       ];
       for (const [table, headers, open] of cases) {
         const { page, done } = await freshPage('#K7RA/12/48', { viewport });

@@ -965,6 +965,25 @@ describe('clock budget', () => {
     assert.equal(await page.$$eval('#budgetTable tbody tr', (trs) => trs.length), 0);
     await done();
   });
+
+  test('at 1280 px each field lies near its label, and a box keeps a gap before its label', async () => {
+    const { page, done } = await freshPage('', { viewport: { width: 1280, height: 900 } });
+    await page.waitForFunction(() => document.getElementById('budgetPpmLabel').textContent !== '');
+    const apart = await page.$$eval('#budgetForm input', (inputs) => inputs.map((input) => {
+      const box = input.getBoundingClientRect();
+      // The label's text, not its box, which may fill a grid's column.
+      const text = document.createRange();
+      text.selectNodeContents(document.querySelector(`label[for="${input.id}"]`));
+      const label = text.getBoundingClientRect();
+      return [input.id, input.type === 'text' ? box.left - label.right : label.left - box.right];
+    }));
+    // Labels share a column as wide as the longest: a short one ends well
+    // before its field, but not across the form.
+    const far = apart.filter(([, gap]) => gap > 160);
+    const touching = apart.filter(([, gap]) => gap < 3);
+    assert.deepEqual({ far, touching }, { far: [], touching: [] });
+    await done();
+  });
 });
 
 describe('baud rates', () => {

@@ -6,6 +6,7 @@
 #include "k7/cli/commands.h"
 #include "k7/cli/messages.h"
 #include "k7/cli/subcommand.h"
+#include "k7/core/calculator.h"
 #include "k7/core/convert.h"
 #include "k7/store/custom_store.h"
 
@@ -72,10 +73,13 @@ int RunAdd(const AddOptions& options, Invocation& run) {
     // as of the lock that its append takes, so that runs at the same time
     // add a value once. The load before it refuses early what it can, and a
     // refusal then is true of that moment.
-    const auto loaded = LoadCustomOscillators(options.customFile);
+    Calculator calc(kSep);
+    calc.SetCustomOscillators(LoadCustomOscillators(options.customFile));
     AddSettings settings;
     settings.checkUnderLock = true;
-    const auto result = AddCustomOscillator(value, loaded, options.customFile, settings);
+    // The values the calculator holds, as the window's add hands them over.
+    const auto result =
+        AddCustomOscillator(value, calc.State().CustomOscillators, options.customFile, settings);
     switch (result.Outcome) {
     case AddOutcome::Added:
         if (!result.Warning.empty()) {

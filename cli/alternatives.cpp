@@ -9,8 +9,6 @@
 #include "k7/core/alternatives_screen.h"
 #include "k7/core/breaches.h"
 #include "k7/core/decimal.h"
-#include "k7/core/limit_search.h"
-#include "k7/core/limit_texts.h"
 
 #include <CLI/CLI.hpp>
 
@@ -34,13 +32,11 @@ int RunAlternatives(const AlternativesOptions& options, std::ostream& out, std::
     if ((options.bus ? 1 : 0) + (options.index ? 1 : 0) != 1) {
         throw UsageError("alternatives needs exactly one of --bus and --index");
     }
-    const auto limits = ReadLimitOptions(ParseFamily(options.family), options.limits);
-    const auto searched = SearchOscillator(options.family, options.osc, limits);
-    const bool changed = LimitsChanged(searched.family, limits);
-    const auto& choices = searched.search.BusChoices;
-    const auto texts = BusChoiceTexts(choices, kSep);
-    const auto k = options.index ? SelectByIndex(choices.size(), *options.index)
-                                 : SelectByBus(choices, texts, *options.bus);
+    ChosenOscillator chosen(options.family, options.osc, options.limits);
+    const bool changed = chosen.Changed();
+    const auto& texts = chosen.Texts();
+    const auto k =
+        options.index ? chosen.SelectIndex(*options.index) : chosen.SelectBus(*options.bus);
     const auto order = options.prefer
                            ? PreferOrderFromName(*options.prefer).value_or(PreferOrder::Search)
                            : PreferOrder::Search;
@@ -52,8 +48,8 @@ int RunAlternatives(const AlternativesOptions& options, std::ostream& out, std::
     if (changed) {
         table.columns.emplace_back("breaches");
     }
-    for (auto& a :
-         ListAlternatives(searched.family, searched.osc, searched.search, k, order, kSep)) {
+    for (auto& a : ListAlternatives(chosen.Family(), chosen.Oscillator(), chosen.Settings(), k,
+                                    order, kSep)) {
         const auto& s = a.Setting;
         auto& v = a.Registers.View;
         table.rows.push_back(
@@ -66,14 +62,13 @@ int RunAlternatives(const AlternativesOptions& options, std::ostream& out, std::
              AlternativeMark(a)});
         if (changed) {
             table.rows.back().emplace_back(
-                BreachText(SettingBreaches(searched.family, searched.osc, s)));
+                BreachText(SettingBreaches(chosen.Family(), chosen.Oscillator(), s)));
         }
         table.positions.push_back(a.SearchPosition + 1);
     }
-    WriteNotices(searched, err);
-    WriteLimitsNote(searched.family, limits, err);
+    chosen.WriteNotices(err);
     if (changed && options.format == Format::Text) {
-        out << LimitsLine(searched.family, limits) << '\n';
+        out << chosen.LimitsLine() << '\n';
     }
     WriteTable(table, options.format, out);
     return kExitDone;

@@ -6,7 +6,6 @@
 #include "k7/cli/choice.h"
 #include "k7/cli/commands.h"
 #include "k7/cli/subcommand.h"
-#include "k7/core/registers.h"
 
 #include <CLI/CLI.hpp>
 
@@ -49,20 +48,18 @@ int RunBaud(const BaudOptions& options, std::ostream& out, std::ostream& err) {
     }
     const auto oversampling = ValueOf(ReadBaudCount(options.oversampling, "--oversampling"));
     const auto divisorMax = ValueOf(ReadBaudCount(options.divisorMax, "--divisor-max"));
-    auto searched = ParseOscillator(options.family, options.osc);
-    SearchBusChoicesInto(ProfileFor(searched.family), searched.osc, searched.search.BusChoices);
-    const auto& choices = searched.search.BusChoices;
-    const auto bus = choices[SelectByBus(choices, BusChoiceTexts(choices, kSep), options.bus)];
+    const ChosenOscillator chosen(options.family, options.osc);
+    const auto bus = chosen.SelectBus(options.bus);
 
     Table table;
     table.columns = {"rate", "divisor", "actual", "error"};
-    for (auto& row : BaudTable(bus.Fbus, rates.Rates, oversampling, divisorMax)) {
+    for (auto& row : chosen.Calc().BaudRates(bus, rates.Rates, oversampling, divisorMax)) {
         table.rows.push_back({static_cast<long long>(row.Wanted),
                               static_cast<long long>(row.Divisor), std::move(row.RateText),
                               std::move(row.ErrorText)});
         table.positions.push_back(table.rows.size());
     }
-    WriteNotices(searched, err);
+    chosen.WriteNotices(err);
     WriteTable(table, options.format, out);
     return kExitDone;
 }

@@ -10,8 +10,6 @@
 #include "k7/core/can_options.h"
 #include "k7/core/decimal.h"
 #include "k7/core/family.h"
-#include "k7/core/limit_search.h"
-#include "k7/core/limit_texts.h"
 #include "k7/core/limits.h"
 #include "k7/core/search.h"
 
@@ -50,6 +48,8 @@ constexpr std::array<std::string_view, 6> kColumns{"bus",     "synr", "refdv",
 // Without a filter, the positions are counted as the rows go.
 struct Rows {
     const std::vector<PllSolution>& list;
+    // The bus-list texts, by position from 1: the text of a row's bus clock.
+    const std::vector<std::string>& texts;
     std::vector<std::size_t> positions; // empty: every row of the whole list
     // Under changed limits the rows have a breaches column, even when no
     // row is left: the family limits each row breaks.
@@ -88,16 +88,21 @@ std::string_view DigitsOf(std::size_t value, std::array<char, 20>& buf) {
 // tsv formats write them as they go instead of keeping them as table cells.
 class RowTexts {
 public:
-    explicit RowTexts(std::size_t columns) : columns_(columns) {}
+    RowTexts(std::size_t columns, const std::vector<std::string>& texts)
+        : columns_(columns), texts_(texts) {}
 
     // The position's cell and `columns` more.
     std::span<const std::string_view> Of(std::size_t position, const PllSolution& s,
                                          std::uint8_t breaches) {
-        bus_ = BusChoiceText(s.Fbus, kSep);
         fbus_ = ClockText(s.Fbus);
         breaches_ = BreachText(breaches);
-        cells_ = {Digits(0, position),  bus_,  Digits(1, s.Synr), Digits(2, s.Refdv),
-                  Digits(3, s.Postdiv), fbus_, breaches_};
+        cells_ = {Digits(0, position),
+                  texts_.at(position - 1),
+                  Digits(1, s.Synr),
+                  Digits(2, s.Refdv),
+                  Digits(3, s.Postdiv),
+                  fbus_,
+                  breaches_};
         return std::span<const std::string_view>(cells_).first(columns_ + 1);
     }
 
@@ -107,7 +112,7 @@ private:
     }
 
     std::size_t columns_;
-    std::string bus_;
+    const std::vector<std::string>& texts_;
     std::string fbus_;
     std::string breaches_;
     std::array<std::array<char, 20>, 4> digits_{};
@@ -187,7 +192,7 @@ void WriteText(const Rows& rows, std::ostream& out) {
         "#", kColumns[0], kColumns[1], kColumns[2], kColumns[3], kColumns[4], kColumns[5]};
     const auto header = std::span<const std::string_view>(allHeader).first(rows.Columns() + 1);
     const TextColumns columns = MeasureColumns(header, rows);
-    RowTexts row(rows.Columns());
+    RowTexts row(rows.Columns(), rows.texts);
     std::string text;
     text.reserve(2 * kWriteSize);
     columns.Append(header, text);
@@ -216,7 +221,7 @@ void WriteTsv(const Rows& rows, std::ostream& out) {
         "index", kColumns[0], kColumns[1], kColumns[2], kColumns[3], kColumns[4], kColumns[5]};
     AppendTsvLine(
         std::span<const std::string_view>(allHeader).first(rows.Columns() + 1).subspan(skip), text);
-    RowTexts row(rows.Columns());
+    RowTexts row(rows.Columns(), rows.texts);
     ForEachRow(rows, [&](std::size_t position, const PllSolution& s, std::uint8_t breaches) {
         AppendTsvLine(row.Of(position, s, breaches).subspan(skip), text);
         WriteOut(text, out, kWriteSize);
@@ -239,7 +244,7 @@ void WriteJson(const Rows& rows, std::ostream& out) {
             cells.emplace_back(static_cast<long long>(position));
         }
         cells.insert(cells.end(),
-                     {BusChoiceText(s.Fbus, kSep), static_cast<long long>(s.Synr),
+                     {rows.texts.at(position - 1), static_cast<long long>(s.Synr),
                       static_cast<long long>(s.Refdv), static_cast<long long>(s.Postdiv), s.Fbus});
         if (rows.changed) {
             cells.emplace_back(BreachText(breaches));
@@ -313,40 +318,32 @@ std::vector<PllSolution> KeepCan(const std::vector<PllSolution>& rows, const std
 }
 
 int RunBuses(const BusesOptions& options, std::ostream& out, std::ostream& err) {
-    const auto limits = ReadLimitOptions(ParseFamily(options.family), options.limits);
-    // The list of choices alone does without the table of every setting.
-    auto searched = options.allSettings ? SearchOscillator(options.family, options.osc, limits)
-                                        : ParseOscillator(options.family, options.osc);
-    if (!options.allSettings) {
-        SearchBusChoicesWithinLimits(searched.family, limits, searched.osc,
-                                     searched.search.BusChoices);
-    }
+    ChosenOscillator chosen(options.family, options.osc, options.limits);
     if (options.baud.has_value() != options.baudError.has_value()) {
         throw UsageError("--baud and --baud-error go together: the rates, and the error in "
                          "percent that each may have");
     }
-    const auto& all = options.allSettings ? searched.search.Solutions : searched.search.BusChoices;
+    const auto& all = options.allSettings ? chosen.Settings().Solutions : chosen.Choices();
     std::vector<std::size_t> positions;
     auto kept = options.baud ? KeepBaud(all, *options.baud, *options.baudError, positions)
                              : std::vector<PllSolution>{};
     if (options.can) {
         kept = KeepCan(options.baud ? kept : all, *options.can, positions);
     }
-    const bool changed = LimitsChanged(searched.family, limits);
+    const bool changed = chosen.Changed();
     const bool filtered = options.baud || options.can;
-    Rows rows{filtered ? kept : all, std::move(positions), changed, {}, filtered};
+    Rows rows{filtered ? kept : all, chosen.Texts(), std::move(positions), changed, {}, filtered};
     if (changed) {
         rows.breaches.reserve(rows.list.size());
         for (const auto& s : rows.list) {
-            rows.breaches.push_back(SettingBreaches(searched.family, searched.osc, s));
+            rows.breaches.push_back(SettingBreaches(chosen.Family(), chosen.Oscillator(), s));
         }
     }
-    WriteNotices(searched, err);
-    WriteLimitsNote(searched.family, limits, err);
+    chosen.WriteNotices(err);
     switch (options.format) {
     case Format::Text:
         if (changed) {
-            out << LimitsLine(searched.family, limits) << '\n';
+            out << chosen.LimitsLine() << '\n';
         }
         WriteText(rows, out);
         break;

@@ -81,23 +81,19 @@ CanClock ReadClock(const CanOptions& options, std::ostream& err) {
     if (options.bus.has_value() == options.index.has_value()) {
         throw UsageError("can needs exactly one of --bus and --index");
     }
-    auto searched = ParseOscillator(*options.family, *options.osc);
-    SearchBusChoicesInto(ProfileFor(searched.family), searched.osc, searched.search.BusChoices);
-    const auto& choices = searched.search.BusChoices;
-    const auto texts = BusChoiceTexts(choices, kSep);
+    const ChosenOscillator chosen(*options.family, *options.osc);
     const auto source = options.canClock.value_or("bus");
-    const auto chosen = options.index ? SelectByIndex(choices.size(), *options.index)
-                                      : SelectByBus(choices, texts, *options.bus);
-    WriteNotices(searched, err);
-    const BusTextIndex index(texts);
+    const auto bus =
+        options.index ? chosen.SelectIndex(*options.index) : chosen.SelectBus(*options.bus);
+    chosen.WriteNotices(err);
+    const float osc = chosen.Oscillator();
     CanClock clock;
-    clock.command = "--family " + std::string(FamilyName(searched.family)) + " --osc " +
-                    OscillatorRecord(searched.osc) + " --bus " +
-                    BusLinkText(choices, texts, index, chosen) + " --can-clock " + source;
+    clock.command = "--family " + std::string(FamilyName(chosen.Family())) + " --osc " +
+                    OscillatorRecord(osc) + " --bus " + chosen.Calc().BusLink(bus) +
+                    " --can-clock " + source;
     // The oscillator as the list writes it and the window searches it.
-    clock.mhz = source == "osc"
-                    ? TextToSingle(OscillatorText(searched.osc, kSep), kSep).value_or(searched.osc)
-                    : choices[chosen].Fbus;
+    clock.mhz = source == "osc" ? TextToSingle(OscillatorText(osc, kSep), kSep).value_or(osc)
+                                : chosen.Choices()[bus].Fbus;
     return clock;
 }
 

@@ -31,8 +31,9 @@ std::string MhzRangeText(float lo, float hi) {
     return ClockText(lo) + " to " + ClockText(hi) + " MHz";
 }
 
-std::vector<CandidateOscillator> ReadCandidates(McuFamily family, const CandidateOptions& options,
+std::vector<CandidateOscillator> ReadCandidates(Calculator& calc, const CandidateOptions& options,
                                                 std::ostream& err) {
+    const auto family = calc.Family();
     const std::string& which = options.oscillators;
     if (which == "standard" || which == "custom" || which == "integer" || which == "all") {
         CandidateLists lists;
@@ -41,9 +42,10 @@ std::vector<CandidateOscillator> ReadCandidates(McuFamily family, const Candidat
         lists.Integer = which == "integer" || which == "all";
         // Only a list that takes the user's values reads their file.
         LoadProblem problem;
-        const auto custom = lists.Custom ? LoadCustomOscillators(options.customFile, problem)
-                                         : CustomOscillatorTable{};
-        auto candidates = ListedCandidates(family, lists, custom, kSep);
+        if (lists.Custom) {
+            calc.SetCustomOscillators(LoadCustomOscillators(options.customFile, problem));
+        }
+        auto candidates = calc.Candidates(lists);
         if (which == "custom" && candidates.empty()) {
             if (!problem.Reason.empty()) {
                 throw UsageError("no candidate oscillators: " + Quote(options.customFile) +

@@ -3,16 +3,17 @@
 
 #include "k7/cli/commands.h"
 #include "k7/cli/messages.h"
+#include "k7/cli/subcommand.h"
 #include "k7/cli/table.h"
 #include "k7/core/choice.h"
 #include "k7/core/convert.h"
-#include "k7/core/limit_search.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
 #include <ostream>
+#include <span>
 
 namespace k7::cli {
 
@@ -46,24 +47,12 @@ float ParseFrequency(const std::string& text, std::string_view option) {
     return *read.Value;
 }
 
-OscillatorSearch ParseOscillator(const std::string& familyName, const std::string& oscText) {
-    OscillatorSearch searched{};
-    searched.family = ParseFamily(familyName);
-    searched.osc = ParseFrequency(oscText, "--osc");
-    return searched;
-}
+namespace {
 
-OscillatorSearch SearchOscillator(const std::string& familyName, const std::string& oscText,
-                                  const ExpertLimits& limits) {
-    auto searched = ParseOscillator(familyName, oscText);
-    searched.search = SearchWithinLimits(searched.family, limits, searched.osc);
-    return searched;
-}
-
-void WriteNotices(const OscillatorSearch& searched, std::ostream& err) {
+void WriteNoticeLines(std::span<const std::string_view> notices, std::ostream& err) {
     // Every line after the tool's name, as all of stderr; the lines
     // themselves are the window's.
-    for (const auto notice : OscillatorNotices(searched.family, searched.osc)) {
+    for (const auto notice : notices) {
         std::size_t begin = 0;
         while (begin <= notice.size()) {
             const auto end = std::min(notice.find('\n', begin), notice.size());
@@ -73,9 +62,8 @@ void WriteNotices(const OscillatorSearch& searched, std::ostream& err) {
     }
 }
 
-std::size_t SelectByBus(const std::vector<PllSolution>& choices,
-                        const std::vector<std::string>& texts, const std::string& text) {
-    const auto found = LookupBus(choices, BusTextIndex(texts), text, kSep);
+std::size_t Selected(const BusLookup& found, const std::vector<PllSolution>& choices,
+                     const std::vector<std::string>& texts, const std::string& text) {
     switch (found.What) {
     case BusLookup::Kind::Found:
         return found.Index;
@@ -92,6 +80,70 @@ std::size_t SelectByBus(const std::vector<PllSolution>& choices,
     }
     throw UsageError("--bus " + Quote(text) + " matches no bus choice; nearest: " +
                      DescribeBusChoices(choices, texts, found.Positions));
+}
+
+} // namespace
+
+ChosenOscillator::ChosenOscillator(const std::string& familyName, const std::string& oscText,
+                                   const LimitOptions& limits)
+    : ChosenOscillator(familyName, oscText, &limits) {}
+
+ChosenOscillator::ChosenOscillator(const std::string& familyName, const std::string& oscText)
+    : ChosenOscillator(familyName, oscText, nullptr) {}
+
+ChosenOscillator::ChosenOscillator(const std::string& familyName, const std::string& oscText,
+                                   const LimitOptions* limits) {
+    calc_.SetFamily(ParseFamily(familyName));
+    const auto expert = limits ? ReadLimitOptions(Family(), *limits) : ExpertLimits{};
+    // Any decimal the option gives, not only a list text, with the option's
+    // own message for one that names no frequency.
+    ParseFrequency(oscText, "--osc");
+    notices_ = calc_.ChooseOscillator(oscText).Notices;
+    if (expert.Given()) {
+        calc_.Limits().SetLimits(expert);
+    }
+}
+
+const std::vector<PllSolution>& ChosenOscillator::Choices() const {
+    return Limited() ? calc_.Limits().Choices() : calc_.BusChoices();
+}
+
+const std::vector<std::string>& ChosenOscillator::Texts() const {
+    return Limited() ? calc_.Limits().Texts() : calc_.BusTexts();
+}
+
+const SearchResult& ChosenOscillator::Settings() {
+    if (!Limited()) {
+        return calc_.State().Search;
+    }
+    limitedSettings_ = calc_.Limits().Settings();
+    return limitedSettings_;
+}
+
+std::size_t ChosenOscillator::SelectBus(const std::string& text) const {
+    return Selected(Limited() ? calc_.Limits().FindBus(text) : calc_.FindBus(text), Choices(),
+                    Texts(), text);
+}
+
+std::size_t ChosenOscillator::SelectIndex(const std::string& digits) const {
+    return SelectByIndex(Choices().size(), digits);
+}
+
+RegisterSettings ChosenOscillator::ChooseBus(std::size_t index) {
+    return Limited() ? calc_.Limits().ChooseBus(index) : calc_.ChooseBus(index);
+}
+
+std::string ChosenOscillator::CHeader(std::size_t index) const {
+    return Limited() ? calc_.Limits().CHeader(index) : calc_.CHeader(index);
+}
+
+std::uint8_t ChosenOscillator::Breaches(std::size_t index) const {
+    return Changed() ? calc_.Limits().Breaches().at(index) : std::uint8_t{0};
+}
+
+void ChosenOscillator::WriteNotices(std::ostream& err) const {
+    WriteNoticeLines(notices_, err);
+    WriteLimitsNote(Family(), calc_.Limits().Limits(), err);
 }
 
 std::optional<unsigned long long> DigitsValue(const std::string& digits) {

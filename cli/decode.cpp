@@ -7,6 +7,7 @@
 #include "k7/cli/messages.h"
 #include "k7/cli/subcommand.h"
 #include "k7/core/c_export.h"
+#include "k7/core/calculator.h"
 #include "k7/core/decimal.h"
 #include "k7/store/platform.h"
 
@@ -219,7 +220,11 @@ Table Record(const Input& in, const DecodedSetting& d) {
 // 0 when the setting lies inside the family's limits, 1 when it does not.
 int RunDecode(const DecodeOptions& options, std::ostream& out) {
     const auto in = ReadInput(options);
-    auto decoded = DecodeSetting(in.family, in.osc, in.bytes, kSep);
+    Calculator calc(kSep);
+    calc.SetFamily(in.family);
+    // The record reads back as the oscillator itself.
+    calc.ChooseOscillator(OscillatorRecord(in.osc));
+    auto decoded = calc.Decode(in.bytes);
     if (options.fromHeader) {
         CompareFdiv(decoded, in.fdiv);
     }

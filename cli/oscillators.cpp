@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 // `oscillators`: the oscillator list of a family, as the window fills it.
 
-#include "k7/core/oscillators.h"
 #include "k7/cli/choice.h"
 #include "k7/cli/commands.h"
 #include "k7/cli/subcommand.h"
+#include "k7/core/calculator.h"
 #include "k7/store/custom_store.h"
 
 #include <CLI/CLI.hpp>
@@ -22,12 +22,13 @@ struct OscillatorsOptions {
 };
 
 int RunOscillators(const OscillatorsOptions& options, std::ostream& out, std::ostream& err) {
-    const auto family = ParseFamily(options.family);
+    Calculator calc(kSep);
+    calc.SetFamily(ParseFamily(options.family));
+    calc.SetIntegerOnly(options.integerOnly);
     LoadProblem problem;
-    const auto custom = LoadCustomOscillators(options.customFile, problem);
+    calc.SetCustomOscillators(LoadCustomOscillators(options.customFile, problem));
     WarnCustomFileNotRead(options.customFile, problem, err);
-    for (const auto& text :
-         FillCrystalList(ProfileFor(family), options.integerOnly, custom, kSep)) {
+    for (const auto& text : calc.OscillatorTexts()) {
         out << text << '\n';
     }
     return kExitDone;

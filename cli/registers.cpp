@@ -7,10 +7,6 @@
 #include "k7/cli/commands.h"
 #include "k7/cli/subcommand.h"
 #include "k7/core/breaches.h"
-#include "k7/core/c_export.h"
-#include "k7/core/limit_search.h"
-#include "k7/core/limit_texts.h"
-#include "k7/core/search.h"
 
 #include <CLI/CLI.hpp>
 
@@ -44,28 +40,23 @@ int RunRegisters(const RegistersOptions& options, std::ostream& out, std::ostrea
         // move the choosing into the firmware.
         throw UsageError("--format c writes one bus choice: use --bus or --index, not --all");
     }
-    const auto limits = ReadLimitOptions(ParseFamily(options.family), options.limits);
-    const auto searched = SearchOscillator(options.family, options.osc, limits);
-    const bool changed = LimitsChanged(searched.family, limits);
-    const auto& choices = searched.search.BusChoices;
-    const auto texts = BusChoiceTexts(choices, kSep);
+    ChosenOscillator chosen(options.family, options.osc, options.limits);
+    const bool changed = chosen.Changed();
+    const auto& texts = chosen.Texts();
 
     std::vector<std::size_t> selected;
     if (options.all) {
-        for (std::size_t i = 0; i < choices.size(); ++i) {
+        for (std::size_t i = 0; i < texts.size(); ++i) {
             selected.push_back(i);
         }
     } else if (options.index) {
-        selected.push_back(SelectByIndex(choices.size(), *options.index));
+        selected.push_back(chosen.SelectIndex(*options.index));
     } else {
-        selected.push_back(SelectByBus(choices, texts, *options.bus));
+        selected.push_back(chosen.SelectBus(*options.bus));
     }
     if (cHeader) {
-        WriteNotices(searched, err);
-        WriteLimitsNote(searched.family, limits, err);
-        const BusTextIndex index(texts);
-        out << CHeaderText(searched.family, searched.osc, {choices, texts, index}, selected.front(),
-                           limits);
+        chosen.WriteNotices(err);
+        out << chosen.CHeader(selected.front());
         return kExitDone;
     }
 
@@ -80,22 +71,20 @@ int RunRegisters(const RegistersOptions& options, std::ostream& out, std::ostrea
         table.noteColumn = 10;
     }
     for (const auto i : selected) {
-        auto view = EvaluateSetting(searched.family, searched.osc, choices[i], kSep).View;
+        auto view = chosen.ChooseBus(i).View;
         table.rows.push_back(
             {texts[i], std::move(view.SynText), std::move(view.RefText), std::move(view.PostText),
              std::move(view.FvcoText), std::move(view.FrefText), std::move(view.LockTimeText),
              std::move(view.FdivText), std::string(FdivColourName(view.FdivColour))});
         if (changed) {
-            table.rows.back().emplace_back(
-                BreachText(SettingBreaches(searched.family, searched.osc, choices[i])));
+            table.rows.back().emplace_back(BreachText(chosen.Breaches(i)));
         }
         table.rows.back().emplace_back(std::move(view.Notice));
         table.positions.push_back(i + 1);
     }
-    WriteNotices(searched, err);
-    WriteLimitsNote(searched.family, limits, err);
+    chosen.WriteNotices(err);
     if (changed && FormatFromName(options.format) == Format::Text) {
-        out << LimitsLine(searched.family, limits) << '\n';
+        out << chosen.LimitsLine() << '\n';
     }
     WriteTable(table, FormatFromName(options.format), out);
     return kExitDone;

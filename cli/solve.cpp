@@ -9,6 +9,7 @@
 #include "k7/cli/subcommand.h"
 #include "k7/core/breaches.h"
 #include "k7/core/budget.h"
+#include "k7/core/calculator.h"
 #include "k7/core/can_options.h"
 #include "k7/core/limit_texts.h"
 
@@ -244,8 +245,10 @@ std::optional<std::size_t> LimitOf(const std::optional<std::string>& text) {
 
 int RunSolve(const CLI::App& sub, const SolveOptions& options, std::ostream& out,
              std::ostream& err) {
+    Calculator calc(kSep);
+    calc.SetFamily(ParseFamily(options.family));
     BudgetQuestion question;
-    question.Family = ParseFamily(options.family);
+    question.Family = calc.Family();
     question.Limits = ReadLimitOptions(question.Family, options.limits);
     question.Needs = NeedsInOrder(sub);
     const auto ppm = ReadOscPpm(options.oscPpm, "--osc-ppm");
@@ -263,7 +266,7 @@ int RunSolve(const CLI::App& sub, const SolveOptions& options, std::ostream& out
         throw UsageError(
             "no need given: give --bus MIN:MAX, --uart RATE[:ERR], --can RATE[:ERR] or --flash");
     }
-    question.Candidates = ReadCandidates(question.Family, options.candidates, err);
+    question.Candidates = ReadCandidates(calc, options.candidates, err);
     if (question.Candidates.empty()) {
         throw UsageError("no candidate oscillators for " +
                          std::string(FamilyName(question.Family)));

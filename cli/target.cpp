@@ -9,6 +9,7 @@
 #include "k7/cli/messages.h"
 #include "k7/cli/subcommand.h"
 #include "k7/core/breaches.h"
+#include "k7/core/calculator.h"
 #include "k7/core/convert.h"
 #include "k7/core/find_screen.h"
 #include "k7/core/limit_search.h"
@@ -51,7 +52,9 @@ double ParseTolerance(const std::string& text) {
 }
 
 int RunTarget(const TargetOptions& options, std::ostream& out, std::ostream& err) {
-    const auto family = ParseFamily(options.family);
+    Calculator calc(kSep);
+    calc.SetFamily(ParseFamily(options.family));
+    const auto family = calc.Family();
     const auto limits = ReadLimitOptions(family, options.limits);
     const bool changed = LimitsChanged(family, limits);
     const auto profile = LimitedProfile(family, limits);
@@ -76,7 +79,7 @@ int RunTarget(const TargetOptions& options, std::ostream& out, std::ostream& err
         }
         limit = static_cast<std::size_t>(*value);
     }
-    const auto candidates = ReadCandidates(family, options.candidates, err);
+    const auto candidates = ReadCandidates(calc, options.candidates, err);
     if (candidates.empty()) {
         throw UsageError("no candidate oscillators for " + std::string(FamilyName(family)));
     }

@@ -184,7 +184,7 @@ BudgetScreen MakeBudgetScreen(const Calculator& calc, const BudgetFields& fields
     }
     BudgetQuestion q;
     q.Family = calc.Family();
-    q.Candidates = ListedCandidates(q.Family, fields.Lists, calc.State().CustomOscillators, sep);
+    q.Candidates = calc.Candidates(fields.Lists);
     if (q.Candidates.empty()) {
         screen.Summary = std::string(kNoCandidates);
         return screen;

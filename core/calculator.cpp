@@ -49,7 +49,7 @@ void Calculator::ForgetChoice() {
     oscChosen_ = false;
     oscText_.clear();
     busTexts_.clear();
-    busIndex_ = BusTextIndex();
+    busIndex_.reset();
     bus_.reset();
     chosen_.reset();
     fdivRed_ = false;
@@ -84,6 +84,10 @@ std::vector<std::string> Calculator::OscillatorTexts() const {
     return FillCrystalList(state_, sep_);
 }
 
+std::vector<CandidateOscillator> Calculator::Candidates(CandidateLists lists) const {
+    return ListedCandidates(Family(), lists, state_.CustomOscillators, sep_);
+}
+
 OscillatorOutcome Calculator::ChooseOscillator(std::string_view text) {
     OscillatorOutcome outcome;
     const auto read = ReadFrequency(text, "", sep_);
@@ -95,7 +99,7 @@ OscillatorOutcome Calculator::ChooseOscillator(std::string_view text) {
     oscChosen_ = true;
     oscText_ = std::string(text);
     busTexts_ = std::move(chosen->BusTexts);
-    busIndex_ = BusTextIndex(busTexts_);
+    busIndex_.reset();
     bus_.reset();
     chosen_.reset();
     fdivRed_ = false;
@@ -104,8 +108,15 @@ OscillatorOutcome Calculator::ChooseOscillator(std::string_view text) {
     return outcome;
 }
 
+const BusTextIndex& Calculator::BusIndex() const {
+    if (!busIndex_) {
+        busIndex_.emplace(busTexts_);
+    }
+    return *busIndex_;
+}
+
 BusLookup Calculator::FindBus(std::string_view text) const {
-    return LookupBus(state_.Search.BusChoices, busIndex_, text, sep_);
+    return LookupBus(state_.Search.BusChoices, BusIndex(), text, sep_);
 }
 
 RegisterSettings Calculator::ChooseBus(std::size_t index) {
@@ -124,8 +135,16 @@ std::vector<BaudRow> Calculator::BaudRates(std::size_t index, std::span<const st
     return BaudTable(state_.Search.BusChoices.at(index).Fbus, rates, oversampling, divisorMax);
 }
 
+std::string Calculator::BusLink(std::size_t index) const {
+    return BusLinkText(state_.Search.BusChoices, busTexts_, BusIndex(), index);
+}
+
+DecodedSetting Calculator::Decode(RegisterBytes bytes) const {
+    return DecodeSetting(Family(), state_.OscFreq, bytes, state_.Search, sep_);
+}
+
 std::string Calculator::CHeader(std::size_t index) const {
-    return CHeaderText(Family(), state_.OscFreq, {state_.Search.BusChoices, busTexts_, busIndex_},
+    return CHeaderText(Family(), state_.OscFreq, {state_.Search.BusChoices, busTexts_, BusIndex()},
                        index);
 }
 
@@ -134,8 +153,7 @@ std::string Calculator::Link() const {
         return LinkText(Family());
     }
     return LinkText(Family(), OscillatorLinkText(oscText_, state_.OscFreq),
-                    bus_ ? BusLinkText(state_.Search.BusChoices, busTexts_, busIndex_, *bus_)
-                         : std::string());
+                    bus_ ? BusLink(*bus_) : std::string());
 }
 
 LinkOutcome Calculator::ApplyLink(std::string_view link) {

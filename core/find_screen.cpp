@@ -36,8 +36,7 @@ FindScreen MakeFindScreen(const Calculator& calc, const FindFields& fields) {
         screen.Summary = hint.empty() ? read.Error : hint;
         return screen;
     }
-    const auto candidates =
-        ListedCandidates(family, fields.Lists, calc.State().CustomOscillators, sep);
+    const auto candidates = calc.Candidates(fields.Lists);
     if (candidates.empty()) {
         screen.Summary = std::string(kNoCandidates);
         return screen;

@@ -51,6 +51,13 @@ void LimitsTool::Search() {
     }
 }
 
+SearchResult LimitsTool::Settings() const {
+    if (!open_ || !osc_ || Check().Bad) {
+        return {};
+    }
+    return SearchWithinLimits(family_, limits_, *osc_);
+}
+
 std::string LimitsTool::EntryText(std::size_t index) const {
     const auto breaches = BreachText(breaches_.at(index));
     return breaches.empty() ? texts_.at(index) : texts_.at(index) + "  breaks " + breaches;

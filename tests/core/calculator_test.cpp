@@ -372,6 +372,48 @@ TEST(MarginsPicture, K7mCrystalAndInternalReference) {
 
 // Every bus entry of every oscillator of both families' lists, whole
 // megahertz and full: the link written for it reads back to it.
+// The tools that search many oscillators take the family's lists with the
+// values stored in the calculator: those in the family's range, once each.
+TEST(Calculator, CandidatesTakeTheStoredValues) {
+    Calculator calc;
+    CustomOscillatorTable stored{};
+    stored[0] = 13.5f;
+    stored[1] = 60.0f; // above both families' ranges
+    stored[2] = 13.5f;
+    calc.SetCustomOscillators(stored);
+    CandidateLists custom;
+    custom.Custom = true;
+    for (const auto family : {kK7RA, kK7M}) {
+        calc.SetFamily(family);
+        const auto candidates = calc.Candidates(custom);
+        ASSERT_EQ(candidates.size(), 1u) << FamilyName(family);
+        EXPECT_EQ(candidates[0].Osc, 13.5f);
+        EXPECT_EQ(candidates[0].Source, CandidateSource::Custom);
+    }
+}
+
+// The bytes the calculator writes for an entry of its list decode, through
+// the same calculator, to that entry's setting, the one its list keeps.
+TEST(Calculator, DecodesTheBytesOfItsOwnEntries) {
+    for (const auto& [family, osc] : {std::pair{kK7RA, "12"}, std::pair{kK7M, "1"}}) {
+        Calculator calc;
+        calc.SetFamily(family);
+        ASSERT_FALSE(calc.ChooseOscillator(osc).Error);
+        const auto& choices = calc.BusChoices();
+        ASSERT_FALSE(choices.empty());
+        for (std::size_t k = 0; k < choices.size(); ++k) {
+            SCOPED_TRACE(calc.BusTexts()[k]);
+            const auto written = calc.ChooseBus(k);
+            const auto d = calc.Decode({written.SynrByte, written.RefdvByte, written.PostdivByte});
+            EXPECT_EQ(d.Setting, choices[k]);
+            EXPECT_TRUE(d.RangeBitsMatch);
+            EXPECT_TRUE(d.InsideLimits());
+            EXPECT_EQ(d.BusIndex, k);
+            EXPECT_TRUE(d.Kept());
+        }
+    }
+}
+
 TEST(LinkRoundTrip, EveryBusEntry) {
     std::size_t entries = 0;
     for (const auto family : {kK7RA, kK7M}) {
@@ -393,9 +435,8 @@ TEST(LinkRoundTrip, EveryBusEntry) {
                 // searches an entry at its text, so either is the same choice.
                 ASSERT_NE(back, texts.end());
                 ASSERT_EQ(*back, texts[p]);
-                const BusTextIndex index(calc.BusTexts());
                 for (std::size_t e = 0; e < calc.BusChoices().size(); ++e) {
-                    const auto text = BusLinkText(calc.BusChoices(), calc.BusTexts(), index, e);
+                    const auto text = calc.BusLink(e);
                     const auto found = calc.FindBus(text);
                     ASSERT_EQ(found.What, BusLookup::Kind::Found) << e << " " << text;
                     ASSERT_EQ(found.Index, e) << text;

@@ -255,6 +255,35 @@ TEST(ExpertLimits, ToolEntriesNameTheirBreachesAndFollowTheLists) {
     }
 }
 
+// Every setting of the tool's list, as a listing of them all asks: the
+// family's own settings under the family's limits, and under wider ones the
+// list's entries, each the first of its run of equal bus clocks.
+TEST(ExpertLimits, ToolSettingsHoldItsList) {
+    Calculator calc;
+    auto& tool = calc.Limits();
+    ASSERT_FALSE(calc.ChooseOscillator("12").Error);
+    EXPECT_TRUE(tool.Settings().Solutions.empty()); // closed
+
+    ASSERT_FALSE(tool.SetLimits({}).Bad);
+    EXPECT_EQ(tool.Settings().Solutions, calc.State().Search.Solutions);
+
+    ASSERT_FALSE(tool.SetLimits(Read(":140", "", ":70")).Bad);
+    const auto settings = tool.Settings();
+    EXPECT_EQ(settings.BusChoices, tool.Choices());
+    std::vector<PllSolution> firsts;
+    for (std::size_t i = 0; i < settings.Solutions.size(); ++i) {
+        if (i == 0 || settings.Solutions[i].Fbus != settings.Solutions[i - 1].Fbus) {
+            firsts.push_back(settings.Solutions[i]);
+        }
+    }
+    EXPECT_EQ(firsts, tool.Choices());
+    EXPECT_GT(settings.Solutions.size(), tool.Choices().size());
+    EXPECT_EQ(tool.Choices().at(tool.FindBus("66").Index).Fbus, 66.0f);
+
+    ASSERT_EQ(tool.SetLimits(Read("140:32", "", "")).Bad, LimitKind::Vco);
+    EXPECT_TRUE(tool.Settings().Solutions.empty());
+}
+
 // Ranges that held for one family can run backwards for the next (K7M's bus
 // ends at 32 MHz): the tool checks them against the family of now, both ways.
 TEST(ExpertLimits, RangesAreCheckedAgainstEachNewFamily) {

@@ -111,6 +111,74 @@ async function fields(page) {
   });
 }
 
+// The bus list's entries and the chosen one.
+const busItems = (page) => page.evaluate(() => k7page.bus.items);
+const busSelected = (page) => page.evaluate(() => k7page.bus.selected);
+
+// Picks a bus clock with the mouse: drops the list down, scrolls it as a
+// wheel would until the entry is in view, and clicks it.
+async function pickBus(page, text) {
+  const index = (await busItems(page)).indexOf(text);
+  if (index < 0) {
+    throw new Error(`${text} is not in the bus list`);
+  }
+  await page.click('#busList');
+  await page.waitForSelector('#busPopup:not([hidden])');
+  await page.$eval('#busPopup', (p, i) => {
+    p.scrollTop = i * k7page.bus.ROW;
+  }, index);
+  await page.waitForSelector(`#busPopup-${index}`);
+  const at = await page.$eval(`#busPopup-${index}`, (r) => {
+    const box = r.getBoundingClientRect();
+    return { x: box.left + box.width / 2, y: box.top + box.height / 2 };
+  });
+  await page.mouse.click(at.x, at.y);
+}
+
+// Picks an entry by its text as a click in the dropped-down list does.
+async function pick(page, list, text) {
+  if (list === '#busList') {
+    return pickBus(page, text);
+  }
+  const value = await page.$eval(list, (s, t) => {
+    const o = Array.from(s.options).find((x) => x.text === t);
+    return o ? o.value : null;
+  }, text);
+  if (value === null) {
+    throw new Error(`${text} is not in ${list}`);
+  }
+  await page.select(list, value);
+}
+
+// The page's record of the user's oscillators in IndexedDB: written when
+// `value` is given (an array of bytes, or anything else to store as it is),
+// else read (bytes as an array, null for none).
+function storeRecord(page, value) {
+  return page.evaluate((value) => new Promise((resolve, reject) => {
+    const open = indexedDB.open('k7pll', 1);
+    open.onupgradeneeded = () => open.result.createObjectStore('files');
+    open.onerror = () => reject(open.error);
+    open.onsuccess = () => {
+      const tx = open.result.transaction('files', 'readwrite');
+      const table = tx.objectStore('files');
+      let result = null;
+      if (value !== undefined) {
+        table.put(Array.isArray(value) ? Uint8Array.from(value) : value, 'myosc.cfg');
+      } else {
+        const get = table.get('myosc.cfg');
+        get.onsuccess = () => {
+          result = get.result instanceof Uint8Array ? Array.from(get.result) : get.result === undefined ? null : get.result;
+        };
+      }
+      tx.oncomplete = () => {
+        open.result.close();
+        resolve(result);
+      };
+      tx.onerror = () => reject(tx.error);
+    };
+  }), value);
+}
+
 function k7pll(...args) {
   return execFileSync(k7pllPath, args, { encoding: 'latin1' });
 }
@@ -120,4 +188,7 @@ function k7pllRegisters(family, osc, bus) {
   return JSON.parse(k7pll('registers', '--family', family, '--osc', osc, '--bus', bus, '--format', 'json'));
 }
 
-module.exports = { launch, openPage, noticeText, dismissNotice, fields, k7pll, k7pllRegisters, k7pllPath, pagePath, pageUrl, root };
+module.exports = {
+  launch, openPage, noticeText, dismissNotice, fields, busItems, busSelected, pick, pickBus, storeRecord, k7pll,
+  k7pllRegisters, k7pllPath, pagePath, pageUrl, root,
+};

@@ -10,7 +10,8 @@ const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const {
-  launch, openPage, noticeText, dismissNotice, fields, k7pll, k7pllRegisters, root,
+  launch, openPage, noticeText, dismissNotice, fields, k7pll, k7pllRegisters, root, busItems, busSelected, pick, pickBus,
+  storeRecord,
 } = require('./browser.js');
 
 let browser;
@@ -46,35 +47,6 @@ function floats(...values) {
   const b = Buffer.alloc(values.length * 4);
   values.forEach((v, i) => b.writeFloatLE(v, i * 4));
   return b;
-}
-
-// The page's record of the user's oscillators in IndexedDB: written when
-// `value` is given (an array of bytes, or anything else to store as it is),
-// else read (bytes as an array, null for none).
-function storeRecord(page, value) {
-  return page.evaluate((value) => new Promise((resolve, reject) => {
-    const open = indexedDB.open('k7pll', 1);
-    open.onupgradeneeded = () => open.result.createObjectStore('files');
-    open.onerror = () => reject(open.error);
-    open.onsuccess = () => {
-      const tx = open.result.transaction('files', 'readwrite');
-      const table = tx.objectStore('files');
-      let result = null;
-      if (value !== undefined) {
-        table.put(Array.isArray(value) ? Uint8Array.from(value) : value, 'myosc.cfg');
-      } else {
-        const get = table.get('myosc.cfg');
-        get.onsuccess = () => {
-          result = get.result instanceof Uint8Array ? Array.from(get.result) : get.result === undefined ? null : get.result;
-        };
-      }
-      tx.oncomplete = () => {
-        open.result.close();
-        resolve(result);
-      };
-      tx.onerror = () => reject(tx.error);
-    };
-  }), value);
 }
 
 async function storedBytes(page) {
@@ -124,41 +96,6 @@ async function expectModel(page, family, osc, buses) {
   assert.deepEqual(await shownWords(page),
     { words: model.fdivWords, tools: [model.alternatives, model.copyRegisters, model.baud] }, buses.join(' '));
   return model;
-}
-
-// The bus list's entries and the chosen one.
-const busItems = (page) => page.evaluate(() => k7page.bus.items);
-const busSelected = (page) => page.evaluate(() => k7page.bus.selected);
-
-// Picks a bus clock with the mouse: drops the list down, scrolls it as a
-// wheel would until the entry is in view, and clicks it.
-async function pickBus(page, text) {
-  const index = (await busItems(page)).indexOf(text);
-  assert.ok(index >= 0, `${text} is in the bus list`);
-  await page.click('#busList');
-  await page.waitForSelector('#busPopup:not([hidden])');
-  await page.$eval('#busPopup', (p, i) => {
-    p.scrollTop = i * k7page.bus.ROW;
-  }, index);
-  await page.waitForSelector(`#busPopup-${index}`);
-  const at = await page.$eval(`#busPopup-${index}`, (r) => {
-    const box = r.getBoundingClientRect();
-    return { x: box.left + box.width / 2, y: box.top + box.height / 2 };
-  });
-  await page.mouse.click(at.x, at.y);
-}
-
-// Picks an entry by its text as a click in the dropped-down list does.
-async function pick(page, list, text) {
-  if (list === '#busList') {
-    return pickBus(page, text);
-  }
-  const value = await page.$eval(list, (s, t) => {
-    const o = Array.from(s.options).find((x) => x.text === t);
-    return o ? o.value : null;
-  }, text);
-  assert.notEqual(value, null, `${text} is in ${list}`);
-  await page.select(list, value);
 }
 
 const hash = (page) => page.evaluate(() => location.hash);

@@ -3,6 +3,7 @@
 // The candidate oscillators of the commands that search many (target,
 // solve): a list of the window's, or the user's own shortlist.
 
+#include "k7/core/calculator.h"
 #include "k7/core/family.h"
 #include "k7/core/target.h"
 
@@ -26,7 +27,9 @@ void AddCandidateOptions(CLI::App& sub, CandidateOptions& options);
 
 // The candidates the options name for the family, in the order of the
 // lists; bad usage throws UsageError, a custom file not read is said on `err`.
-std::vector<CandidateOscillator> ReadCandidates(McuFamily family, const CandidateOptions& options,
+// The calculator's family decides, and a list that takes the user's values
+// loads their file into it.
+std::vector<CandidateOscillator> ReadCandidates(Calculator& calc, const CandidateOptions& options,
                                                 std::ostream& err);
 
 // "0.5 to 50 MHz"

@@ -7,9 +7,11 @@
 #include "k7/core/baud.h"
 #include "k7/core/choice.h"
 #include "k7/core/custom_oscillators.h"
+#include "k7/core/decode.h"
 #include "k7/core/limits_tool.h"
 #include "k7/core/registers.h"
 #include "k7/core/state.h"
+#include "k7/core/target.h"
 
 #include <cstddef>
 #include <optional>
@@ -76,6 +78,9 @@ public:
 
     // The oscillator list for the family and mode.
     std::vector<std::string> OscillatorTexts() const;
+    // The oscillators of the chosen lists for the family, with the stored
+    // values, as the tools that search many take them (see ListedCandidates).
+    std::vector<CandidateOscillator> Candidates(CandidateLists lists) const;
 
     // Reads the text, searches it and makes its bus list; an earlier bus
     // choice is forgotten.
@@ -101,6 +106,15 @@ public:
     // which must exist.
     std::vector<BaudRow> BaudRates(std::size_t index, std::span<const std::uint32_t> rates,
                                    std::uint32_t oversampling, std::uint32_t divisorMax) const;
+
+    // The text of entry `index`, which must exist, as a link's bus segment
+    // writes it (see BusLinkText).
+    std::string BusLink(std::size_t index) const;
+
+    // Register bytes (from firmware) decoded for the family and oscillator
+    // chosen, which must be (see DecodeSetting): the bus list tells which
+    // setting it keeps for their bus clock.
+    DecodedSetting Decode(RegisterBytes bytes) const;
 
     // Entry `index` of the bus list as a C header (see CHeaderText).
     std::string CHeader(std::size_t index) const;
@@ -136,6 +150,7 @@ private:
     void Reset();
     // Nothing chosen: no oscillator, no bus list, no bus.
     void ForgetChoice();
+    const BusTextIndex& BusIndex() const;
     LinkOutcome ApplyLimitsLink(const ExpertLimits& limits, const std::string& bus,
                                 const std::string& shown, LinkOutcome outcome);
 
@@ -144,7 +159,9 @@ private:
     bool oscChosen_ = false;
     std::string oscText_;
     std::vector<std::string> busTexts_;
-    BusTextIndex busIndex_;
+    // Made on the first look-up: a list of ten thousand entries takes longer
+    // to index than to search, and a face that only lists them never asks.
+    mutable std::optional<BusTextIndex> busIndex_;
     std::optional<std::size_t> bus_;
     std::optional<RegisterSettings> chosen_;
     bool fdivRed_ = false;

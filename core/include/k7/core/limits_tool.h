@@ -52,6 +52,10 @@ public:
     std::string Line() const;
 
     const std::vector<PllSolution>& Choices() const { return choices_; }
+    // Every setting within the limits, not only the one kept per bus clock
+    // (see SearchWithinLimits): searched afresh, as few ask for it. Empty
+    // while the list is.
+    SearchResult Settings() const;
     const std::vector<std::string>& Texts() const { return texts_; }
     // Entry `index` as the tool's list shows it, the bus clock and what its
     // setting breaks: "66.00000  breaks vco,bus,vco-field"; the bus clock

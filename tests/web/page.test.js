@@ -939,6 +939,25 @@ describe('clock budget', () => {
     assert.equal(await page.$$eval('#budgetTable tbody tr', (trs) => trs.length), 0);
     await done();
   });
+
+  test('at 1280 px each field lies near its label, and a box keeps a gap before its label', async () => {
+    const { page, done } = await freshPage('', { viewport: { width: 1280, height: 900 } });
+    await page.waitForFunction(() => document.getElementById('budgetPpmLabel').textContent !== '');
+    const apart = await page.$$eval('#budgetForm input', (inputs) => inputs.map((input) => {
+      const box = input.getBoundingClientRect();
+      // The label's text, not its box, which may fill a grid's column.
+      const text = document.createRange();
+      text.selectNodeContents(document.querySelector(`label[for="${input.id}"]`));
+      const label = text.getBoundingClientRect();
+      return [input.id, input.type === 'text' ? box.left - label.right : label.left - box.right];
+    }));
+    // Labels share a column as wide as the longest: a short one ends well
+    // before its field, but not across the form.
+    const far = apart.filter(([, gap]) => gap > 160);
+    const touching = apart.filter(([, gap]) => gap < 3);
+    assert.deepEqual({ far, touching }, { far: [], touching: [] });
+    await done();
+  });
 });
 
 describe('baud rates', () => {
@@ -980,20 +999,25 @@ describe('as a user sees it', () => {
   });
 
   // The header cells of the columns read first, and whether each lies
-  // inside the viewport and the table's own box, with the table scrolled to
-  // its start and to its end.
+  // inside the viewport and the table's own box, drawn over the others,
+  // with the table scrolled to its start and to its end.
   async function keyColumnsShown(page, table, headers) {
     const at = async () => page.$eval(table, (t, headers) => {
+      t.closest('.table-wrap').scrollIntoView({ block: 'start' });
       const wrap = t.closest('.table-wrap').getBoundingClientRect();
       const cells = Array.from(t.tHead.rows[0].cells);
-      return headers.map((h) => {
-        const cell = cells.find((c) => c.textContent === h);
-        if (!cell) {
+      const boxes = headers.map((h) => cells.find((c) => c.textContent === h)?.getBoundingClientRect());
+      return headers.map((h, i) => {
+        const box = boxes[i];
+        if (!box) {
           return `${h}: no such column`;
         }
-        const box = cell.getBoundingClientRect();
         const inside = box.left >= Math.max(0, wrap.left) - 0.5 && box.right <= Math.min(window.innerWidth, wrap.right) + 0.5;
-        return inside ? h : `${h}: ${Math.round(box.left)} to ${Math.round(box.right)} outside ${Math.round(wrap.left)} to ${Math.round(wrap.right)}`;
+        if (!inside) {
+          return `${h}: ${Math.round(box.left)} to ${Math.round(box.right)} outside ${Math.round(wrap.left)} to ${Math.round(wrap.right)}`;
+        }
+        const top = document.elementFromPoint((box.left + box.right) / 2, (box.top + box.bottom) / 2)?.closest('th');
+        return top === cells[cells.findIndex((c) => c.textContent === h)] ? h : `${h}: under ${top?.textContent}`;
       });
     }, headers);
     const start = await at();
@@ -1025,6 +1049,20 @@ describe('as a user sees it', () => {
         ['#baudTable', ['Rate', 'Divisor', 'Actual (baud)', 'Error (%)'], async (page) => {
           await page.click('#baudButton');
           await page.waitForSelector('#baudTable tbody tr');
+        }],
+        ['#canTable', ['BRP', 'NBT', 'Error (%)', 'Sample point (%)', 'Within'], async (page) => {
+          await page.waitForSelector('#canTable tbody tr');
+        }],
+        // At 360 px the bus clock scrolls with the figures: with it, the
+        // columns read first would leave them no room.
+        ['#budgetTable', width > 400
+          ? ['Choose', 'Oscillator MHz', 'Bus MHz', 'Margin %', 'Tightest']
+          : ['Choose', 'Oscillator MHz', 'Margin %', 'Tightest'], async (page) => {
+          await page.type('#budgetBus', '20:25');
+          await page.type('#budgetUart', '115200:0.5 9600:0.5');
+          await page.type('#budgetCan', '500000:0.5:75-90');
+          await page.click('#budgetRun');
+          await page.waitForSelector('#budgetTable tbody tr');
         }],
       ];
       for (const [table, headers, open] of cases) {

@@ -21,16 +21,22 @@ std::string Shown(std::string_view text) {
     return Blanked(CutText(text));
 }
 
-// "The nearest bus clocks in the list are 46.90909 and 47.14286 MHz.", or
-// the one there is.
-std::string NearestBusText(const NearestEntries& nearest, const std::vector<std::string>& texts) {
+// A link whose bus clock `texts`, the list it was looked up in, does not
+// hold: what the link names, then "The nearest bus clocks in the list are
+// 46.90909 and 47.14286 MHz.", or the one there is.
+std::string MissedBusNotice(const std::string& shown, McuFamily family, std::string_view osc,
+                            std::string_view bus, const std::vector<std::string>& texts) {
+    std::string notice = "The link " + shown + " names a bus clock that " +
+                         std::string(FamilyName(family)) + " at " + std::string(osc) +
+                         " MHz does not give: " + Shown(bus) + " MHz.\n";
+    const auto nearest = NearestDecimals(texts, bus);
     if (nearest.Below && nearest.Above) {
-        return "The nearest bus clocks in the list are " + texts[*nearest.Below] + " and " +
-               texts[*nearest.Above] + " MHz.";
+        return notice + "The nearest bus clocks in the list are " + texts[*nearest.Below] +
+               " and " + texts[*nearest.Above] + " MHz.";
     }
     const auto one = nearest.Below ? nearest.Below : nearest.Above;
-    return one ? "The nearest bus clock in the list is " + texts[*one] + " MHz."
-               : std::string("The list has no bus clock.");
+    return notice + (one ? "The nearest bus clock in the list is " + texts[*one] + " MHz."
+                         : std::string("The list has no bus clock."));
 }
 
 } // namespace
@@ -217,9 +223,7 @@ LinkOutcome Calculator::ApplyLink(std::string_view link) {
     if (found.What != BusLookup::Kind::Found && found.What != BusLookup::Kind::Ambiguous) {
         // The family and the oscillator stand: the list is there to choose
         // from, and the notice says where in it the link's clock would lie.
-        outcome.Notice = "The link " + shown + " names a bus clock that " + familyName + " at " +
-                         *osc + " MHz does not give: " + Shown(*bus) + " MHz.\n" +
-                         NearestBusText(NearestDecimals(busTexts_, *bus), busTexts_);
+        outcome.Notice = MissedBusNotice(shown, *family, *osc, *bus, busTexts_);
         return outcome;
     }
     if (found.What == BusLookup::Kind::Ambiguous) {
@@ -244,11 +248,14 @@ LinkOutcome Calculator::ApplyLimitsLink(const ExpertLimits& limits, const std::s
     if (check.Bad) {
         return problem(" carries limits that hold no clock: " + check.Error + ".");
     }
+    outcome.LimitsOpen = true;
     const auto found = limits_.FindBus(bus);
     if (found.What != BusLookup::Kind::Found && found.What != BusLookup::Kind::Ambiguous) {
-        return problem(" names a bus clock that " + std::string(FamilyName(Family())) + " at " +
-                       OscillatorLinkText(oscText_, state_.OscFreq) +
-                       " MHz does not give within its limits: " + Shown(bus) + " MHz.");
+        // As without limits: the tool stays open on its ranges, its list
+        // there to choose from.
+        outcome.Notice = MissedBusNotice(
+            shown, Family(), OscillatorLinkText(oscText_, state_.OscFreq), bus, limits_.Texts());
+        return outcome;
     }
     if (found.What == BusLookup::Kind::Ambiguous) {
         outcome.Notice = "The link " + shown + " names several settings: " +

@@ -120,10 +120,21 @@ BudgetDialog::BudgetDialog(const k7::Calculator& calc, QWidget* parent)
     connect(table_, &QTableWidget::currentCellChanged, this,
             [this](int current) { selectButton_->setEnabled(current >= 0); });
     if (parent != nullptr) {
-        PlaceToolWindow(*this, *parent->window(), QSize(900, 520));
+        Place(QSize(900, 520));
     } else {
         resize(900, 520);
     }
+}
+
+void BudgetDialog::Place(QSize wanted) {
+    // The list's columns at the width of their texts where the screen has
+    // room; it scrolls sideways when it gives less. The fonts are those the
+    // window is shown with.
+    ensurePolished();
+    const QMargins margins = layout()->contentsMargins();
+    const int width = ColumnsWidth(*table_) + margins.left() + margins.right();
+    PlaceToolWindow(*this, *parentWidget()->window(), wanted.expandedTo(QSize(width, 0)),
+                    QSize(width, minimumSizeHint().height()));
 }
 
 k7::BudgetFields BudgetDialog::Fields() const {
@@ -178,6 +189,11 @@ void BudgetDialog::Solve() {
     }
     counts_->setText(counts.join(QLatin1Char('\n')));
     counts_->setVisible(!counts.isEmpty());
+    // The columns are those of the needs asked for, known only now: a
+    // window too narrow for them is placed again at their width.
+    if (parentWidget() != nullptr && isVisible() && ColumnsWidth(*table_) > table_->width()) {
+        Place(size());
+    }
     using Field = k7::BudgetScreen::Field;
     switch (screen_.Bad) {
     case Field::Bus:

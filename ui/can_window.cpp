@@ -10,8 +10,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QTableWidget>
+
+#include <algorithm>
 
 namespace k7::ui {
 
@@ -47,6 +48,7 @@ CanWindow::CanWindow(const k7::Calculator& calc, QWidget* parent)
         ui_->clockSource->addItem(Latin1(choice));
     }
     ui_->clockSource->setAccessibleName(Latin1(screen_.ClockLabel));
+    ui_->clockLabel->setBuddy(ui_->clockSource);
     ui_->computeButton->setText(Latin1(screen_.ComputeText));
     QStringList headers;
     for (const auto& header : screen_.Headers) {
@@ -81,15 +83,14 @@ void CanWindow::Refresh() {
 }
 
 void CanWindow::PlaceBeside(const QWidget& mainWindow) {
-    // Every column at the width of its texts: the list scrolls sideways
-    // when the screen gives less.
-    auto* table = ui_->canList;
-    int wanted = table->frameWidth() * 2 + table->verticalScrollBar()->sizeHint().width() +
-                 layout()->contentsMargins().left() + layout()->contentsMargins().right();
-    for (int c = 0; c < table->columnCount(); ++c) {
-        wanted += table->horizontalHeader()->sectionSize(c);
-    }
-    PlaceToolWindow(*this, mainWindow, QSize(std::max(wanted, sizeHint().width()), 420));
+    // Every column at the width of its texts where the screen has room: the
+    // list scrolls sideways when it gives less. The fonts are those the
+    // window is shown with.
+    ensurePolished();
+    const QMargins margins = layout()->contentsMargins();
+    const int width = std::max(ColumnsWidth(*ui_->canList) + margins.left() + margins.right(),
+                               sizeHint().width());
+    PlaceToolWindow(*this, mainWindow, QSize(width, 420), QSize(width, minimumSizeHint().height()));
 }
 
 void CanWindow::Fill() {

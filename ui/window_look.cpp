@@ -90,6 +90,16 @@ void SetUpResultTable(QTableWidget& table, const QStringList& headers) {
     table.setTabKeyNavigation(false);
 }
 
+int ColumnsWidth(const QTableWidget& table) {
+    const QAbstractItemView& view = table;
+    const QHeaderView* header = table.horizontalHeader();
+    int width = table.frameWidth() * 2 + table.verticalScrollBar()->sizeHint().width();
+    for (int c = 0; c < table.columnCount(); ++c) {
+        width += std::max(view.sizeHintForColumn(c), header->sectionSizeHint(c));
+    }
+    return width;
+}
+
 void PlaceResultRow(QTableWidget& table, int row, std::span<const std::string> cells, bool bold) {
     for (std::size_t c = 0; c < cells.size(); ++c) {
         auto* item = new QTableWidgetItem(Latin1(cells[c]));

@@ -225,6 +225,7 @@ public:
         if (outcome.Bus) {
             record.bus = Number(static_cast<double>(*outcome.Bus));
         }
+        record.limitsOpen = outcome.LimitsOpen;
         if (outcome.LimitsBus) {
             record.limitsBus = Number(static_cast<double>(*outcome.LimitsBus));
         }

@@ -28,10 +28,10 @@
 
   // The answer of a link in view: the page may open scrolled to its top,
   // with the expert limits' choice below the fold.
-  function bringIntoView(answer) {
+  function bringIntoView(answer, block = 'nearest') {
     const box = answer.getBoundingClientRect();
     if (box.top < 0 || box.bottom > window.innerHeight) {
-      answer.scrollIntoView({ block: 'nearest' });
+      answer.scrollIntoView({ block });
     }
   }
 
@@ -93,13 +93,19 @@
     }
     el.oscList.selectedIndex = oscillator;
     await ns.oscillatorChosen(choice);
-    if (link.limitsBus !== null) {
+    if (link.limitsOpen) {
       if (link.notice !== null) {
         await ns.notice(link.notice);
       }
       ns.limits.showLink();
       ns.record(true, ns.calc.limitsLink());
-      bringIntoView(ns.$('limitsSynOut').closest('.limits-out'));
+      if (link.limitsBus !== null) {
+        bringIntoView(ns.$('limitsSynOut').closest('.limits-out'));
+      } else {
+        // A bus clock the tool's list does not hold: the list to choose
+        // from, with room below for it to drop down.
+        bringIntoView(ns.$('limitsBusList'), 'center');
+      }
       return;
     }
     if (link.bus !== null) {

@@ -57,6 +57,7 @@ EMSCRIPTEN_BINDINGS(k7pll_records) {
         .field("oscillator", &LinkRecord::oscillator)
         .field("choice", &LinkRecord::choice)
         .field("bus", &LinkRecord::bus)
+        .field("limitsOpen", &LinkRecord::limitsOpen)
         .field("limitsBus", &LinkRecord::limitsBus);
     value_object<AddRecord>("AddRecord")
         .field("outcome", &AddRecord::outcome)

@@ -59,7 +59,8 @@ struct LinkRecord {
     val oscillator = val::null();
     val choice = val::null(); // an OscillatorRecord when the link names an oscillator
     val bus = val::null();
-    val limitsBus = val::null(); // the position in the expert-limits tool's list
+    bool limitsOpen = false;     // the link's limits opened the expert-limits tool
+    val limitsBus = val::null(); // the position in the tool's list
 };
 
 struct AddRecord {

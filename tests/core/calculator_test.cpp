@@ -156,6 +156,8 @@ TEST(Calculator, Links) {
         std::optional<std::size_t> oscillator, bus;
         const char* problem; // the start of the notice, or nullptr
         const char* notice;
+        const char* limits = nullptr;       // the ranges of the open expert-limits tool
+        const char* limitsChoice = nullptr; // the tool's entry chosen
     } cases[] = {
         {"K7RA/4/0.53333336", 2, 27, nullptr, nullptr},
         {"K7RA/4/0.53333", 2, 26, nullptr,
@@ -196,6 +198,18 @@ TEST(Calculator, Links) {
          "77... names a bus clock that K7RA at 12 MHz does not give: 777777777777777777777777777"
          "77777777777777777777777777777777777777777777777777777... MHz.\nThe nearest bus clock "
          "in the list is 50.00000 MHz."},
+        // With limits, the same within the tool's list, which stays open on
+        // its ranges.
+        {"K7RA/12/66/vco=:140,bus=:70/", 10, std::nullopt, nullptr, nullptr, "vco=:140,bus=:70",
+         "66.00000"},
+        {"K7RA/12/47.1/vco=:140,bus=:70", 10, std::nullopt, nullptr,
+         "The link #K7RA/12/47.1/vco=:140,bus=:70 names a bus clock that K7RA at 12 MHz does not "
+         "give: 47.1 MHz.\nThe nearest bus clocks in the list are 47.00000 and 48.00000 MHz.",
+         "vco=:140,bus=:70"},
+        {"K7RA/12/66/vco=:140/", 10, std::nullopt, nullptr,
+         "The link #K7RA/12/66/vco=:140/ names a bus clock that K7RA at 12 MHz does not give: 66 "
+         "MHz.\nThe nearest bus clock in the list is 50.00000 MHz.",
+         "vco=:140"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.link.substr(0, 40));
@@ -217,6 +231,15 @@ TEST(Calculator, Links) {
         EXPECT_EQ(read.Bus, c.bus);
         EXPECT_EQ(reader.ChosenBus(), c.bus);
         EXPECT_EQ(read.Notice.value_or(""), c.notice ? c.notice : "");
+        const auto& tool = reader.Limits();
+        EXPECT_EQ(read.LimitsOpen, c.limits != nullptr);
+        EXPECT_EQ(tool.IsOpen(), c.limits != nullptr);
+        EXPECT_EQ(LimitsLinkSegment(tool.Limits()), c.limits ? c.limits : "");
+        ASSERT_EQ(read.LimitsBus.has_value(), c.limitsChoice != nullptr);
+        EXPECT_EQ(tool.ChosenBus(), read.LimitsBus);
+        if (c.limitsChoice) {
+            EXPECT_EQ(tool.Texts().at(*read.LimitsBus), c.limitsChoice);
+        }
     }
 }
 

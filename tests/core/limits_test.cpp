@@ -217,8 +217,8 @@ TEST(ExpertLimits, LinkOpensTheToolOnItsChoice) {
     EXPECT_EQ(tool.Breaches().at(*outcome.LimitsBus), kBreachVco | kBreachBus | kBreachVcoField);
     EXPECT_EQ(calc.LimitsLink(), "#K7RA/12/66/vco=:140,bus=:70");
 
-    for (const char* bad : {"K7RA/12/66/vco=:140,x=1:2", "K7RA/12/66/vco=130:",
-                            "K7RA/12/66/vco=:140", "K7RA/12/66/vco=:140/x"}) {
+    for (const char* bad :
+         {"K7RA/12/66/vco=:140,x=1:2", "K7RA/12/66/vco=130:", "K7RA/12/66/vco=:140/x"}) {
         const auto refused = calc.ApplyLink(bad);
         EXPECT_TRUE(refused.Problem) << bad;
         EXPECT_FALSE(calc.Limits().IsOpen()) << bad;

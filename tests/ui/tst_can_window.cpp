@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QProcess>
@@ -122,12 +123,19 @@ void CanWindowTest::showsWhatTheToolPrintsAndFollows() {
         Rows(table),
         K7pllRows(oscillator + QStringList{QStringLiteral("--bus"), QStringLiteral("16")} + rate));
 
-    // The oscillator as the CAN clock.
+    // The oscillator as the CAN clock, chosen right after its label and
+    // before the clock it makes.
     auto* source = window->findChild<QComboBox*>(QStringLiteral("clockSource"));
+    const auto* clockLabel = window->findChild<QLabel*>(QStringLiteral("clockLabel"));
+    const auto* clockText = window->findChild<QLabel*>(QStringLiteral("clockText"));
+    QCOMPARE(clockLabel->buddy(), source);
+    QVERIFY(clockLabel->geometry().right() < source->geometry().left());
+    QVERIFY(source->geometry().right() < clockText->geometry().left());
+    QVERIFY(source->geometry().left() - clockLabel->geometry().right() <
+            2 * window->layout()->spacing() + 1);
     source->setCurrentIndex(1);
     emit source->activated(1);
-    QCOMPARE(window->findChild<QLabel*>(QStringLiteral("clockText"))->text(),
-             QStringLiteral("12.0000 MHz, the oscillator"));
+    QCOMPARE(clockText->text(), QStringLiteral("12.0000 MHz, the oscillator"));
     QCOMPARE(Rows(table),
              K7pllRows(oscillator +
                        QStringList{QStringLiteral("--bus"), QStringLiteral("16"),

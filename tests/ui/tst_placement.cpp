@@ -5,7 +5,9 @@
 #include "k7/ui/add_oscillator_dialog.h"
 #include "k7/ui/alternatives_window.h"
 #include "k7/ui/baud_dialog.h"
+#include "k7/ui/budget_dialog.h"
 #include "k7/ui/calculator_windows.h"
+#include "k7/ui/can_window.h"
 #include "k7/ui/decode_dialog.h"
 #include "k7/ui/find_oscillator_dialog.h"
 #include "k7/ui/limits_window.h"
@@ -240,20 +242,34 @@ void PlacementTest::toolWindowsOnTheScreen() {
         }
     };
 
+    // A list's columns show whole unless the screen is narrower than they
+    // are.
+    auto checkColumns = [&](const QString& name, QWidget* tool, const QString& list) {
+        tool->layout()->activate();
+        QCoreApplication::processEvents();
+        if (tool->findChild<QTableWidget*>(list)->horizontalScrollBar()->isVisible() &&
+            tool->frameGeometry().width() < area.width()) {
+            failures << name + QStringLiteral(" cuts its columns with room to spare");
+        }
+    };
+
     auto* oscillators = form.findChild<QComboBox*>(QStringLiteral("oscillatorList"));
     auto* bus = form.findChild<QComboBox*>(QStringLiteral("busList"));
     form.SelectOscillator(oscillators->findText(QStringLiteral("12.0000")));
+    form.SelectBus(bus->findText(QStringLiteral("24.00000")));
+    form.CanAction()->trigger();
+    k7::ui::CanWindow* can = form.Can();
+    QVERIFY(QTest::qWaitForWindowExposed(can));
+    check(QStringLiteral("can"), can);
+    checkColumns(QStringLiteral("can"), can, QStringLiteral("canList"));
+    can->close();
+
     form.SelectBus(bus->findText(QStringLiteral("48.00000")));
     form.AlternativesAction()->trigger();
     k7::ui::AlternativesWindow* alternatives = form.Alternatives();
     QVERIFY(QTest::qWaitForWindowExposed(alternatives));
     check(QStringLiteral("alternatives"), alternatives);
-    // Its columns show whole unless the screen is narrower than they are.
-    auto* list = alternatives->findChild<QTableWidget*>();
-    if (list->horizontalScrollBar()->isVisible() &&
-        alternatives->frameGeometry().width() < area.width()) {
-        failures << QStringLiteral("alternatives cut its columns with room to spare");
-    }
+    checkColumns(QStringLiteral("alternatives"), alternatives, QString());
     const Rects withAlternatives{alternatives->frameGeometry()};
 
     QVERIFY(k7test::RunInModal<k7::ui::FindOscillatorDialog>(
@@ -264,6 +280,22 @@ void PlacementTest::toolWindowsOnTheScreen() {
             field->setText(QStringLiteral("24,5"));
             dialog->findChild<QPushButton*>(QStringLiteral("findButton"))->click();
             checkMessage(QStringLiteral("find with 24,5"), dialog, "selectButton");
+            dialog->reject();
+        }));
+    // Its columns are those of the needs asked for: known once solved.
+    QVERIFY(k7test::RunInModal<k7::ui::BudgetDialog>(
+        [&] { form.BudgetAction()->trigger(); },
+        [&](k7::ui::BudgetDialog* dialog) {
+            check(QStringLiteral("budget beside alternatives"), dialog, withAlternatives);
+            dialog->findChild<QLineEdit*>(QStringLiteral("busWindowField"))
+                ->setText(QStringLiteral("20:25"));
+            dialog->findChild<QLineEdit*>(QStringLiteral("uartField"))
+                ->setText(QStringLiteral("115200:0.5 9600:0.5"));
+            dialog->findChild<QLineEdit*>(QStringLiteral("canField"))
+                ->setText(QStringLiteral("500000:0.5:75-90"));
+            dialog->findChild<QPushButton*>(QStringLiteral("solveButton"))->click();
+            check(QStringLiteral("budget solved"), dialog, withAlternatives);
+            checkColumns(QStringLiteral("budget solved"), dialog, QStringLiteral("resultList"));
             dialog->reject();
         }));
     QVERIFY(k7test::RunInModal<k7::ui::DecodeDialog>(

@@ -342,11 +342,48 @@ describe('links', () => {
     await done();
   });
 
+  test('a link with limits whose bus clock the tool\'s list does not hold keeps the tool open on its ranges', async () => {
+    const link = '#K7RA/12/47.1/vco=:140,bus=:70';
+    const { page, done } = await freshPage(link, { viewport: { width: 1280, height: 900 } });
+    const text = await dismissNotice(page);
+    // The entries on either side of 47.1 in k7pll's list under the same ranges.
+    const limited = ['--family', 'K7RA', '--osc', '12', '--vco-range', ':140', '--bus-range', ':70'];
+    const buses = k7pll('buses', ...limited, '--format', 'tsv').trim().split('\n').slice(1)
+      .map((line) => line.split('\t')[0]);
+    const below = buses.filter((b) => Number(b) < 47.1).reduce((a, b) => (Number(b) > Number(a) ? b : a));
+    const above = buses.filter((b) => Number(b) > 47.1).reduce((a, b) => (Number(b) < Number(a) ? b : a));
+    assert.equal(text, `The link ${link} names a bus clock that K7RA at 12 MHz does not give: 47.1 MHz.\n` +
+      `The nearest bus clocks in the list are ${below} and ${above} MHz.`);
+    await page.waitForFunction(() => document.getElementById('limitsLine').textContent !== '');
+    assert.equal(await page.$eval('#familyK7RA', (e) => e.checked), true);
+    assert.equal(await page.$eval('#oscList', (s) => s.value), '12.0000');
+    assert.equal(await busSelected(page), -1);
+    assert.equal(await page.$eval('#limitsDetails', (d) => d.open), true);
+    assert.deepEqual(await page.$$eval('#limitsForm input', (f) => f.map((x) => x.value || `(${x.placeholder})`)),
+      ['(32)', '140', '(1)', '(40)', '(0.5)', '70']);
+    assert.equal(await page.$eval('#limitsLine', (p) => p.textContent),
+      k7pll('registers', ...limited, '--bus', '66').split('\n')[0]);
+    assert.deepEqual(await page.$$eval('#limitsBusList, #limitsSynOut', (e) => e.map((x) => x.textContent)), ['', '']);
+    assert.ok(await page.$eval('#limitsBusList', (e) => {
+      const box = e.getBoundingClientRect();
+      return box.top >= 0 && box.bottom <= window.innerHeight;
+    }), 'the tool\'s list in view');
+    assert.equal(await hash(page), '#K7RA/12');
+
+    // The nearest entry named, typed into the tool's list, is its choice.
+    await page.focus('#limitsBusList');
+    await page.keyboard.type(above);
+    await page.waitForFunction((h) => location.hash === h, {}, `#K7RA/12/${Number(above)}/vco=:140,bus=:70`);
+    assert.equal((await page.$eval('#limitsBusList', (e) => e.textContent)).split(' ')[0], above);
+    assert.notEqual(await page.$eval('#limitsSynOut', (e) => e.textContent), '');
+    await done();
+  });
+
   test('a link naming anything impossible shows a notice and the start state', async () => {
     const huge = '9'.repeat(100000);
     for (const bad of ['#K7X/12/48', '#K7RA/abc', '#K7RA/-12', '#K7RA/99999999999999999999/48',
       '#K7RA/12/48/1', '#K7M/3', '#%E0%A4%A', '#K7RA/%', '#K7RA/12/%ZZ', `#K7RA/${huge}`, `#K7RA/1${huge}`,
-      `#K7RA/12/${huge}x`, '#K7RA/12/66/vco=150:140', '#K7RA/12/66/pll=1:2', '#K7RA/12/66/vco=:60']) {
+      `#K7RA/12/${huge}x`, '#K7RA/12/66/vco=150:140', '#K7RA/12/66/pll=1:2']) {
       const { page, done } = await freshPage(bad);
       const text = await dismissNotice(page);
       const what = bad.slice(0, 40);
@@ -902,6 +939,25 @@ describe('clock budget', () => {
     assert.equal(await page.$$eval('#budgetTable tbody tr', (trs) => trs.length), 0);
     await done();
   });
+
+  test('at 1280 px each field lies near its label, and a box keeps a gap before its label', async () => {
+    const { page, done } = await freshPage('', { viewport: { width: 1280, height: 900 } });
+    await page.waitForFunction(() => document.getElementById('budgetPpmLabel').textContent !== '');
+    const apart = await page.$$eval('#budgetForm input', (inputs) => inputs.map((input) => {
+      const box = input.getBoundingClientRect();
+      // The label's text, not its box, which may fill a grid's column.
+      const text = document.createRange();
+      text.selectNodeContents(document.querySelector(`label[for="${input.id}"]`));
+      const label = text.getBoundingClientRect();
+      return [input.id, input.type === 'text' ? box.left - label.right : label.left - box.right];
+    }));
+    // Labels share a column as wide as the longest: a short one ends well
+    // before its field, but not across the form.
+    const far = apart.filter(([, gap]) => gap > 160);
+    const touching = apart.filter(([, gap]) => gap < 3);
+    assert.deepEqual({ far, touching }, { far: [], touching: [] });
+    await done();
+  });
 });
 
 describe('baud rates', () => {
@@ -943,20 +999,25 @@ describe('as a user sees it', () => {
   });
 
   // The header cells of the columns read first, and whether each lies
-  // inside the viewport and the table's own box, with the table scrolled to
-  // its start and to its end.
+  // inside the viewport and the table's own box, drawn over the others,
+  // with the table scrolled to its start and to its end.
   async function keyColumnsShown(page, table, headers) {
     const at = async () => page.$eval(table, (t, headers) => {
+      t.closest('.table-wrap').scrollIntoView({ block: 'start' });
       const wrap = t.closest('.table-wrap').getBoundingClientRect();
       const cells = Array.from(t.tHead.rows[0].cells);
-      return headers.map((h) => {
-        const cell = cells.find((c) => c.textContent === h);
-        if (!cell) {
+      const boxes = headers.map((h) => cells.find((c) => c.textContent === h)?.getBoundingClientRect());
+      return headers.map((h, i) => {
+        const box = boxes[i];
+        if (!box) {
           return `${h}: no such column`;
         }
-        const box = cell.getBoundingClientRect();
         const inside = box.left >= Math.max(0, wrap.left) - 0.5 && box.right <= Math.min(window.innerWidth, wrap.right) + 0.5;
-        return inside ? h : `${h}: ${Math.round(box.left)} to ${Math.round(box.right)} outside ${Math.round(wrap.left)} to ${Math.round(wrap.right)}`;
+        if (!inside) {
+          return `${h}: ${Math.round(box.left)} to ${Math.round(box.right)} outside ${Math.round(wrap.left)} to ${Math.round(wrap.right)}`;
+        }
+        const top = document.elementFromPoint((box.left + box.right) / 2, (box.top + box.bottom) / 2)?.closest('th');
+        return top === cells[cells.findIndex((c) => c.textContent === h)] ? h : `${h}: under ${top?.textContent}`;
       });
     }, headers);
     const start = await at();
@@ -988,6 +1049,20 @@ describe('as a user sees it', () => {
         ['#baudTable', ['Rate', 'Divisor', 'Actual (baud)', 'Error (%)'], async (page) => {
           await page.click('#baudButton');
           await page.waitForSelector('#baudTable tbody tr');
+        }],
+        ['#canTable', ['BRP', 'NBT', 'Error (%)', 'Sample point (%)', 'Within'], async (page) => {
+          await page.waitForSelector('#canTable tbody tr');
+        }],
+        // At 360 px the bus clock scrolls with the figures: with it, the
+        // columns read first would leave them no room.
+        ['#budgetTable', width > 400
+          ? ['Choose', 'Oscillator MHz', 'Bus MHz', 'Margin %', 'Tightest']
+          : ['Choose', 'Oscillator MHz', 'Margin %', 'Tightest'], async (page) => {
+          await page.type('#budgetBus', '20:25');
+          await page.type('#budgetUart', '115200:0.5 9600:0.5');
+          await page.type('#budgetCan', '500000:0.5:75-90');
+          await page.click('#budgetRun');
+          await page.waitForSelector('#budgetTable tbody tr');
         }],
       ];
       for (const [table, headers, open] of cases) {

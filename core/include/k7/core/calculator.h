@@ -39,7 +39,9 @@ struct LinkOutcome {
     std::optional<std::string> Notice;
     std::optional<std::size_t> Oscillator; // position in the oscillator list
     std::optional<std::size_t> Bus;        // position in the bus list
-    // A link with limits opens the expert-limits tool on its choice.
+    // A link with limits opens the expert-limits tool on its ranges, and on
+    // its choice when the tool's list holds the bus clock.
+    bool LimitsOpen = false;
     std::optional<std::size_t> LimitsBus; // position in the tool's list
     std::vector<std::string_view> OscillatorNotices;
 };
@@ -128,7 +130,9 @@ public:
     // clock the list does not hold is no problem: the family and the
     // oscillator stay chosen, and the notice names the nearest entries. A
     // fourth segment ("vco=32:140,ref=0.5:") opens the expert-limits tool
-    // with those ranges and chooses the bus clock in its list.
+    // with those ranges and chooses the bus clock in its list; one its list
+    // does not hold leaves the tool open with no choice, and the notice
+    // names the nearest entries of its list.
     LinkOutcome ApplyLink(std::string_view link);
 
     // The expert-limits tool, over the family and oscillator chosen here.

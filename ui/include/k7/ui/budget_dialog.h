@@ -38,6 +38,8 @@ public:
 
 private:
     void PickCurrent();
+    // Beside the window it opens from, at least `wanted` large.
+    void Place(QSize wanted);
 
     const k7::Calculator& calc_;
     k7::BudgetScreen screen_;

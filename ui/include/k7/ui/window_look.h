@@ -39,6 +39,10 @@ void GrowFieldToText(QLineEdit& field, const QString& widest);
 // and Tab leaving it.
 void SetUpResultTable(QTableWidget& table, const QStringList& headers);
 
+// The width `table` takes to show every column at the width of its texts
+// and header, with its frame and room for its vertical scroll bar.
+int ColumnsWidth(const QTableWidget& table);
+
 // Row `row` of a result table: the cells' texts, the first to the left and
 // the others, numbers, to the right; all bold in the row the tool marks.
 void PlaceResultRow(QTableWidget& table, int row, std::span<const std::string> cells, bool bold);

@@ -17,6 +17,8 @@ CopyScreen MakeCopyScreen(const Calculator& calc, std::string_view link) {
             " MHz from the box.";
     }
     screen.LinkCopied = "Link copied: " + std::string(link);
+    screen.BoxHint =
+        "The clipboard cannot be reached from here. The text is selected: copy it with Ctrl+C.";
     screen.LinkNotCopied =
         "The clipboard cannot be reached from here; copy the link from the address bar: " +
         std::string(link);

@@ -20,6 +20,7 @@
     }
     const box = $('copyText');
     box.value = text;
+    $('copyHint').textContent = ns.calc.copyScreen('').boxHint;
     $('copyDialog').showModal();
     box.focus();
     box.select();

@@ -74,7 +74,7 @@ AboutRecord About() {
 
 CopyRecord CopyScreenOf(const Calculator& calc, const std::string& link) {
     const auto s = MakeCopyScreen(calc, link);
-    return {s.RegistersCopied, s.RegistersInBox, s.LinkCopied, s.LinkNotCopied};
+    return {s.RegistersCopied, s.RegistersInBox, s.LinkCopied, s.LinkNotCopied, s.BoxHint};
 }
 
 StoreRecord StoreScreenOf(const Calculator& calc, const val& value, const val& unavailable) {
@@ -171,7 +171,8 @@ EMSCRIPTEN_BINDINGS(k7pll_screens) {
         .field("registersCopied", &CopyRecord::registersCopied)
         .field("registersInBox", &CopyRecord::registersInBox)
         .field("linkCopied", &CopyRecord::linkCopied)
-        .field("linkNotCopied", &CopyRecord::linkNotCopied);
+        .field("linkNotCopied", &CopyRecord::linkNotCopied)
+        .field("boxHint", &CopyRecord::boxHint);
     value_object<StoreRecord>("StoreRecord")
         .field("foreign", &StoreRecord::foreign)
         .field("count", &StoreRecord::count)

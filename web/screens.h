@@ -26,7 +26,7 @@ struct AboutRecord {
 };
 
 struct CopyRecord {
-    std::string registersCopied, registersInBox, linkCopied, linkNotCopied;
+    std::string registersCopied, registersInBox, linkCopied, linkNotCopied, boxHint;
 };
 
 struct StoreRecord {

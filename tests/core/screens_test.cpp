@@ -31,6 +31,9 @@ TEST(AboutScreen, SixLinesAroundTheVersion) {
 TEST(CopyScreen, NamesTheChosenBusClock) {
     Calculator calc;
     EXPECT_EQ(MakeCopyScreen(calc, "x").RegistersCopied, "");
+    EXPECT_EQ(
+        MakeCopyScreen(calc, "x").BoxHint,
+        "The clipboard cannot be reached from here. The text is selected: copy it with Ctrl+C.");
     ASSERT_FALSE(calc.ChooseOscillator("12").Error);
     calc.ChooseBus(calc.FindBus("48").Index);
     const auto copy = MakeCopyScreen(calc, "https://example.test/#K7RA/12/48");

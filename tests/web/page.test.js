@@ -763,6 +763,7 @@ describe('tools', () => {
     }));
     assert.deepEqual(box, { value: want, selected: want, focused: true });
     assert.equal(await page.$eval('#linkStatus', (e) => e.textContent), said.registersInBox);
+    assert.equal(await page.$eval('#copyHint', (e) => e.textContent), said.boxHint);
     await done();
   });
 

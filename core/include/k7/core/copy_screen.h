@@ -16,6 +16,9 @@ struct CopyScreen {
     // The clipboard refused them, so they stand selected in a box instead.
     std::string RegistersInBox;
     std::string LinkCopied;
+    // Over the box that holds any text the clipboard refused (the expert
+    // limits' registers too), so whatever the main window's choice.
+    std::string BoxHint;
     // The clipboard refused the link.
     std::string LinkNotCopied;
 };

@@ -26,6 +26,7 @@ std::string BrowserRefuses(std::string_view name) {
 
 StoreScreen MakeStoreScreen(const Calculator& calc, const StoredRecord& stored) {
     StoreScreen screen;
+    screen.AddHint = "2 to 50 MHz; . or , as the decimal point.";
     if (stored.Unavailable) {
         screen.Count = "This browser keeps no data for the page (" + *stored.Unavailable + ").";
         screen.AddNotStored =

@@ -98,6 +98,7 @@ StoreRecord StoreScreenOf(const Calculator& calc, const val& value, const val& u
     const auto s = MakeStoreScreen(calc, stored);
     r.foreign = s.Foreign;
     r.count = s.Count;
+    r.addHint = s.AddHint;
     r.addRefused = s.AddRefused;
     r.addNotStored = s.AddNotStored;
     r.nothingToExport = s.NothingToExport;
@@ -176,6 +177,7 @@ EMSCRIPTEN_BINDINGS(k7pll_screens) {
     value_object<StoreRecord>("StoreRecord")
         .field("foreign", &StoreRecord::foreign)
         .field("count", &StoreRecord::count)
+        .field("addHint", &StoreRecord::addHint)
         .field("addRefused", &StoreRecord::addRefused)
         .field("addNotStored", &StoreRecord::addNotStored)
         .field("nothingToExport", &StoreRecord::nothingToExport)

@@ -30,7 +30,7 @@ struct CopyRecord {
 };
 
 struct StoreRecord {
-    std::string foreign, count, addRefused, addNotStored, nothingToExport;
+    std::string foreign, count, addHint, addRefused, addNotStored, nothingToExport;
     val kept = val::null(); // what an add appends to, in table order
 };
 

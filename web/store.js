@@ -164,6 +164,7 @@
   });
 
   function openAddDialog() {
+    $('newOscHint').textContent = ns.calc.storeScreen(null, null).addHint;
     addDialog.showModal();
     newOscEdit.focus();
     newOscEdit.select();

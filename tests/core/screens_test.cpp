@@ -149,6 +149,8 @@ TEST(StoreScreen, WhatTheBrowserRefuses) {
     EXPECT_EQ(refused.AddNotStored, "The new frequency could not be stored: this browser refuses "
                                     "to keep data for the page (SecurityError).\nYour oscillators "
                                     "stay as they were.");
+    // The add dialog opens all the same, to say so.
+    EXPECT_EQ(refused.AddHint, "2 to 50 MHz; . or , as the decimal point.");
     StoredRecord other;
     other.NotBytes = true;
     const auto foreign = MakeStoreScreen(calc, other);

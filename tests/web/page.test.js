@@ -509,6 +509,13 @@ describe('the user\'s oscillators', () => {
   async function add(page, text, { paste = false } = {}) {
     await page.click('#addOscButton');
     await page.waitForSelector('#addDialog[open]');
+    const hint = await page.evaluate(() => {
+      const calc = new k7page.module.Calculator();
+      const said = calc.storeScreen(null, null).addHint;
+      calc.delete();
+      return said;
+    });
+    assert.equal(await page.$eval('#newOscHint', (e) => e.textContent), hint);
     if (paste) {
       await page.$eval('#newOscEdit', (e, t) => { e.value = t; }, text);
     } else {

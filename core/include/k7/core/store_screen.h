@@ -33,6 +33,8 @@ struct StoreScreen {
     std::string Foreign;
     // The line that says what the store holds, for the family's full list.
     std::string Count;
+    // Under add's field: the range and the decimal points it takes.
+    std::string AddHint;
     // Add's notice when it may not append.
     std::string AddRefused;
     // Add's notice when the browser refused to keep the value.

@@ -23,6 +23,7 @@ BaudScreen MakeBaudScreen(const Calculator& calc, const BaudFields& fields) {
     screen.RatesLabel = "Rates (baud, separated by commas)";
     screen.OversamplingLabel = "Oversampling";
     screen.DivisorMaxLabel = "Largest divisor";
+    screen.RunText = "Compute";
     screen.Hint =
         "For each rate, the divisor N whose rate, bus / (oversampling x N), lies nearest it.";
     const auto bus = calc.ChosenBus();

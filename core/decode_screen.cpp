@@ -11,6 +11,8 @@ namespace k7 {
 
 DecodeScreen MakeDecodeScreen(const Calculator& calc) {
     DecodeScreen screen;
+    screen.Title = "Decode register bytes";
+    screen.RunText = "Decode";
     screen.FamilyLabel = "Family";
     screen.OscLabel = "Oscillator (MHz)";
     screen.SynrLabel = "SYNR byte";

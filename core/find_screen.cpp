@@ -14,6 +14,8 @@ std::string NoneWithinTolerance(std::string_view toleranceText, std::string_view
 
 FindScreen MakeFindScreen(const Calculator& calc) {
     FindScreen screen;
+    screen.Title = "Find oscillator for a bus clock";
+    screen.RunText = "Find";
     screen.BusLabel = "Bus clock (MHz)";
     screen.ToleranceLabel = "Tolerance (ppm)";
     screen.BusPlaceholder = std::string("48") + calc.Separator() + "000";

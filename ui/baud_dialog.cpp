@@ -22,7 +22,7 @@ namespace k7::ui {
 BaudDialog::BaudDialog(const k7::Calculator& calc, QWidget* parent)
     : QDialog(parent), calc_(calc), ratesField_(new QLineEdit(this)),
       oversamplingField_(new QLineEdit(this)), divisorMaxField_(new QLineEdit(this)),
-      computeButton_(new QPushButton(tr("&Compute"), this)), table_(new QTableWidget(this)),
+      computeButton_(new QPushButton(this)), table_(new QTableWidget(this)),
       status_(new QLabel(this)) {
     const auto defaults = k7::DefaultBaudFields();
     ratesField_->setText(Latin1(defaults.Rates));
@@ -30,6 +30,7 @@ BaudDialog::BaudDialog(const k7::Calculator& calc, QWidget* parent)
     divisorMaxField_->setText(Latin1(defaults.DivisorMax));
     screen_ = k7::MakeBaudScreen(calc_, defaults);
     setWindowTitle(Latin1(screen_.Title));
+    computeButton_->setText(Mnemonic(screen_.RunText));
     // The sky-blue background of the window it opens from, as the other
     // tool windows take it.
     if (parent != nullptr) {

@@ -29,9 +29,10 @@ DecodeDialog::DecodeDialog(const k7::Calculator& calc, QWidget* parent)
     : QDialog(parent), calc_(calc), screen_(k7::MakeDecodeScreen(calc)),
       familyList_(new QComboBox(this)), oscField_(new QLineEdit(this)),
       synrField_(new QLineEdit(this)), refdvField_(new QLineEdit(this)),
-      postdivField_(new QLineEdit(this)), decodeButton_(new QPushButton(tr("&Decode"), this)),
+      postdivField_(new QLineEdit(this)), decodeButton_(new QPushButton(this)),
       table_(new QTableWidget(this)), notice_(new QLabel(this)), status_(new QLabel(this)) {
-    setWindowTitle(tr("Decode register bytes"));
+    setWindowTitle(Latin1(screen_.Title));
+    decodeButton_->setText(Mnemonic(screen_.RunText));
     // The sky-blue background of the window it opens from, as the other
     // tool windows take it.
     if (parent != nullptr) {

@@ -20,10 +20,11 @@ FindOscillatorDialog::FindOscillatorDialog(const k7::Calculator& calc, QWidget* 
     : QDialog(parent), calc_(calc), screen_(k7::MakeFindScreen(calc)),
       busField_(new QLineEdit(this)), toleranceField_(new QLineEdit(this)),
       standardBox_(new QCheckBox(this)), customBox_(new QCheckBox(this)),
-      integerBox_(new QCheckBox(this)), findButton_(new QPushButton(tr("&Find"), this)),
+      integerBox_(new QCheckBox(this)), findButton_(new QPushButton(this)),
       selectButton_(new QPushButton(tr("S&elect"), this)), table_(new QTableWidget(this)),
       status_(new QLabel(this)) {
-    setWindowTitle(tr("Find oscillator for a bus clock"));
+    setWindowTitle(Latin1(screen_.Title));
+    findButton_->setText(Mnemonic(screen_.RunText));
     // The sky-blue background of the window it opens from. Not its font:
     // where Tahoma is missing, the stand-in measures narrower than it draws,
     // and these windows are laid out by their texts' sizes.

@@ -17,7 +17,7 @@
     body.textContent = '';
     $('baudCaption').textContent = r.title;
     for (const [id, key] of [['baudRatesLabel', 'ratesLabel'], ['baudOversamplingLabel', 'oversamplingLabel'],
-      ['baudDivisorMaxLabel', 'divisorMaxLabel'], ['baudHint', 'hint']]) {
+      ['baudDivisorMaxLabel', 'divisorMaxLabel'], ['baudHint', 'hint'], ['baudRun', 'run']]) {
       $(id).textContent = r[key];
     }
     if (r.message !== '') {

@@ -14,6 +14,7 @@ val BaudRecord(const BaudScreen& screen) {
     record.set("oversamplingLabel", Text(screen.OversamplingLabel));
     record.set("divisorMaxLabel", Text(screen.DivisorMaxLabel));
     record.set("hint", Text(screen.Hint));
+    record.set("run", Text(screen.RunText));
     record.set("headers", Strings(screen.Headers));
     record.set("rows", ArrayOf(screen.Rows, [](const auto& row) { return Strings(row); }));
     record.set("message", Text(screen.Message));

@@ -32,7 +32,7 @@
   }
   $('decodeButton').addEventListener('click', () => {
     const labels = ns.calc.decodeLabels();
-    for (const [id, key] of [['decodeOscLabel', 'oscLabel'], ['decodeSynrLabel', 'synrLabel'],
+    for (const [id, key] of [['decodeCaption', 'title'], ['decodeRun', 'run'], ['decodeOscLabel', 'oscLabel'], ['decodeSynrLabel', 'synrLabel'],
       ['decodeRefdvLabel', 'refdvLabel'], ['decodePostdivLabel', 'postdivLabel']]) {
       $(id).textContent = labels[key];
     }

@@ -48,6 +48,8 @@ val DecodedRecord(const std::string& oscText, const DecodedSetting& d) {
 
 val DecodeRecord(const DecodeScreen& screen) {
     val record = val::object();
+    record.set("title", Text(screen.Title));
+    record.set("run", Text(screen.RunText));
     record.set("oscLabel", Text(screen.OscLabel));
     record.set("synrLabel", Text(screen.SynrLabel));
     record.set("refdvLabel", Text(screen.RefdvLabel));

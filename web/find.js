@@ -72,7 +72,7 @@
 
   $('findButton').addEventListener('click', () => {
     const labels = ns.calc.findLabels();
-    for (const [id, key] of [['findBusLabel', 'busLabel'], ['findToleranceLabel', 'toleranceLabel'],
+    for (const [id, key] of [['findCaption', 'title'], ['findRun', 'run'], ['findBusLabel', 'busLabel'], ['findToleranceLabel', 'toleranceLabel'],
       ['findCandidatesLabel', 'candidatesLabel'], ['findStandardLabel', 'standardLabel'],
       ['findCustomLabel', 'customLabel'], ['findIntegerLabel', 'integerLabel']]) {
       $(id).textContent = labels[key];

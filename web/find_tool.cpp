@@ -7,6 +7,8 @@ namespace k7::web {
 
 val FindRecord(const FindScreen& screen) {
     val record = val::object();
+    record.set("title", Text(screen.Title));
+    record.set("run", Text(screen.RunText));
     record.set("busLabel", Text(screen.BusLabel));
     record.set("toleranceLabel", Text(screen.ToleranceLabel));
     record.set("busPlaceholder", Text(screen.BusPlaceholder));

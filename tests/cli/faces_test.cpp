@@ -250,17 +250,21 @@ TEST_F(FacesTest, ToolPrintsTheModelsTexts) {
                 "baud enabled", "can enabled"};
         } else if (state.Tool == "decode") {
             shown = Decode(state);
-            // A window's fields and table: the tool has none of them, and
+            // A window's caption, fields, button and table: the tool has
+            // none of them, and
             // says inside or outside in its limits line and its exit status.
-            leftOut = {"family label",  "osc label",       "synr label",       "refdv label",
-                       "postdiv label", "osc placeholder", "byte placeholder", "header 1",
-                       "header 2",      "status"};
+            leftOut = {
+                "title",       "run",           "family label",    "osc label",        "synr label",
+                "refdv label", "postdiv label", "osc placeholder", "byte placeholder", "header 1",
+                "header 2",    "status"};
         } else if (state.Tool == "find" && !state.Items("lists").empty()) {
             shown = Find(state, noCustomFile);
             // The tool's columns keep their tsv and json names; it has no
-            // fields to label or hint at, no button to choose a row, and
+            // caption, no fields to label or hint at, no buttons, and
             // says how many rows it lists by listing them.
-            leftOut = {"bus label",
+            leftOut = {"title",
+                       "run",
+                       "bus label",
                        "tolerance label",
                        "bus placeholder",
                        "tolerance placeholder",

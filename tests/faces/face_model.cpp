@@ -169,7 +169,9 @@ Texts DecodeTexts(const FaceState& state) {
     const auto screen =
         MakeDecodeScreen(calc, {FamilyOf(state), state.Value("osc"), state.Value("synr"),
                                 state.Value("refdv"), state.Value("postdiv")});
-    Texts texts{{"family label", screen.FamilyLabel},
+    Texts texts{{"title", screen.Title},
+                {"run", screen.RunText},
+                {"family label", screen.FamilyLabel},
                 {"osc label", screen.OscLabel},
                 {"synr label", screen.SynrLabel},
                 {"refdv label", screen.RefdvLabel},
@@ -203,7 +205,9 @@ Texts FindTexts(const FaceState& state) {
         *tick = true;
     }
     const auto screen = MakeFindScreen(calc, fields);
-    Texts texts{{"bus label", screen.BusLabel},
+    Texts texts{{"title", screen.Title},
+                {"run", screen.RunText},
+                {"bus label", screen.BusLabel},
                 {"tolerance label", screen.ToleranceLabel},
                 {"bus placeholder", screen.BusPlaceholder},
                 {"tolerance placeholder", screen.TolerancePlaceholder},
@@ -348,7 +352,8 @@ Texts BaudTexts(const FaceState& state) {
                 {"rates label", screen.RatesLabel},
                 {"oversampling label", screen.OversamplingLabel},
                 {"divisor max label", screen.DivisorMaxLabel},
-                {"hint", screen.Hint}};
+                {"hint", screen.Hint},
+                {"run", screen.RunText}};
     AddTable(
         texts, screen.Headers, screen.Rows, [](const auto& row) -> const auto& { return row; });
     texts.emplace_back("message", screen.Message);

@@ -47,6 +47,10 @@ std::string LabelOf(QFormLayout* form, QWidget* field) {
     return label != nullptr ? Text(label->text().remove(QLatin1Char('&'))) : "";
 }
 
+std::string ButtonText(QAbstractButton* button) {
+    return Text(button->text().remove(QLatin1Char('&')));
+}
+
 std::string Joined(const QStringList& texts) {
     return Text(texts.join(QLatin1Char('\n')));
 }
@@ -164,6 +168,8 @@ struct Window {
                 }
                 QTest::mouseClick(Child<QPushButton>(dialog, "decodeButton"), Qt::LeftButton);
                 auto* rows = dialog->findChild<QFormLayout*>();
+                shown.emplace_back("title", Text(dialog->windowTitle()));
+                shown.emplace_back("run", ButtonText(Child<QPushButton>(dialog, "decodeButton")));
                 shown.emplace_back("family label", LabelOf(rows, family));
                 for (const auto& [field, name] :
                      {std::pair{"osc label", "oscillatorField"},
@@ -324,6 +330,7 @@ struct Window {
                       std::pair{"divisor max label", "divisorMaxField"}}) {
                     shown.emplace_back(field, LabelOf(rows, Child<QWidget>(dialog, name)));
                 }
+                shown.emplace_back("run", ButtonText(Child<QPushButton>(dialog, "computeButton")));
                 ReadTable(Child<QTableWidget>(dialog, "baudList"), shown);
                 shown.emplace_back("message", Text(Child<QLabel>(dialog, "statusLine")->text()));
                 dialog->reject();
@@ -353,6 +360,8 @@ struct Window {
                 }
                 QTest::mouseClick(Child<QPushButton>(dialog, "findButton"), Qt::LeftButton);
                 auto* rows = dialog->findChild<QFormLayout*>();
+                shown.emplace_back("title", Text(dialog->windowTitle()));
+                shown.emplace_back("run", ButtonText(Child<QPushButton>(dialog, "findButton")));
                 shown.emplace_back("bus label",
                                    LabelOf(rows, Child<QWidget>(dialog, "busClockField")));
                 shown.emplace_back("tolerance label",

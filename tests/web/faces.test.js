@@ -184,7 +184,7 @@ async function decode(page, state) {
     'osc placeholder': await placeholder(page, 'decodeOsc'),
     'byte placeholder': await placeholder(page, 'decodeSynr'),
   };
-  for (const [field, id] of [['osc label', 'decodeOscLabel'], ['synr label', 'decodeSynrLabel'],
+  for (const [field, id] of [['title', 'decodeCaption'], ['run', 'decodeRun'], ['osc label', 'decodeOscLabel'], ['synr label', 'decodeSynrLabel'],
     ['refdv label', 'decodeRefdvLabel'], ['postdiv label', 'decodePostdivLabel']]) {
     shown[field] = await text(page, id);
   }
@@ -214,7 +214,7 @@ async function find(page, state) {
     'bus placeholder': await placeholder(page, 'findBus'),
     'tolerance placeholder': await placeholder(page, 'findTolerance'),
   };
-  for (const [field, id] of [['bus label', 'findBusLabel'], ['tolerance label', 'findToleranceLabel'],
+  for (const [field, id] of [['title', 'findCaption'], ['run', 'findRun'], ['bus label', 'findBusLabel'], ['tolerance label', 'findToleranceLabel'],
     ['candidates label', 'findCandidatesLabel'], ['standard label', 'findStandardLabel'],
     ['custom label', 'findCustomLabel'], ['integer label', 'findIntegerLabel']]) {
     shown[field] = await text(page, id);
@@ -281,7 +281,7 @@ async function baud(page, state) {
   await page.waitForSelector('#baudDialog[open]');
   const shown = { title: await text(page, 'baudCaption') };
   for (const [field, id] of [['rates label', 'baudRatesLabel'], ['oversampling label', 'baudOversamplingLabel'],
-    ['divisor max label', 'baudDivisorMaxLabel'], ['hint', 'baudHint']]) {
+    ['divisor max label', 'baudDivisorMaxLabel'], ['hint', 'baudHint'], ['run', 'baudRun']]) {
     shown[field] = await text(page, id);
   }
   await readTable(page, 'baudTable', shown);

@@ -31,6 +31,7 @@ struct BaudScreen {
     // The typed fields' labels, and what the table gives for them.
     std::string RatesLabel, OversamplingLabel, DivisorMaxLabel;
     std::string Hint;
+    std::string RunText; // the word on the button that computes
     std::array<std::string, 4> Headers;
     // Rate, divisor, actual rate and error of each wanted rate; none after
     // a refusal.

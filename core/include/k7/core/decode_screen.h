@@ -25,6 +25,8 @@ struct DecodeFields {
 struct DecodeScreen {
     enum class Field : std::uint8_t { None, Osc, Synr, Refdv, Postdiv };
 
+    std::string Title;   // the tool's caption
+    std::string RunText; // the word on the button that decodes
     // The typed fields' labels: the family, the oscillator, the three bytes.
     std::string FamilyLabel, OscLabel, SynrLabel, RefdvLabel, PostdivLabel;
     std::string OscPlaceholder;  // "12.0000"

@@ -38,6 +38,8 @@ struct FindScreen {
         std::string ChooseName; // "Choose 12.0000 MHz and bus clock 24.00000 MHz"
     };
 
+    std::string Title;   // the tool's caption
+    std::string RunText; // the word on the button that searches
     std::string BusLabel, ToleranceLabel;
     std::string BusPlaceholder;       // "48.000"
     std::string TolerancePlaceholder; // "any"

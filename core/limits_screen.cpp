@@ -81,7 +81,9 @@ LimitsScreen MakeLimitsScreen(const Calculator& calc, const LimitsFields& fields
     LimitsScreen screen;
     const auto& tool = calc.Limits();
     const char sep = calc.Separator();
+    screen.Title = "Expert limits";
     screen.Heading = tool.Heading();
+    screen.BreaksLabel = "Breaks";
     for (std::size_t k = 0; k < std::size(kLimitKinds); ++k) {
         screen.Subjects[k] = std::string(kLimitSubjects[k]);
         screen.Placeholders[k] = FamilyBoundTexts(calc.Family(), kLimitKinds[k], sep);

@@ -46,7 +46,8 @@ LimitsWindow::LimitsWindow(k7::Calculator& calc, QWidget* parent)
       limitsLine_(new QLabel(this)), list_(new QListWidget(this)),
       breachesField_(new QLineEdit(this)), notice_(new QLabel(this)),
       copyButton_(new QPushButton(tr("Copy as &C"), this)) {
-    setWindowTitle(tr("Expert limits"));
+    const auto texts = k7::MakeLimitsScreen(calc_, {});
+    setWindowTitle(Latin1(texts.Title));
     SetUpToolWindow(*this, parent);
     heading_->setObjectName(QStringLiteral("headingLine"));
     status_->setObjectName(QStringLiteral("statusLine"));
@@ -61,9 +62,9 @@ LimitsWindow::LimitsWindow(k7::Calculator& calc, QWidget* parent)
     ranges->addWidget(new QLabel(tr("MIN (MHz)"), this), 0, 1);
     ranges->addWidget(new QLabel(tr("MAX (MHz)"), this), 0, 2);
     for (std::size_t i = 0; i < std::size(k7::kLimitKinds); ++i) {
-        const QString subject = Latin1(k7::kLimitSubjects[i]);
+        const QString subject = Latin1(texts.Subjects[i]);
         const QString key = Latin1(k7::LimitKey(k7::kLimitKinds[i]));
-        auto* label = new QLabel(QLatin1Char('&') + subject, this);
+        auto* label = new QLabel(Mnemonic(texts.Subjects[i]), this);
         minFields_[i] = new QLineEdit(this);
         maxFields_[i] = new QLineEdit(this);
         minFields_[i]->setObjectName(key + QStringLiteral("MinField"));
@@ -125,9 +126,9 @@ LimitsWindow::LimitsWindow(k7::Calculator& calc, QWidget* parent)
         setting->addRow(OutputLabel(name), outputs_[i]);
     }
     breachesField_->setAccessibleName(tr("Breaks the family's limits"));
-    breachesField_->setToolTip(Latin1(k7::MakeLimitsScreen(calc_, {}).BreachesHint));
+    breachesField_->setToolTip(Latin1(texts.BreachesHint));
     breachesField_->setAccessibleDescription(breachesField_->toolTip());
-    setting->addRow(tr("Breaks"), breachesField_);
+    setting->addRow(Latin1(texts.BreaksLabel), breachesField_);
     for (QLineEdit* field : outputs_) {
         // Answers to read or select, not stops on the way through the window.
         field->setReadOnly(true);

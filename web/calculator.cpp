@@ -369,6 +369,9 @@ private:
         record.line = screen.Line;
         record.breachesHint = screen.BreachesHint;
         record.heading = screen.Heading;
+        record.title = screen.Title;
+        record.breaksLabel = screen.BreaksLabel;
+        record.subjects = Strings(screen.Subjects);
         for (std::size_t k = 0; k < std::size(k7::kLimitKinds); ++k) {
             const auto key = std::string(k7::LimitKey(k7::kLimitKinds[k]));
             record.fields.set(key, Sides(given.Min[k], given.Max[k]));

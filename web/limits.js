@@ -88,6 +88,14 @@
     $('limitsLine').textContent = r.line;
     $('limitsBreachesHint').textContent = r.breachesHint;
     $('limitsNoOscillator').textContent = r.heading;
+    $('limitsHeading').textContent = r.title;
+    $('limitsBreachLabel').textContent = r.breaksLabel;
+    document.querySelectorAll('#limitsForm fieldset.range').forEach((range, k) => {
+      range.querySelector('legend').textContent = r.subjects[k];
+      for (const hidden of range.querySelectorAll('.visually-hidden')) {
+        hidden.textContent = r.subjects[k] + ' ';
+      }
+    });
     const chosen = el.oscList.selectedIndex >= 0;
     list.setItems(chosen ? r.buses : [], chosen ? r.breaches : []);
     clearChoice();

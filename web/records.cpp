@@ -42,7 +42,10 @@ EMSCRIPTEN_BINDINGS(k7pll_records) {
         .field("breaches", &LimitsRecord::breaches)
         .field("chosen", &LimitsRecord::chosen)
         .field("breachesHint", &LimitsRecord::breachesHint)
-        .field("heading", &LimitsRecord::heading);
+        .field("heading", &LimitsRecord::heading)
+        .field("title", &LimitsRecord::title)
+        .field("breaksLabel", &LimitsRecord::breaksLabel)
+        .field("subjects", &LimitsRecord::subjects);
     value_object<BusRecord>("BusRecord")
         .field("kind", &BusRecord::kind)
         .field("index", &BusRecord::index)

@@ -41,6 +41,8 @@ struct LimitsRecord {
     val chosen = val::null();    // the position chosen in the tool's list
     std::string breachesHint;    // what the breaches' names mean
     std::string heading;         // the family and oscillator, or why no list
+    std::string title, breaksLabel;
+    val subjects = val::array(); // "VCO range", ... in the fields' order
 };
 
 struct BusRecord {

@@ -284,7 +284,12 @@ TEST_F(FacesTest, ToolPrintsTheModelsTexts) {
             // The window's heading, fields and list entry: the tool has no
             // fields, names the family and oscillator in its command, and
             // prints the bus clock and breaches as columns of its own.
-            leftOut = {"heading", "status", "chosen entry"};
+            leftOut = {"title", "heading", "status", "chosen entry", "breaks label"};
+            for (const auto& [field, text] : model) {
+                if (field.rfind("subject ", 0) == 0) {
+                    leftOut.insert(field);
+                }
+            }
             for (const auto& [field, text] : model) {
                 if (field.find("placeholder") != std::string::npos) {
                     leftOut.insert(field);

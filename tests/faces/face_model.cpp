@@ -249,8 +249,9 @@ Texts LimitsTexts(const FaceState& state) {
     }
     calc.Limits().ChooseBus(lookup.Index);
     const auto screen = MakeLimitsScreen(calc, fields);
-    Texts texts{{"heading", screen.Heading}};
+    Texts texts{{"title", screen.Title}, {"heading", screen.Heading}};
     for (std::size_t i = 0; i < screen.Subjects.size(); ++i) {
+        texts.emplace_back("subject " + std::to_string(i + 1), screen.Subjects[i]);
         texts.emplace_back(screen.Subjects[i] + " MIN placeholder", screen.Placeholders[i].Min);
         texts.emplace_back(screen.Subjects[i] + " MAX placeholder", screen.Placeholders[i].Max);
     }
@@ -260,6 +261,7 @@ Texts LimitsTexts(const FaceState& state) {
         throw std::runtime_error(state.Name + ": nothing chosen in the list");
     }
     texts.emplace_back("chosen entry", screen.Entries[*screen.Chosen]);
+    texts.emplace_back("breaks label", screen.BreaksLabel);
     texts.emplace_back("chosen bus", screen.Buses[*screen.Chosen]);
     texts.emplace_back("chosen breaches", screen.Breaches[*screen.Chosen]);
     const char* outputs[] = {"syn", "ref", "post", "fvco", "fref", "lock", "fdiv"};

@@ -221,9 +221,16 @@ struct Window {
             QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                               list->visualItemRect(found.front()).center());
         }
+        shown.emplace_back("title", Text(tool->windowTitle()));
         shown.emplace_back("heading", Text(Child<QLabel>(tool, "headingLine")->text()));
         for (std::size_t i = 0; i < std::size(k7::kLimitKinds); ++i) {
             const auto subject = std::string(k7::kLimitSubjects[i]);
+            for (auto* label : tool->findChildren<QLabel*>()) {
+                if (label->buddy() == tool->MinField(k7::kLimitKinds[i])) {
+                    shown.emplace_back("subject " + std::to_string(i + 1),
+                                       Text(label->text().remove(QLatin1Char('&'))));
+                }
+            }
             shown.emplace_back(subject + " MIN placeholder",
                                Text(tool->MinField(k7::kLimitKinds[i])->placeholderText()));
             shown.emplace_back(subject + " MAX placeholder",
@@ -241,6 +248,12 @@ struct Window {
             shown.emplace_back(field, Text(Child<QLineEdit>(tool, name)->text()));
         }
         shown.emplace_back("notice", Text(Child<QLabel>(tool, "noticeLine")->text()));
+        for (auto* rows : tool->findChildren<QFormLayout*>()) {
+            if (auto* label = qobject_cast<QLabel*>(
+                    rows->labelForField(Child<QLineEdit>(tool, "breachesField")))) {
+                shown.emplace_back("breaks label", Text(label->text()));
+            }
+        }
         return shown;
     }
 

@@ -243,7 +243,14 @@ async function limits(page, state) {
     const box = document.getElementById('limitsBusList');
     return box.firstChild && box.firstChild.textContent === t && document.getElementById('limitsSynOut').textContent !== '';
   }, {}, state.values.chosen);
-  const shown = { heading: await text(page, 'limitsNoOscillator') };
+  const shown = {
+    title: await text(page, 'limitsHeading'),
+    heading: await text(page, 'limitsNoOscillator'),
+    'breaks label': await text(page, 'limitsBreachLabel'),
+  };
+  (await page.$$eval('#limitsForm fieldset.range legend', (l) => l.map((e) => e.textContent))).forEach((t, i) => {
+    shown[`subject ${i + 1}`] = t;
+  });
   for (const [subject, , id] of LIMITS) {
     shown[`${subject} MIN placeholder`] = await placeholder(page, `${id}Min`);
     shown[`${subject} MAX placeholder`] = await placeholder(page, `${id}Max`);

@@ -46,6 +46,7 @@ LimitsChoice MakeLimitsChoice(const Calculator& calc);
 struct LimitsScreen {
     enum class Side : std::uint8_t { Both, Min, Max };
 
+    std::string Title;                           // the tool's caption
     std::string Heading;                         // "K7RA, oscillator 12.0000 MHz", or why no list
     std::array<std::string, 3> Subjects;         // "VCO range", ...
     std::array<LimitBoundTexts, 3> Placeholders; // the family's bounds
@@ -58,6 +59,7 @@ struct LimitsScreen {
     std::vector<std::string> Buses;    // the entries' bus clocks alone
     std::vector<std::string> Breaches; // and what each breaks, "" for none
     std::string BreachesHint;          // what the breach names mean
+    std::string BreaksLabel;           // beside the chosen entry's breaches
     std::optional<std::size_t> Chosen;
     LimitsChoice Choice;
 };

@@ -32,6 +32,8 @@ AlternativesScreen MakeAlternativesScreen(const Calculator& calc,
     screen.Headers = {"Mark",       "SYNR",      "REFDV",        "POSTDIV",
                       "SYNR reg",   "REFDV reg", "POSTDIV reg",  "VCO MHz",
                       "REFCLK MHz", "Lock us",   "VCO margin %", "REFCLK margin %"};
+    screen.Title = "Alternatives";
+    screen.OrderLabel = "Sort by";
     screen.PictureName = "Where each setting lies within the VCO and REFCLK limits";
     const auto bus = calc.ChosenBus();
     if (!bus) {

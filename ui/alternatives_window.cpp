@@ -146,16 +146,16 @@ void MarginPicture::paintEvent(QPaintEvent*) {
 AlternativesWindow::AlternativesWindow(const k7::Calculator& calc, QWidget* parent)
     : QDialog(parent), calc_(calc), heading_(new QLabel(this)), orderList_(new QComboBox(this)),
       table_(new QTableWidget(this)), picture_(new MarginPicture(this)) {
-    setWindowTitle(tr("Alternatives"));
+    screen_ = k7::MakeAlternativesScreen(calc_, {order_});
+    setWindowTitle(Latin1(screen_.Title));
     SetUpToolWindow(*this, parent);
     heading_->setWordWrap(true);
 
-    screen_ = k7::MakeAlternativesScreen(calc_, {order_});
     for (const auto& order : screen_.Orders) {
         orderList_->addItem(Latin1(order.Text));
         orderList_->setItemData(orderList_->count() - 1, Latin1(order.Hint), Qt::ToolTipRole);
     }
-    auto* orderLabel = new QLabel(tr("&Sort by"), this);
+    auto* orderLabel = new QLabel(Mnemonic(screen_.OrderLabel), this);
     orderLabel->setBuddy(orderList_);
     connect(orderList_, &QComboBox::activated, this, [this](int index) {
         SetOrder(screen_.Orders.at(static_cast<std::size_t>(index)).Order);

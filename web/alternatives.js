@@ -83,6 +83,8 @@
     if (alt.error) {
       return ns.notice(alt.error);
     }
+    $('alternativesCaption').textContent = alt.title;
+    $('preferLabel').textContent = alt.orderLabel;
     $('alternativesHeading').textContent = alt.heading;
     for (const order of alt.orders) {
       const option = $('preferList').querySelector(`option[value="${order.name}"]`);

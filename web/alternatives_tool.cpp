@@ -38,6 +38,8 @@ val Picture(const AlternativesScreen& screen) {
 
 val AlternativesRecord(const AlternativesScreen& screen) {
     val record = val::object();
+    record.set("title", Text(screen.Title));
+    record.set("orderLabel", Text(screen.OrderLabel));
     record.set("heading", Text(screen.Heading));
     record.set("orders", ArrayOf(screen.Orders, [](const auto& o) {
                    val order = val::object();

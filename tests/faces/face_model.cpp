@@ -311,7 +311,8 @@ Texts AlternativesTexts(const FaceState& state) {
     Calculator calc(SeparatorOf(state));
     Choose(calc, state);
     const auto screen = MakeAlternativesScreen(calc, {});
-    Texts texts{{"heading", screen.Heading}};
+    Texts texts{
+        {"title", screen.Title}, {"order label", screen.OrderLabel}, {"heading", screen.Heading}};
     for (std::size_t i = 0; i < screen.Orders.size(); ++i) {
         const auto order = "order " + std::to_string(i + 1);
         texts.emplace_back(order, screen.Orders[i].Text);

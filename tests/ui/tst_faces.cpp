@@ -308,8 +308,14 @@ struct Window {
             shown.emplace_back("window", "did not open");
             return shown;
         }
+        shown.emplace_back("title", Text(tool->windowTitle()));
         shown.emplace_back("heading", Text(tool->Heading()));
         auto* orders = tool->findChild<QComboBox*>();
+        for (auto* label : tool->findChildren<QLabel*>()) {
+            if (label->buddy() == orders) {
+                shown.emplace_back("order label", Text(label->text().remove(QLatin1Char('&'))));
+            }
+        }
         for (int i = 0; i < orders->count(); ++i) {
             const auto order = "order " + std::to_string(i + 1);
             shown.emplace_back(order, Text(orders->itemText(i)));

@@ -300,7 +300,11 @@ async function alternatives(page, state) {
   await choose(page, state);
   await page.click('#alternativesButton');
   await page.waitForSelector('#alternativesDialog[open]');
-  const shown = { heading: await text(page, 'alternativesHeading') };
+  const shown = {
+    title: await text(page, 'alternativesCaption'),
+    'order label': await text(page, 'preferLabel'),
+    heading: await text(page, 'alternativesHeading'),
+  };
   const orders = await page.$$eval('#preferList option', (o) => o.map((e) => [e.textContent, e.title, e.selected]));
   orders.forEach(([t, hint, selected], i) => {
     shown[`order ${i + 1}`] = t;

@@ -42,6 +42,8 @@ struct AlternativesScreen {
 
     // "K7RA, oscillator 12.0000 MHz, bus clock 48.00000 MHz: every setting",
     // or why there is nothing to show.
+    std::string Title;      // the tool's caption
+    std::string OrderLabel; // beside the orders
     std::string Heading;
     std::vector<OrderChoice> Orders;
     std::size_t Order = 0; // the order shown, a position in Orders

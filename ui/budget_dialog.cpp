@@ -25,7 +25,7 @@ BudgetDialog::BudgetDialog(const k7::Calculator& calc, QWidget* parent)
       ppmField_(new QLineEdit(this)), canBusButton_(new QRadioButton(this)),
       canOscButton_(new QRadioButton(this)), standardBox_(new QCheckBox(this)),
       customBox_(new QCheckBox(this)), integerBox_(new QCheckBox(this)),
-      solveButton_(new QPushButton(this)), selectButton_(new QPushButton(tr("S&elect"), this)),
+      solveButton_(new QPushButton(this)), selectButton_(new QPushButton(this)),
       table_(new QTableWidget(this)), status_(new QLabel(this)), counts_(new QLabel(this)) {
     setWindowTitle(Latin1(screen_.Title));
     // The sky-blue background of the window it opens from, as the other
@@ -63,6 +63,8 @@ BudgetDialog::BudgetDialog(const k7::Calculator& calc, QWidget* parent)
     customBox_->setText(Latin1(screen_.CustomLabel));
     integerBox_->setText(Latin1(screen_.IntegerLabel));
     solveButton_->setText(Latin1(screen_.SolveText));
+    // As Find's, whose key it keeps.
+    selectButton_->setText(Mnemonic(screen_.ChooseText, 'h'));
     canBusButton_->setChecked(true);
     for (QCheckBox* box : {standardBox_, customBox_, integerBox_}) {
         box->setChecked(true);

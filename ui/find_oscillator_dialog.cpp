@@ -21,10 +21,12 @@ FindOscillatorDialog::FindOscillatorDialog(const k7::Calculator& calc, QWidget* 
       busField_(new QLineEdit(this)), toleranceField_(new QLineEdit(this)),
       standardBox_(new QCheckBox(this)), customBox_(new QCheckBox(this)),
       integerBox_(new QCheckBox(this)), findButton_(new QPushButton(this)),
-      selectButton_(new QPushButton(tr("S&elect"), this)), table_(new QTableWidget(this)),
+      selectButton_(new QPushButton(this)), table_(new QTableWidget(this)),
       status_(new QLabel(this)) {
     setWindowTitle(Latin1(screen_.Title));
     findButton_->setText(Mnemonic(screen_.RunText));
+    // The model's word for picking a row; its C is the custom list's key.
+    selectButton_->setText(Mnemonic(screen_.ChooseText, 'h'));
     // The sky-blue background of the window it opens from. Not its font:
     // where Tahoma is missing, the stand-in measures narrower than it draws,
     // and these windows are laid out by their texts' sizes.

@@ -22,6 +22,17 @@ inline QString Mnemonic(std::string_view text) {
     return QLatin1Char('&') + Latin1(text);
 }
 
+// The same with the key on the first `letter` of the text, where its first
+// letter is another control's key; the text as it is without that letter.
+inline QString Mnemonic(std::string_view text, char letter) {
+    QString shown = Latin1(text);
+    const auto at = shown.indexOf(QLatin1Char(letter));
+    if (at >= 0) {
+        shown.insert(at, QLatin1Char('&'));
+    }
+    return shown;
+}
+
 // `decimals` places, no grouping, the given separator, as every face
 // writes fixed decimals.
 inline QString FixedText(double value, int decimals, char sep) {

@@ -381,6 +381,8 @@ struct Window {
                 auto* rows = dialog->findChild<QFormLayout*>();
                 shown.emplace_back("title", Text(dialog->windowTitle()));
                 shown.emplace_back("run", ButtonText(Child<QPushButton>(dialog, "findButton")));
+                shown.emplace_back("choose",
+                                   ButtonText(Child<QPushButton>(dialog, "selectButton")));
                 shown.emplace_back("bus label",
                                    LabelOf(rows, Child<QWidget>(dialog, "busClockField")));
                 shown.emplace_back("tolerance label",
@@ -500,9 +502,6 @@ void FacesTest::windowShowsTheModelsTexts() {
                 shown = w->Decode(state);
             } else if (state.Tool == "find") {
                 shown = w->Find(state);
-                // The word that picks a row: the window's button says
-                // "Select" in its own words, the page's rows the model's.
-                leftOut = {"choose"};
             } else if (state.Tool == "alternatives") {
                 shown = w->Alternatives(state);
                 // The window names no row apart from its cells, and paints

@@ -5,7 +5,7 @@
 'use strict';
 
 (function (ns) {
-  const { $, el } = ns;
+  const { $ } = ns;
   const TEXT_FIELDS = { bus: 'budgetBus', uart: 'budgetUart', can: 'budgetCan', ppm: 'budgetPpm' };
   const LISTS = { standard: 'budgetStandard', custom: 'budgetCustom', integer: 'budgetInteger' };
 
@@ -91,7 +91,7 @@
       choose.type = 'button';
       choose.textContent = r.choose;
       choose.setAttribute('aria-label', row.chooseName);
-      choose.addEventListener('click', () => ns.serial(() => chooseRow(row)));
+      choose.addEventListener('click', () => ns.serial(() => ns.choosePair(row)));
       tr.insertCell().appendChild(choose);
       for (const c of row.cells) {
         tr.insertCell().textContent = c;
@@ -99,25 +99,6 @@
     });
   }
 
-  // Through the form's own operations, as find chooses its rows.
-  async function chooseRow(row) {
-    const find = () => Array.prototype.findIndex.call(el.oscList.options, (o) => o.text === row.osc);
-    if (find() < 0) {
-      ns.setIntegerOnly(!ns.calc.choice().integerOnly);
-    }
-    const index = find();
-    if (index < 0) {
-      return;
-    }
-    el.oscList.selectedIndex = index;
-    await ns.oscillatorChosen();
-    if (row.index < ns.calc.choice().busCount) {
-      ns.bus.select(row.index);
-      await ns.busChosen(row.index);
-    }
-    ns.record(false);
-    $('busList').focus();
-  }
 
   ns.budget = {
     // Once the module is there: the labels, and the budget a link carries.

@@ -3,7 +3,7 @@
 'use strict';
 
 (function (ns) {
-  const { $, el } = ns;
+  const { $ } = ns;
   ns.closeButtons($('findDialog'));
 
   async function findOscillators() {
@@ -48,26 +48,9 @@
     });
   }
 
-  // Through the window's own operations, so that notices and state are those
-  // of a user choosing the same.
   async function chooseFound(row) {
     $('findDialog').close();
-    const find = () => Array.prototype.findIndex.call(el.oscList.options, (o) => o.text === row.osc);
-    if (find() < 0) {
-      ns.setIntegerOnly(!ns.calc.choice().integerOnly);
-    }
-    const index = find();
-    if (index < 0) {
-      return;
-    }
-    el.oscList.selectedIndex = index;
-    await ns.oscillatorChosen();
-    if (row.index < ns.calc.choice().busCount) {
-      ns.bus.select(row.index);
-      await ns.busChosen(row.index);
-    }
-    ns.record(false);
-    $('busList').focus();
+    await ns.choosePair(row);
   }
 
   $('findButton').addEventListener('click', () => {

@@ -190,4 +190,27 @@
     ns.record(false);
   }));
   $('aboutButton').addEventListener('click', () => ns.serial(() => ns.notice(ns.k7.Calculator.about().text)));
+
+  // A tool's row ({osc, index}: the oscillator's list text, the bus-list
+  // position) chosen through the form's own operations, so that notices and
+  // state are those of a user choosing the same; the other mode's list when
+  // this one lacks the oscillator.
+  ns.choosePair = async function choosePair(row) {
+    const find = () => Array.prototype.findIndex.call(el.oscList.options, (o) => o.text === row.osc);
+    if (find() < 0) {
+      ns.setIntegerOnly(!ns.calc.choice().integerOnly);
+    }
+    const index = find();
+    if (index < 0) {
+      return;
+    }
+    el.oscList.selectedIndex = index;
+    await ns.oscillatorChosen();
+    if (row.index < ns.calc.choice().busCount) {
+      ns.bus.select(row.index);
+      await ns.busChosen(row.index);
+    }
+    ns.record(false);
+    $('busList').focus();
+  };
 })(window.K7Page);

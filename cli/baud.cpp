@@ -34,13 +34,6 @@ struct BaudOptions {
     Format format = Format::Text;
 };
 
-template <typename Reading> auto ValueOf(Reading reading) {
-    if (!reading.Value) {
-        throw UsageError(reading.Error);
-    }
-    return *reading.Value;
-}
-
 int RunBaud(const BaudOptions& options, std::ostream& out, std::ostream& err) {
     const auto rates = ReadBaudRates(options.rates, "--rates");
     if (!rates.Error.empty()) {

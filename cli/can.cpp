@@ -3,6 +3,7 @@
 // clock of a choice, or at any clock; or one given timing decoded.
 
 #include "k7/core/can.h"
+#include "k7/cli/can_controller.h"
 #include "k7/cli/choice.h"
 #include "k7/cli/commands.h"
 #include "k7/cli/subcommand.h"
@@ -52,13 +53,6 @@ struct CanOptions {
     std::string format = "text";
 };
 
-template <typename Reading> auto ValueOf(Reading reading) {
-    if (!reading.Value) {
-        throw UsageError(reading.Error);
-    }
-    return *reading.Value;
-}
-
 // The clock the controller runs on and how the header names where it came
 // from, with the options that choose it again.
 struct CanClock {
@@ -102,20 +96,9 @@ struct ReadQuestion {
     std::string options; // the options that differ from the defaults, for the header's command
 };
 
-std::string RangeOption(const CanRange& r) {
-    return std::to_string(r.Min) + ":" + std::to_string(r.Max);
-}
-
 ReadQuestion ReadCanQuestion(const CanOptions& options) {
     ReadQuestion read;
     auto& q = read.question;
-    const auto range = [&](const std::optional<std::string>& text, const char* name, CanRange& into,
-                           std::uint32_t limit) {
-        if (text) {
-            into = ValueOf(ReadCanRange(*text, name, into, limit));
-            read.options += std::string(" ") + name + " " + RangeOption(into);
-        }
-    };
     const auto decimal = [&](const std::optional<std::string>& text, const char* name,
                              const char* what, std::string& into) {
         if (text) {
@@ -123,17 +106,7 @@ ReadQuestion ReadCanQuestion(const CanOptions& options) {
             read.options += std::string(" ") + name + " " + into;
         }
     };
-    if (!options.decode) {
-        range(options.brp, "--brp", q.Brp, kCanBrpLimit);
-        range(options.tseg1, "--tseg1", q.Tseg1, kCanTseg1Limit);
-        range(options.tseg2, "--tseg2", q.Tseg2, kCanTseg2Limit);
-    }
-    range(options.tq, "--tq", q.Tq, kCanTqLimit);
-    if (options.sjwMax) {
-        q.SjwMax = ValueOf(ReadCanCount(*options.sjwMax, "--sjw-max", kCanSjwLimit));
-        read.options += " --sjw-max " + std::to_string(q.SjwMax);
-    }
-    decimal(options.delay, "--delay", "a delay in ns", q.DelayNs);
+    ReadCanController(options, !options.decode, q, read.options);
     decimal(options.rateError, "--rate-error", "a percentage", q.RateError);
     decimal(options.oscPpm, "--osc-ppm", "a tolerance in ppm", q.OscPpm);
     if (options.samplePoint) {

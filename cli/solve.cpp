@@ -2,6 +2,7 @@
 // `solve`: the clock budget, every candidate oscillator and bus clock that
 // meets all of the needs given, and why, when none does.
 
+#include "k7/cli/can_controller.h"
 #include "k7/cli/candidates.h"
 #include "k7/cli/choice.h"
 #include "k7/cli/commands.h"
@@ -66,32 +67,11 @@ std::uint32_t CountOf(const std::string& text, std::string_view subject) {
     return *reading.Value;
 }
 
-template <typename Reading> auto ValueOf(Reading reading) {
-    if (!reading.Value) {
-        throw UsageError(reading.Error);
-    }
-    return *reading.Value;
-}
-
 // The CAN controller's ranges and delay, as the can subcommand reads them.
 CanQuestion CanRangesOf(const SolveOptions& options) {
     CanQuestion q;
-    const auto range = [](const std::optional<std::string>& text, const char* name, CanRange& into,
-                          std::uint32_t limit) {
-        if (text) {
-            into = ValueOf(ReadCanRange(*text, name, into, limit));
-        }
-    };
-    range(options.brp, "--brp", q.Brp, kCanBrpLimit);
-    range(options.tseg1, "--tseg1", q.Tseg1, kCanTseg1Limit);
-    range(options.tseg2, "--tseg2", q.Tseg2, kCanTseg2Limit);
-    range(options.tq, "--tq", q.Tq, kCanTqLimit);
-    if (options.sjwMax) {
-        q.SjwMax = ValueOf(ReadCanCount(*options.sjwMax, "--sjw-max", kCanSjwLimit));
-    }
-    if (options.delay) {
-        q.DelayNs = ValueOf(ReadCanDecimal(*options.delay, "--delay", "a delay in ns"));
-    }
+    std::string written; // solve writes no header
+    ReadCanController(options, true, q, written);
     return q;
 }
 

@@ -24,4 +24,12 @@ struct SystemError : std::runtime_error {
     explicit SystemError(const std::string& message) : std::runtime_error(Blanked(message)) {}
 };
 
+// The value a core reader read, or its message as bad usage.
+template <typename Reading> auto ValueOf(Reading reading) {
+    if (!reading.Value) {
+        throw UsageError(reading.Error);
+    }
+    return *reading.Value;
+}
+
 } // namespace k7::cli

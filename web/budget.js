@@ -47,17 +47,6 @@
     }
   }
 
-  function placeHeaders(record) {
-    const head = $('budgetTable').tHead.rows[0];
-    head.textContent = '';
-    for (const text of [record.choose, ...record.headers]) {
-      const th = document.createElement('th');
-      th.scope = 'col';
-      th.textContent = text;
-      head.appendChild(th);
-    }
-  }
-
   // The address keeps the choice in its hash and the needs in its query.
   function recordNeeds() {
     const text = ns.calc.budgetLink(fields());
@@ -68,7 +57,7 @@
   async function solve() {
     await ns.loadStored();
     const r = ns.calc.budget(fields());
-    placeHeaders(r);
+    ns.placeChoiceHeaders($('budgetTable'), r);
     const body = $('budgetTable').tBodies[0];
     body.textContent = '';
     $('budgetStatus').textContent = r.summary;
@@ -85,18 +74,7 @@
       return;
     }
     recordNeeds();
-    r.rows.forEach((row) => {
-      const tr = body.insertRow();
-      const choose = document.createElement('button');
-      choose.type = 'button';
-      choose.textContent = r.choose;
-      choose.setAttribute('aria-label', row.chooseName);
-      choose.addEventListener('click', () => ns.serial(() => ns.choosePair(row)));
-      tr.insertCell().appendChild(choose);
-      for (const c of row.cells) {
-        tr.insertCell().textContent = c;
-      }
-    });
+    ns.placeChoiceRows($('budgetTable'), r, ns.choosePair);
   }
 
 
@@ -104,7 +82,7 @@
     // Once the module is there: the labels, and the budget a link carries.
     async start() {
       placeLabels(ns.calc.budgetLabels().labels);
-      placeHeaders(ns.calc.budgetLabels());
+      ns.placeChoiceHeaders($('budgetTable'), ns.calc.budgetLabels());
       const text = new URLSearchParams(location.search).get('budget');
       const carried = text === null ? null : ns.calc.readBudgetLink(text);
       if (carried !== null) {

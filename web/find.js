@@ -19,33 +19,8 @@
       return;
     }
     $('findSummary').textContent = result.summary;
-    const head = $('findTable').tHead.rows[0];
-    head.textContent = '';
-    for (const text of [result.choose, ...result.headers]) {
-      const th = document.createElement('th');
-      th.scope = 'col';
-      th.textContent = text;
-      head.appendChild(th);
-    }
-    // The button first: the window's columns that follow may scroll out of
-    // a narrow dialog.
-    result.rows.forEach((r) => {
-      const tr = document.createElement('tr');
-      const td = document.createElement('td');
-      const choose = document.createElement('button');
-      choose.type = 'button';
-      choose.textContent = result.choose;
-      choose.setAttribute('aria-label', r.chooseName);
-      choose.addEventListener('click', () => ns.serial(() => chooseFound(r)));
-      td.appendChild(choose);
-      tr.appendChild(td);
-      for (const c of r.cells) {
-        const cell = document.createElement('td');
-        cell.textContent = c;
-        tr.appendChild(cell);
-      }
-      body.appendChild(tr);
-    });
+    ns.placeChoiceHeaders($('findTable'), result);
+    ns.placeChoiceRows($('findTable'), result, chooseFound);
   }
 
   async function chooseFound(row) {

@@ -213,4 +213,33 @@
     ns.record(false);
     $('busList').focus();
   };
+
+  // A table of rows to choose from (Find's, the clock budget's): the model's
+  // 'Choose' column first, since the columns that follow may scroll out of a
+  // narrow dialog, then its headers; each row's button calls choose(row).
+  ns.placeChoiceHeaders = function placeChoiceHeaders(table, record) {
+    const head = table.tHead.rows[0];
+    head.textContent = '';
+    for (const text of [record.choose, ...record.headers]) {
+      const th = document.createElement('th');
+      th.scope = 'col';
+      th.textContent = text;
+      head.appendChild(th);
+    }
+  };
+  ns.placeChoiceRows = function placeChoiceRows(table, record, choose) {
+    const body = table.tBodies[0];
+    for (const row of record.rows) {
+      const tr = body.insertRow();
+      const button = document.createElement('button');
+      button.type = 'button';
+      button.textContent = record.choose;
+      button.setAttribute('aria-label', row.chooseName);
+      button.addEventListener('click', () => ns.serial(() => choose(row)));
+      tr.insertCell().appendChild(button);
+      for (const c of row.cells) {
+        tr.insertCell().textContent = c;
+      }
+    }
+  };
 })(window.K7Page);

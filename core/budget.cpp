@@ -793,6 +793,19 @@ BudgetNeed FlashNeed() {
     return need;
 }
 
+std::string RepeatedRateError(const std::vector<BudgetNeed>& needs, std::size_t at,
+                              std::string_view subject) {
+    const auto& x = needs.at(at);
+    for (std::size_t b = 0; b < at; ++b) {
+        const auto& y = needs[b];
+        if (x.Kind == y.Kind && x.Kind != NeedKind::Bus && x.Rate == y.Rate) {
+            return std::string(subject) + " " + std::to_string(x.Rate) +
+                   " is given twice: give each rate once";
+        }
+    }
+    return {};
+}
+
 PpmReading ReadOscPpm(std::string_view text, std::string_view subject) {
     if (!text.empty() && text.size() <= 6 &&
         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {

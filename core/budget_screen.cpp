@@ -96,17 +96,12 @@ ReadNeeds ReadFields(const BudgetFields& fields, char sep) {
         }
         read.needs.push_back(*need.Need);
     }
-    // Each rate once: its figures would stand twice under one name.
     for (std::size_t a = 0; a < read.needs.size(); ++a) {
-        for (std::size_t b = 0; b < a; ++b) {
-            const auto& x = read.needs[a];
-            const auto& y = read.needs[b];
-            if (x.Kind == y.Kind && x.Kind != NeedKind::Bus && x.Rate == y.Rate) {
-                return refuse(x.Kind == NeedKind::Uart ? BudgetScreen::Field::Uart
-                                                       : BudgetScreen::Field::Can,
-                              std::string(x.Kind == NeedKind::Uart ? "UART " : "CAN ") +
-                                  std::to_string(x.Rate) + " is given twice: give each rate once");
-            }
+        const bool uart = read.needs[a].Kind == NeedKind::Uart;
+        auto repeated = RepeatedRateError(read.needs, a, uart ? "UART" : "CAN");
+        if (!repeated.empty()) {
+            return refuse(uart ? BudgetScreen::Field::Uart : BudgetScreen::Field::Can,
+                          std::move(repeated));
         }
     }
     if (fields.Flash) {

@@ -234,10 +234,6 @@ void LimitsWindow::ApplyRanges() {
     ShowChoice(k7::LimitsChoice{});
 }
 
-void LimitsWindow::ChooseEntry(int row) {
-    list_->setCurrentRow(row);
-}
-
 void LimitsWindow::ShowChosen(int row) {
     auto& tool = calc_.Limits();
     if (row >= 0 && static_cast<std::size_t>(row) < tool.Choices().size()) {

@@ -491,8 +491,11 @@ void MainWindow::ShowCanTiming() {
         can_ = new CanWindow(calc_, this);
         can_->addActions({alternativesAction_, copyRegistersAction_, baudAction_, canAction_,
                           findOscillatorAction_, budgetAction_, decodeAction_, limitsAction_});
+    } else {
+        // A window made earlier may show an older choice; a new one has
+        // just searched for this one itself.
+        can_->Refresh();
     }
-    can_->Refresh();
     if (opening) {
         can_->PlaceBeside(*this);
     }
@@ -516,8 +519,11 @@ void MainWindow::ShowAlternatives() {
         alternatives_->addActions({alternativesAction_, copyRegistersAction_, baudAction_,
                                    canAction_, findOscillatorAction_, budgetAction_, decodeAction_,
                                    limitsAction_});
+    } else {
+        // A window made earlier may show an older choice; a new one has
+        // just searched for this one itself.
+        ShowChoiceInAlternatives();
     }
-    ShowChoiceInAlternatives();
     if (opening) {
         alternatives_->PlaceBeside(*this);
     }

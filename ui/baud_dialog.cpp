@@ -31,14 +31,7 @@ BaudDialog::BaudDialog(const k7::Calculator& calc, QWidget* parent)
     screen_ = k7::MakeBaudScreen(calc_, defaults);
     setWindowTitle(Latin1(screen_.Title));
     computeButton_->setText(Mnemonic(screen_.RunText));
-    // The sky-blue background of the window it opens from, as the other
-    // tool windows take it.
-    if (parent != nullptr) {
-        setPalette(parent->palette());
-        setAutoFillBackground(true);
-    }
-    setModal(true);
-    new FocusRing(*this);
+    SetUpModalTool(*this, parent);
     ratesField_->setObjectName(QStringLiteral("ratesField"));
     oversamplingField_->setObjectName(QStringLiteral("oversamplingField"));
     divisorMaxField_->setObjectName(QStringLiteral("divisorMaxField"));

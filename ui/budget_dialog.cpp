@@ -28,14 +28,7 @@ BudgetDialog::BudgetDialog(const k7::Calculator& calc, QWidget* parent)
       solveButton_(new QPushButton(this)), selectButton_(new QPushButton(this)),
       table_(new QTableWidget(this)), status_(new QLabel(this)), counts_(new QLabel(this)) {
     setWindowTitle(Latin1(screen_.Title));
-    // The sky-blue background of the window it opens from, as the other
-    // tool windows take it.
-    if (parent != nullptr) {
-        setPalette(parent->palette());
-        setAutoFillBackground(true);
-    }
-    setModal(true);
-    new FocusRing(*this);
+    SetUpModalTool(*this, parent);
     busField_->setObjectName(QStringLiteral("busWindowField"));
     uartField_->setObjectName(QStringLiteral("uartField"));
     canField_->setObjectName(QStringLiteral("canField"));

@@ -27,15 +27,7 @@ FindOscillatorDialog::FindOscillatorDialog(const k7::Calculator& calc, QWidget* 
     findButton_->setText(Mnemonic(screen_.RunText));
     // The model's word for picking a row; its C is the custom list's key.
     selectButton_->setText(Mnemonic(screen_.ChooseText, 'h'));
-    // The sky-blue background of the window it opens from. Not its font:
-    // where Tahoma is missing, the stand-in measures narrower than it draws,
-    // and these windows are laid out by their texts' sizes.
-    if (parent != nullptr) {
-        setPalette(parent->palette());
-        setAutoFillBackground(true);
-    }
-    setModal(true);
-    new FocusRing(*this);
+    SetUpModalTool(*this, parent);
     busField_->setObjectName(QStringLiteral("busClockField"));
     toleranceField_->setObjectName(QStringLiteral("toleranceField"));
     standardBox_->setObjectName(QStringLiteral("standardBox"));

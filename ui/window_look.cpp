@@ -259,11 +259,25 @@ void FocusRing::paintEvent(QPaintEvent*) {
     painter.fillRect(QRect(r.width() - w, w, w, r.height() - 2 * w), kFocusRingColour);
 }
 
-void SetUpToolWindow(QDialog& tool, QWidget* parent) {
+namespace {
+
+void TakeBackground(QDialog& tool, const QWidget* parent) {
     if (parent != nullptr) {
         tool.setPalette(parent->palette());
         tool.setAutoFillBackground(true);
     }
+}
+
+} // namespace
+
+void SetUpModalTool(QDialog& dialog, QWidget* parent) {
+    TakeBackground(dialog, parent);
+    dialog.setModal(true);
+    new FocusRing(dialog);
+}
+
+void SetUpToolWindow(QDialog& tool, QWidget* parent) {
+    TakeBackground(tool, parent);
     tool.setModal(false);
     tool.setAttribute(Qt::WA_QuitOnClose, false);
     new FocusRing(tool);

@@ -89,6 +89,10 @@ void UseReadableHighlight(QWidget& window);
 // texts' sizes), draws the focus ring, stays on the screen as it grows and
 // never keeps the program running on its own.
 void SetUpToolWindow(QDialog& tool, QWidget* parent);
+// A dialog that holds the main window until closed: the tool windows'
+// background from the window it opens from (not its font, as above) and the
+// focus ring.
+void SetUpModalTool(QDialog& dialog, QWidget* parent);
 
 // A ring drawn around whichever control of its window has the keyboard
 // focus, from the first showing on, also when the focus was set by the

@@ -170,12 +170,8 @@ void BudgetDialog::Solve() {
     const auto& rows = screen_.Rows;
     table_->setRowCount(static_cast<int>(rows.size()));
     for (std::size_t r = 0; r < rows.size(); ++r) {
-        for (std::size_t c = 0; c < rows[r].Cells.size(); ++c) {
-            auto* item = new QTableWidgetItem(Latin1(rows[r].Cells[c]));
-            item->setTextAlignment(c == 8 ? Qt::AlignLeft | Qt::AlignVCenter
-                                          : Qt::AlignRight | Qt::AlignVCenter);
-            table_->setItem(static_cast<int>(r), static_cast<int>(c), item);
-        }
+        // The tightest need's name is the one text among the figures.
+        PlaceResultRow(*table_, static_cast<int>(r), rows[r].Cells, false, 8);
     }
     SetStatusLine(*status_, Latin1(screen_.Summary));
     QStringList counts;

@@ -114,12 +114,7 @@ void FindOscillatorDialog::Find() {
     const auto& rows = screen_.Rows;
     table_->setRowCount(static_cast<int>(rows.size()));
     for (std::size_t r = 0; r < rows.size(); ++r) {
-        for (std::size_t c = 0; c < rows[r].Cells.size(); ++c) {
-            auto* item = new QTableWidgetItem(Latin1(rows[r].Cells[c]));
-            item->setTextAlignment(c == 1 ? Qt::AlignLeft | Qt::AlignVCenter
-                                          : Qt::AlignRight | Qt::AlignVCenter);
-            table_->setItem(static_cast<int>(r), static_cast<int>(c), item);
-        }
+        PlaceResultRow(*table_, static_cast<int>(r), rows[r].Cells, false, 1);
     }
     SetStatusLine(*status_, Latin1(screen_.Summary));
     if (screen_.Bad != k7::FindScreen::Field::None) {

@@ -100,11 +100,12 @@ int ColumnsWidth(const QTableWidget& table) {
     return width;
 }
 
-void PlaceResultRow(QTableWidget& table, int row, std::span<const std::string> cells, bool bold) {
+void PlaceResultRow(QTableWidget& table, int row, std::span<const std::string> cells, bool bold,
+                    std::size_t textColumn) {
     for (std::size_t c = 0; c < cells.size(); ++c) {
         auto* item = new QTableWidgetItem(Latin1(cells[c]));
-        item->setTextAlignment(c == 0 ? Qt::AlignLeft | Qt::AlignVCenter
-                                      : Qt::AlignRight | Qt::AlignVCenter);
+        item->setTextAlignment(c == textColumn ? Qt::AlignLeft | Qt::AlignVCenter
+                                               : Qt::AlignRight | Qt::AlignVCenter);
         if (bold) {
             QFont font = item->font();
             font.setBold(true);

@@ -43,9 +43,11 @@ void SetUpResultTable(QTableWidget& table, const QStringList& headers);
 // and header, with its frame and room for its vertical scroll bar.
 int ColumnsWidth(const QTableWidget& table);
 
-// Row `row` of a result table: the cells' texts, the first to the left and
-// the others, numbers, to the right; all bold in the row the tool marks.
-void PlaceResultRow(QTableWidget& table, int row, std::span<const std::string> cells, bool bold);
+// Row `row` of a result table: the cells' texts, the one of the text column
+// (the first, unless given) to the left and the others, numbers, to the
+// right; all bold in the row the tool marks.
+void PlaceResultRow(QTableWidget& table, int row, std::span<const std::string> cells, bool bold,
+                    std::size_t textColumn = 0);
 
 // The field a tool's screen names as the wrong one takes the focus; none
 // does when it names none of these.

@@ -1,9 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// The core's texts are plain ASCII; these bring them and a few figures of
-// the tool windows into Qt with the window's decimal separator.
-
-#include "k7/core/decimal.h"
+// The core's texts are plain ASCII; these bring them into Qt.
 
 #include <QString>
 
@@ -31,12 +28,6 @@ inline QString Mnemonic(std::string_view text, char letter) {
         shown.insert(at, QLatin1Char('&'));
     }
     return shown;
-}
-
-// `decimals` places, no grouping, the given separator, as every face
-// writes fixed decimals.
-inline QString FixedText(double value, int decimals, char sep) {
-    return Latin1(k7::FixedDecimalText(value, decimals, sep));
 }
 
 } // namespace k7::ui

@@ -47,10 +47,7 @@ BaudDialog::BaudDialog(const k7::Calculator& calc, QWidget* parent)
     form->addRow(Mnemonic(screen_.OversamplingLabel), oversamplingField_);
     form->addRow(Mnemonic(screen_.DivisorMaxLabel), divisorMaxField_);
 
-    QStringList headers;
-    for (const auto& header : screen_.Headers) {
-        headers << Latin1(header);
-    }
+    const QStringList headers = Latin1List(screen_.Headers);
     SetUpResultTable(*table_, headers);
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     // However narrow the room beside the main window (scale 2 leaves some

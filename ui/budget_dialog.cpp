@@ -83,10 +83,7 @@ BudgetDialog::BudgetDialog(const k7::Calculator& calc, QWidget* parent)
     form->addRow(QString(), flashBox_);
     form->addRow(Latin1(screen_.CandidatesLabel), row({standardBox_, customBox_, integerBox_}));
 
-    QStringList headers;
-    for (const auto& header : screen_.Headers) {
-        headers << Latin1(header);
-    }
+    const QStringList headers = Latin1List(screen_.Headers);
     SetUpResultTable(*table_, headers);
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     table_->setAccessibleName(Latin1(screen_.Title));
@@ -160,10 +157,7 @@ void BudgetDialog::SetFields(const k7::BudgetFields& fields) {
 
 void BudgetDialog::Solve() {
     screen_ = k7::MakeBudgetScreen(calc_, Fields());
-    QStringList headers;
-    for (const auto& header : screen_.Headers) {
-        headers << Latin1(header);
-    }
+    const QStringList headers = Latin1List(screen_.Headers);
     table_->clearContents();
     table_->setColumnCount(static_cast<int>(headers.size()));
     table_->setHorizontalHeaderLabels(headers);
@@ -174,10 +168,7 @@ void BudgetDialog::Solve() {
         PlaceResultRow(*table_, static_cast<int>(r), rows[r].Cells, false, 8);
     }
     SetStatusLine(*status_, Latin1(screen_.Summary));
-    QStringList counts;
-    for (const auto& line : screen_.Counts) {
-        counts << Latin1(line);
-    }
+    const QStringList counts = Latin1List(screen_.Counts);
     counts_->setText(counts.join(QLatin1Char('\n')));
     counts_->setVisible(!counts.isEmpty());
     // The columns are those of the needs asked for, known only now: a

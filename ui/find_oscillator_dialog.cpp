@@ -59,10 +59,7 @@ FindOscillatorDialog::FindOscillatorDialog(const k7::Calculator& calc, QWidget* 
     form->addRow(Mnemonic(screen_.ToleranceLabel), toleranceField_);
     form->addRow(Latin1(screen_.CandidatesLabel), candidates);
 
-    QStringList headers;
-    for (const auto& header : screen_.Headers) {
-        headers << Latin1(header);
-    }
+    const QStringList headers = Latin1List(screen_.Headers);
     SetUpResultTable(*table_, headers);
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     table_->setAccessibleName(tr("Oscillators found"));

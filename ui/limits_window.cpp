@@ -223,13 +223,8 @@ void LimitsWindow::ApplyRanges() {
     limitsLine_->setText(Latin1(screen.Line));
     limitsLine_->setVisible(!screen.Line.empty());
     list_->clear();
-    QStringList entries;
-    entries.reserve(static_cast<qsizetype>(screen.Entries.size()));
-    for (const auto& entry : screen.Entries) {
-        entries.push_back(Latin1(entry));
-    }
     // One insertion for the whole list: thousands of single ones cost more.
-    list_->addItems(entries);
+    list_->addItems(Latin1List(screen.Entries));
     list_->setCurrentRow(-1);
     ShowChoice(k7::LimitsChoice{});
 }

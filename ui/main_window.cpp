@@ -60,15 +60,6 @@ char LocaleSeparator() {
     return '.';
 }
 
-QStringList ToStringList(const std::vector<std::string>& texts) {
-    QStringList list;
-    list.reserve(static_cast<qsizetype>(texts.size()));
-    for (const auto& t : texts) {
-        list.push_back(Latin1(t));
-    }
-    return list;
-}
-
 // The layout is measured in Tahoma. Where it is missing, prefer a face of
 // similar width to the wide default sans, which would clip the labels.
 void InstallTahomaFallbacks() {
@@ -365,7 +356,7 @@ void MainWindow::ShowFdiv(const k7::MainScreen& screen) {
 }
 
 void MainWindow::FillOscillatorList() {
-    ui->oscillatorList->addItems(ToStringList(calc_.OscillatorTexts()));
+    ui->oscillatorList->addItems(Latin1List(calc_.OscillatorTexts()));
     // Filling an empty box selects its first entry; nothing may be selected.
     ui->oscillatorList->setCurrentIndex(-1);
 }
@@ -416,7 +407,7 @@ void MainWindow::ShowBusClocksOfOscillator(int index) {
     }
     // One insertion for the whole list: thousands of single ones cost ten
     // times as much.
-    ui->busList->addItems(ToStringList(calc_.BusTexts()));
+    ui->busList->addItems(Latin1List(calc_.BusTexts()));
     ui->busList->setCurrentIndex(-1);
     // Nothing is chosen in the new list, so it drops down from its top, not
     // where the old one was scrolled to.

@@ -3,7 +3,9 @@
 // The core's texts are plain ASCII; these bring them into Qt.
 
 #include <QString>
+#include <QStringList>
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -11,6 +13,16 @@ namespace k7::ui {
 
 inline QString Latin1(std::string_view text) {
     return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// A model's list of texts: a table's headers, a list's entries.
+inline QStringList Latin1List(std::span<const std::string> texts) {
+    QStringList list;
+    list.reserve(static_cast<qsizetype>(texts.size()));
+    for (const auto& text : texts) {
+        list.push_back(Latin1(text));
+    }
+    return list;
 }
 
 // A model's label with its first letter as the key that reaches the field

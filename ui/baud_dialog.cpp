@@ -78,13 +78,18 @@ BaudDialog::BaudDialog(const k7::Calculator& calc, QWidget* parent)
     } else {
         resize(560, 360);
     }
-    Compute();
+    // The defaults' table is the screen made above.
+    Fill();
 }
 
 void BaudDialog::Compute() {
     screen_ = k7::MakeBaudScreen(calc_, {ratesField_->text().toStdString(),
                                          oversamplingField_->text().toStdString(),
                                          divisorMaxField_->text().toStdString()});
+    Fill();
+}
+
+void BaudDialog::Fill() {
     const auto& rows = screen_.Rows;
     table_->setRowCount(static_cast<int>(rows.size()));
     for (std::size_t r = 0; r < rows.size(); ++r) {

@@ -473,6 +473,11 @@ void MainWindow::OpenAddOscillatorDialog() {
     }
 }
 
+QList<QAction*> MainWindow::ToolActions() const {
+    return {alternativesAction_,   copyRegistersAction_, baudAction_,   canAction_,
+            findOscillatorAction_, budgetAction_,        decodeAction_, limitsAction_};
+}
+
 void MainWindow::ShowCanTiming() {
     if (!calc_.ChosenBus()) {
         return;
@@ -480,8 +485,7 @@ void MainWindow::ShowCanTiming() {
     const bool opening = can_ == nullptr || !can_->isVisible();
     if (can_ == nullptr) {
         can_ = new CanWindow(calc_, this);
-        can_->addActions({alternativesAction_, copyRegistersAction_, baudAction_, canAction_,
-                          findOscillatorAction_, budgetAction_, decodeAction_, limitsAction_});
+        can_->addActions(ToolActions());
     } else {
         // A window made earlier may show an older choice; a new one has
         // just searched for this one itself.
@@ -506,10 +510,7 @@ void MainWindow::ShowAlternatives() {
     const bool opening = alternatives_ == nullptr || !alternatives_->isVisible();
     if (alternatives_ == nullptr) {
         alternatives_ = new AlternativesWindow(calc_, this);
-        // The tools act on this window's choice from there too.
-        alternatives_->addActions({alternativesAction_, copyRegistersAction_, baudAction_,
-                                   canAction_, findOscillatorAction_, budgetAction_, decodeAction_,
-                                   limitsAction_});
+        alternatives_->addActions(ToolActions());
     } else {
         // A window made earlier may show an older choice; a new one has
         // just searched for this one itself.

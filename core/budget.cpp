@@ -794,13 +794,9 @@ BudgetNeed FlashNeed() {
 }
 
 PpmReading ReadOscPpm(std::string_view text, std::string_view subject) {
-    if (!text.empty() && text.size() <= 6 &&
-        std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-        std::uint32_t ppm = 0;
-        for (const char c : text) {
-            ppm = ppm * 10 + static_cast<std::uint32_t>(c - '0');
-        }
-        return {ppm, {}};
+    // At most six digits, leading zeros included.
+    if (const auto ppm = text.size() <= 6 ? detail::WholeUpTo(text, 999'999) : std::nullopt) {
+        return {*ppm, {}};
     }
     return {std::nullopt,
             Subject(subject, text) + " is not a whole number of ppm from 0 to 999999"};

@@ -8,6 +8,7 @@
 #include "k7/core/fdiv.h"
 #include "k7/core/quote.h"
 #include "k7/core/registers.h"
+#include "k7/core/screen_text.h"
 
 #include <algorithm>
 #include <cmath>
@@ -383,9 +384,7 @@ std::string SignedHundredthsText(std::int64_t hundredths, char sep) {
 // Every digit of the clock: its list text may read as the window's bound
 // ("26.40000" for a clock just below 26.4).
 std::string ClockFigure(float fbus, char sep) {
-    auto text = ClockText(fbus);
-    std::replace(text.begin(), text.end(), '.', sep);
-    return text + " MHz";
+    return WithSeparator(ClockText(fbus), sep) + " MHz";
 }
 
 std::string PpmWhere(const Context& ctx, std::size_t end) {
@@ -409,9 +408,8 @@ Failure CanFailureOf(const Context& ctx, const CanPlan& plan, const BudgetNeed& 
         if (miss.error) {
             return {miss.error, "error " + nearest.Error + " %", NeedAllowanceText(need)};
         }
-        auto window = need.SamplePointMin + " to " + need.SamplePointMax + " %";
-        std::replace(window.begin(), window.end(), '.', sep);
-        return {std::nullopt, "sample point " + nearest.SamplePoint + " %", window};
+        return {std::nullopt, "sample point " + nearest.SamplePoint + " %",
+                WithSeparator(need.SamplePointMin + " to " + need.SamplePointMax + " %", sep)};
     }
     std::optional<Failure> best;
     for (const auto& row : result.Rows) {
@@ -731,8 +729,7 @@ NeedReading ReadUartNeed(std::string_view text, std::string_view subject, char s
     need.Kind = NeedKind::Uart;
     need.Rate = *rate.Value;
     need.AllowedHundredths = *allowed.Hundredths;
-    need.AllowedText = CanonicalDecimal(error).value_or(error);
-    std::replace(need.AllowedText.begin(), need.AllowedText.end(), '.', sep);
+    need.AllowedText = WithSeparator(CanonicalDecimal(error).value_or(error), sep);
     return {std::move(need), {}};
 }
 
@@ -782,8 +779,7 @@ NeedReading ReadCanNeed(std::string_view text, std::string_view subject, char se
             need.SamplePointMax = *points.Max;
         }
     }
-    need.AllowedText = need.RateError;
-    std::replace(need.AllowedText.begin(), need.AllowedText.end(), '.', sep);
+    need.AllowedText = WithSeparator(need.RateError, sep);
     return {std::move(need), {}};
 }
 

@@ -587,10 +587,6 @@ std::optional<std::string_view> Split(std::string_view text, std::string_view& r
     return text.substr(0, colon);
 }
 
-std::string Subject(std::string_view subject, std::string_view text) {
-    return std::string(subject) + " " + Quote(text);
-}
-
 // ERR + excess in percent as a plain decimal rounded up, nine places or
 // more: the rate error up to which a timing could still miss by less.
 std::string RateErrorBeyond(const CanPlan& plan, const Ratio& excess) {
@@ -688,7 +684,7 @@ NeedReading ReadBusNeed(std::string_view text, std::string_view subject, char se
     std::string_view maxText;
     const auto minText = Split(text, maxText);
     if (!minText) {
-        return {std::nullopt, Subject(subject, text) + " is not a window MIN:MAX in MHz"};
+        return {std::nullopt, Named(subject, text) + " is not a window MIN:MAX in MHz"};
     }
     const auto min = ReadFrequency(*minText, std::string(subject) + " MIN", sep);
     if (!min.Value) {
@@ -699,7 +695,7 @@ NeedReading ReadBusNeed(std::string_view text, std::string_view subject, char se
         return {std::nullopt, max.Error};
     }
     if (*min.Value > *max.Value) {
-        return {std::nullopt, Subject(subject, text) + " runs backwards: MIN above MAX"};
+        return {std::nullopt, Named(subject, text) + " runs backwards: MIN above MAX"};
     }
     BudgetNeed need;
     need.Kind = NeedKind::Bus;
@@ -722,7 +718,7 @@ NeedReading ReadUartNeed(std::string_view text, std::string_view subject, char s
     std::replace(error.begin(), error.end(), sep, '.');
     const auto allowed = ReadBaudErrorLimit(error, std::string(subject) + " error");
     if (!allowed.Hundredths) {
-        return {std::nullopt, Subject(std::string(subject) + " error", errorText) +
+        return {std::nullopt, Named(std::string(subject) + " error", errorText) +
                                   " is not a percentage of 0 or more"};
     }
     BudgetNeed need;
@@ -762,7 +758,7 @@ NeedReading ReadCanNeed(std::string_view text, std::string_view subject, char se
             std::string range(window);
             const auto dash = range.find('-');
             if (dash == std::string::npos) {
-                return {std::nullopt, Subject(std::string(subject) + " sample point", window) +
+                return {std::nullopt, Named(std::string(subject) + " sample point", window) +
                                           " is not a window SPMIN-SPMAX in percent"};
             }
             range[dash] = ':';
@@ -794,8 +790,7 @@ PpmReading ReadOscPpm(std::string_view text, std::string_view subject) {
     if (const auto ppm = text.size() <= 6 ? detail::WholeUpTo(text, 999'999) : std::nullopt) {
         return {*ppm, {}};
     }
-    return {std::nullopt,
-            Subject(subject, text) + " is not a whole number of ppm from 0 to 999999"};
+    return {std::nullopt, Named(subject, text) + " is not a whole number of ppm from 0 to 999999"};
 }
 
 BudgetAnswer SolveBudget(const BudgetQuestion& q) {

@@ -21,10 +21,6 @@ std::optional<std::string> Canonical(std::string_view text, char sep) {
     return CanonicalDecimal(dotted);
 }
 
-std::string Named(std::string_view subject, std::string_view text) {
-    return std::string(subject) + " " + Quote(text);
-}
-
 } // namespace
 
 CanRangeReading ReadCanRange(std::string_view text, std::string_view subject, CanRange defaults,

@@ -372,13 +372,7 @@ struct Failure {
 };
 
 std::string SignedHundredthsText(std::int64_t hundredths, char sep) {
-    const auto magnitude = Magnitude(hundredths);
-    auto digits = std::to_string(magnitude);
-    if (digits.size() < 3) {
-        digits.insert(0, 3 - digits.size(), '0');
-    }
-    digits.insert(digits.size() - 2, 1, sep);
-    return (hundredths < 0 ? "-" : "") + digits;
+    return (hundredths < 0 ? "-" : "") + detail::FixedText(BigOf(Magnitude(hundredths)), 2, sep);
 }
 
 // Every digit of the clock: its list text may read as the window's bound

@@ -5,7 +5,6 @@
 #include "k7/core/screen_text.h"
 
 #include <algorithm>
-#include <cctype>
 #include <utility>
 
 namespace k7 {
@@ -34,13 +33,6 @@ std::vector<std::string> Items(std::string_view text) {
         items.push_back(std::move(item));
     }
     return items;
-}
-
-std::string Capitalized(std::string text) {
-    if (!text.empty()) {
-        text.front() = static_cast<char>(std::toupper(static_cast<unsigned char>(text.front())));
-    }
-    return text;
 }
 
 // The figures' headers of a need, in the order of its cells.

@@ -85,23 +85,17 @@ std::vector<BudgetNeed> NeedsInOrder(const CLI::App& sub) {
         if (name == "--bus") {
             needs.push_back(NeedOf(ReadBusNeed(option->results().at(occurrence), "--bus", kSep)));
         } else if (name == "--uart") {
-            auto need = NeedOf(ReadUartNeed(option->results().at(occurrence), "--uart", kSep));
-            for (const auto& other : needs) {
-                if (other.Kind == NeedKind::Uart && other.Rate == need.Rate) {
-                    throw UsageError("--uart " + std::to_string(need.Rate) +
-                                     " is given twice: give each rate once");
-                }
+            needs.push_back(NeedOf(ReadUartNeed(option->results().at(occurrence), "--uart", kSep)));
+            if (auto repeated = RepeatedRateError(needs, needs.size() - 1, "--uart");
+                !repeated.empty()) {
+                throw UsageError(repeated);
             }
-            needs.push_back(std::move(need));
         } else if (name == "--can") {
-            auto need = NeedOf(ReadCanNeed(option->results().at(occurrence), "--can", kSep));
-            for (const auto& other : needs) {
-                if (other.Kind == NeedKind::Can && other.Rate == need.Rate) {
-                    throw UsageError("--can " + std::to_string(need.Rate) +
-                                     " is given twice: give each rate once");
-                }
+            needs.push_back(NeedOf(ReadCanNeed(option->results().at(occurrence), "--can", kSep)));
+            if (auto repeated = RepeatedRateError(needs, needs.size() - 1, "--can");
+                !repeated.empty()) {
+                throw UsageError(repeated);
             }
-            needs.push_back(std::move(need));
         } else if (name == "--flash" && occurrence == 0) {
             needs.push_back(FlashNeed());
         }

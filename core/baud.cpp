@@ -30,10 +30,6 @@ std::int64_t Saturated(const Big& n, bool negative) {
     return negative ? -magnitude : magnitude;
 }
 
-std::string Subject(std::string_view subject, std::string_view text) {
-    return std::string(subject) + " " + Quote(text);
-}
-
 // The bus clock in hertz is the fraction P / Q, Q a power of two (times a
 // scale's denominator).
 struct ExactClock {
@@ -283,7 +279,7 @@ BaudRatesReading ReadBaudRates(std::string_view text, std::string_view subject) 
                                                std::numeric_limits<std::uint32_t>::max());
         if (!rate) {
             return {{},
-                    Subject(subject, text) +
+                    Named(subject, text) +
                         " is not a list of rates in baud: whole numbers from 1 to 4294967295, "
                         "separated by commas"};
         }
@@ -299,13 +295,13 @@ BaudCountReading ReadBaudCount(std::string_view text, std::string_view subject) 
     if (const auto value = detail::WholeFromOne(text, std::numeric_limits<std::uint32_t>::max())) {
         return {value, {}};
     }
-    return {std::nullopt, Subject(subject, text) + " is not a whole number from 1 to 4294967295"};
+    return {std::nullopt, Named(subject, text) + " is not a whole number from 1 to 4294967295"};
 }
 
 BaudLimitReading ReadBaudErrorLimit(std::string_view text, std::string_view subject) {
     const auto canonical = CanonicalDecimal(text);
     if (!canonical) {
-        return {std::nullopt, Subject(subject, text) + " is not a percentage of 0 or more"};
+        return {std::nullopt, Named(subject, text) + " is not a percentage of 0 or more"};
     }
     // Shown errors are whole hundredths: a limit allows those up to its
     // own hundredths, the digits beyond them cut off.

@@ -8,6 +8,7 @@
 #include "k7/core/fdiv.h"
 #include "k7/core/quote.h"
 #include "k7/core/registers.h"
+#include "k7/core/screen_text.h"
 
 #include <algorithm>
 #include <cmath>
@@ -371,21 +372,13 @@ struct Failure {
 };
 
 std::string SignedHundredthsText(std::int64_t hundredths, char sep) {
-    const auto magnitude = Magnitude(hundredths);
-    auto digits = std::to_string(magnitude);
-    if (digits.size() < 3) {
-        digits.insert(0, 3 - digits.size(), '0');
-    }
-    digits.insert(digits.size() - 2, 1, sep);
-    return (hundredths < 0 ? "-" : "") + digits;
+    return (hundredths < 0 ? "-" : "") + detail::FixedText(BigOf(Magnitude(hundredths)), 2, sep);
 }
 
 // Every digit of the clock: its list text may read as the window's bound
 // ("26.40000" for a clock just below 26.4).
 std::string ClockFigure(float fbus, char sep) {
-    auto text = ClockText(fbus);
-    std::replace(text.begin(), text.end(), '.', sep);
-    return text + " MHz";
+    return WithSeparator(ClockText(fbus), sep) + " MHz";
 }
 
 std::string PpmWhere(const Context& ctx, std::size_t end) {
@@ -409,9 +402,8 @@ Failure CanFailureOf(const Context& ctx, const CanPlan& plan, const BudgetNeed& 
         if (miss.error) {
             return {miss.error, "error " + nearest.Error + " %", NeedAllowanceText(need)};
         }
-        auto window = need.SamplePointMin + " to " + need.SamplePointMax + " %";
-        std::replace(window.begin(), window.end(), '.', sep);
-        return {std::nullopt, "sample point " + nearest.SamplePoint + " %", window};
+        return {std::nullopt, "sample point " + nearest.SamplePoint + " %",
+                WithSeparator(need.SamplePointMin + " to " + need.SamplePointMax + " %", sep)};
     }
     std::optional<Failure> best;
     for (const auto& row : result.Rows) {
@@ -589,10 +581,6 @@ std::optional<std::string_view> Split(std::string_view text, std::string_view& r
     return text.substr(0, colon);
 }
 
-std::string Subject(std::string_view subject, std::string_view text) {
-    return std::string(subject) + " " + Quote(text);
-}
-
 // ERR + excess in percent as a plain decimal rounded up, nine places or
 // more: the rate error up to which a timing could still miss by less.
 std::string RateErrorBeyond(const CanPlan& plan, const Ratio& excess) {
@@ -690,7 +678,7 @@ NeedReading ReadBusNeed(std::string_view text, std::string_view subject, char se
     std::string_view maxText;
     const auto minText = Split(text, maxText);
     if (!minText) {
-        return {std::nullopt, Subject(subject, text) + " is not a window MIN:MAX in MHz"};
+        return {std::nullopt, Named(subject, text) + " is not a window MIN:MAX in MHz"};
     }
     const auto min = ReadFrequency(*minText, std::string(subject) + " MIN", sep);
     if (!min.Value) {
@@ -701,7 +689,7 @@ NeedReading ReadBusNeed(std::string_view text, std::string_view subject, char se
         return {std::nullopt, max.Error};
     }
     if (*min.Value > *max.Value) {
-        return {std::nullopt, Subject(subject, text) + " runs backwards: MIN above MAX"};
+        return {std::nullopt, Named(subject, text) + " runs backwards: MIN above MAX"};
     }
     BudgetNeed need;
     need.Kind = NeedKind::Bus;
@@ -724,15 +712,14 @@ NeedReading ReadUartNeed(std::string_view text, std::string_view subject, char s
     std::replace(error.begin(), error.end(), sep, '.');
     const auto allowed = ReadBaudErrorLimit(error, std::string(subject) + " error");
     if (!allowed.Hundredths) {
-        return {std::nullopt, Subject(std::string(subject) + " error", errorText) +
+        return {std::nullopt, Named(std::string(subject) + " error", errorText) +
                                   " is not a percentage of 0 or more"};
     }
     BudgetNeed need;
     need.Kind = NeedKind::Uart;
     need.Rate = *rate.Value;
     need.AllowedHundredths = *allowed.Hundredths;
-    need.AllowedText = CanonicalDecimal(error).value_or(error);
-    std::replace(need.AllowedText.begin(), need.AllowedText.end(), '.', sep);
+    need.AllowedText = WithSeparator(CanonicalDecimal(error).value_or(error), sep);
     return {std::move(need), {}};
 }
 
@@ -765,7 +752,7 @@ NeedReading ReadCanNeed(std::string_view text, std::string_view subject, char se
             std::string range(window);
             const auto dash = range.find('-');
             if (dash == std::string::npos) {
-                return {std::nullopt, Subject(std::string(subject) + " sample point", window) +
+                return {std::nullopt, Named(std::string(subject) + " sample point", window) +
                                           " is not a window SPMIN-SPMAX in percent"};
             }
             range[dash] = ':';
@@ -782,8 +769,7 @@ NeedReading ReadCanNeed(std::string_view text, std::string_view subject, char se
             need.SamplePointMax = *points.Max;
         }
     }
-    need.AllowedText = need.RateError;
-    std::replace(need.AllowedText.begin(), need.AllowedText.end(), '.', sep);
+    need.AllowedText = WithSeparator(need.RateError, sep);
     return {std::move(need), {}};
 }
 
@@ -793,17 +779,25 @@ BudgetNeed FlashNeed() {
     return need;
 }
 
-PpmReading ReadOscPpm(std::string_view text, std::string_view subject) {
-    if (!text.empty() && text.size() <= 6 &&
-        std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-        std::uint32_t ppm = 0;
-        for (const char c : text) {
-            ppm = ppm * 10 + static_cast<std::uint32_t>(c - '0');
+std::string RepeatedRateError(const std::vector<BudgetNeed>& needs, std::size_t at,
+                              std::string_view subject) {
+    const auto& x = needs.at(at);
+    for (std::size_t b = 0; b < at; ++b) {
+        const auto& y = needs[b];
+        if (x.Kind == y.Kind && x.Kind != NeedKind::Bus && x.Rate == y.Rate) {
+            return std::string(subject) + " " + std::to_string(x.Rate) +
+                   " is given twice: give each rate once";
         }
-        return {ppm, {}};
     }
-    return {std::nullopt,
-            Subject(subject, text) + " is not a whole number of ppm from 0 to 999999"};
+    return {};
+}
+
+PpmReading ReadOscPpm(std::string_view text, std::string_view subject) {
+    // At most six digits, leading zeros included.
+    if (const auto ppm = text.size() <= 6 ? detail::WholeUpTo(text, 999'999) : std::nullopt) {
+        return {*ppm, {}};
+    }
+    return {std::nullopt, Named(subject, text) + " is not a whole number of ppm from 0 to 999999"};
 }
 
 BudgetAnswer SolveBudget(const BudgetQuestion& q) {

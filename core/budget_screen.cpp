@@ -5,7 +5,6 @@
 #include "k7/core/screen_text.h"
 
 #include <algorithm>
-#include <cctype>
 #include <utility>
 
 namespace k7 {
@@ -34,13 +33,6 @@ std::vector<std::string> Items(std::string_view text) {
         items.push_back(std::move(item));
     }
     return items;
-}
-
-std::string Capitalized(std::string text) {
-    if (!text.empty()) {
-        text.front() = static_cast<char>(std::toupper(static_cast<unsigned char>(text.front())));
-    }
-    return text;
 }
 
 // The figures' headers of a need, in the order of its cells.
@@ -96,17 +88,12 @@ ReadNeeds ReadFields(const BudgetFields& fields, char sep) {
         }
         read.needs.push_back(*need.Need);
     }
-    // Each rate once: its figures would stand twice under one name.
     for (std::size_t a = 0; a < read.needs.size(); ++a) {
-        for (std::size_t b = 0; b < a; ++b) {
-            const auto& x = read.needs[a];
-            const auto& y = read.needs[b];
-            if (x.Kind == y.Kind && x.Kind != NeedKind::Bus && x.Rate == y.Rate) {
-                return refuse(x.Kind == NeedKind::Uart ? BudgetScreen::Field::Uart
-                                                       : BudgetScreen::Field::Can,
-                              std::string(x.Kind == NeedKind::Uart ? "UART " : "CAN ") +
-                                  std::to_string(x.Rate) + " is given twice: give each rate once");
-            }
+        const bool uart = read.needs[a].Kind == NeedKind::Uart;
+        auto repeated = RepeatedRateError(read.needs, a, uart ? "UART" : "CAN");
+        if (!repeated.empty()) {
+            return refuse(uart ? BudgetScreen::Field::Uart : BudgetScreen::Field::Can,
+                          std::move(repeated));
         }
     }
     if (fields.Flash) {

@@ -2,6 +2,7 @@
 #include "k7/core/can.h"
 
 #include "exact_text.h"
+#include "k7/core/screen_text.h"
 
 #include <algorithm>
 #include <cmath>
@@ -398,10 +399,7 @@ CanDecoded CanDecode(float clockMHz, const CanQuestion& question, std::uint32_t 
 
 std::string CanNothingListedText(const CanQuestion& question, const std::optional<CanRow>& nearest,
                                  char sep) {
-    const auto decimal = [sep](std::string text) {
-        std::replace(text.begin(), text.end(), '.', sep);
-        return text;
-    };
+    const auto decimal = [sep](std::string_view text) { return WithSeparator(text, sep); };
     std::string text = "no timing of " + std::to_string(question.Bitrate) +
                        " bit/s within an error of " + decimal(question.RateError) +
                        " % with a sample point of " + decimal(question.SamplePointMin) + " to " +

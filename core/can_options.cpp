@@ -21,29 +21,6 @@ std::optional<std::string> Canonical(std::string_view text, char sep) {
     return CanonicalDecimal(dotted);
 }
 
-std::string Named(std::string_view subject, std::string_view text) {
-    return std::string(subject) + " " + Quote(text);
-}
-
-// Compares two plain decimal texts by value.
-int CompareDecimals(const std::string& a, const std::string& b) {
-    const auto whole = [](const std::string& d) { return d.substr(0, d.find('.')); };
-    const auto fraction = [](const std::string& d) {
-        const auto point = d.find('.');
-        return point == std::string::npos ? std::string() : d.substr(point + 1);
-    };
-    const auto wa = whole(a);
-    const auto wb = whole(b);
-    if (wa.size() != wb.size()) {
-        return wa.size() < wb.size() ? -1 : 1;
-    }
-    if (const int c = wa.compare(wb); c != 0) {
-        return c < 0 ? -1 : 1;
-    }
-    const int c = fraction(a).compare(fraction(b));
-    return c < 0 ? -1 : (c > 0 ? 1 : 0);
-}
-
 } // namespace
 
 CanRangeReading ReadCanRange(std::string_view text, std::string_view subject, CanRange defaults,

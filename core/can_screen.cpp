@@ -176,14 +176,11 @@ CanScreen MakeCanScreen(const Calculator& calc, const CanFields& fields) {
     const auto& q = read.question;
     const auto result = CanSearch(q).Timings(clock, sep);
     if (result.TooMany) {
-        screen.Message = Sentence(CanTooManyText());
-        screen.Message[0] = 'T';
+        screen.Message = Sentence(Capitalized(CanTooManyText()));
         return screen;
     }
     if (result.Rows.empty()) {
-        auto message = CanNothingListedText(q, result.Nearest, sep);
-        message[0] = 'N';
-        screen.Message = Sentence(message);
+        screen.Message = Sentence(Capitalized(CanNothingListedText(q, result.Nearest, sep)));
         return screen;
     }
     for (const auto& r : result.Rows) {

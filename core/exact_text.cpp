@@ -112,7 +112,7 @@ std::string FractionText(const Big& u, const Big& v) {
     return den == BigOf(1) ? num : num + "/" + DigitsOf(den);
 }
 
-std::optional<std::uint32_t> WholeFromOne(std::string_view text, std::uint32_t limit) {
+std::optional<std::uint32_t> WholeUpTo(std::string_view text, std::uint32_t limit) {
     if (text.empty() || text.size() > 10 ||
         !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
         return std::nullopt;
@@ -121,10 +121,15 @@ std::optional<std::uint32_t> WholeFromOne(std::string_view text, std::uint32_t l
     for (const char c : text) {
         value = value * 10 + static_cast<std::uint64_t>(c - '0');
     }
-    if (value < 1 || value > limit) {
+    if (value > limit) {
         return std::nullopt;
     }
     return static_cast<std::uint32_t>(value);
+}
+
+std::optional<std::uint32_t> WholeFromOne(std::string_view text, std::uint32_t limit) {
+    const auto value = WholeUpTo(text, limit);
+    return value == 0U ? std::nullopt : value;
 }
 
 bool ReadExactDecimal(std::string_view text, ExactDecimal& value) {

@@ -37,8 +37,11 @@ std::string RoundedText(const Big& u, const Big& v, std::size_t decimals, char s
 // out when it is 1.
 std::string FractionText(const Big& u, const Big& v);
 
-// A whole number from 1 to `limit` written in plain digits; nothing for
+// A whole number from 0 to `limit` written in plain digits; nothing for
 // any other text.
+std::optional<std::uint32_t> WholeUpTo(std::string_view text, std::uint32_t limit);
+
+// The same from 1.
 std::optional<std::uint32_t> WholeFromOne(std::string_view text, std::uint32_t limit);
 
 // A decimal of at least 0 as its digits and the number of them after the

@@ -28,17 +28,17 @@ BoundReading ReadBound(std::string_view side, std::string_view subject, char sep
     const auto value = TextToSingle(side, sep);
     if (!value) {
         if (IsDecimalSyntax(side, sep)) {
-            return {std::nullopt, std::string(subject) + " " + Quote(side) +
+            return {std::nullopt, Named(subject, side) +
                                       " is out of range: a bound must be finite in single "
                                       "precision"};
         }
         return {std::nullopt, NotADecimalNumber(subject, side)};
     }
     if (std::signbit(*value) && *value != 0.0f) {
-        return {std::nullopt, std::string(subject) + " " + Quote(side) + " is negative"};
+        return {std::nullopt, Named(subject, side) + " is negative"};
     }
     if (std::isinf(*value)) {
-        return {std::nullopt, std::string(subject) + " " + Quote(side) +
+        return {std::nullopt, Named(subject, side) +
                                   " is out of range: a bound must be finite in single precision"};
     }
     return {std::fabs(*value), {}};
@@ -49,7 +49,7 @@ BoundReading ReadBound(std::string_view side, std::string_view subject, char sep
 LimitRangeReading ReadLimitRange(std::string_view text, std::string_view subject, char sep) {
     const auto colon = text.find(':');
     if (colon == std::string_view::npos || text.find(':', colon + 1) != std::string_view::npos) {
-        return {std::nullopt, std::string(subject) + " " + Quote(text) +
+        return {std::nullopt, Named(subject, text) +
                                   " is not MIN:MAX in MHz (an empty side keeps the family's, "
                                   "as in :140)"};
     }

@@ -12,31 +12,6 @@
 
 namespace k7 {
 
-namespace {
-
-// Two canonical decimals (CanonicalDecimal's form) by value: the longer
-// whole part is the larger, then digit by digit, the fraction's too, which
-// has no trailing zeros.
-int CompareDecimals(std::string_view a, std::string_view b) {
-    const auto split = [](std::string_view d) {
-        const auto point = d.find('.');
-        return std::pair(d.substr(0, point), point == std::string_view::npos ? std::string_view()
-                                                                             : d.substr(point + 1));
-    };
-    const auto [aWhole, aFraction] = split(a);
-    const auto [bWhole, bFraction] = split(b);
-    if (aWhole.size() != bWhole.size()) {
-        return aWhole.size() < bWhole.size() ? -1 : 1;
-    }
-    if (const int whole = aWhole.compare(bWhole); whole != 0) {
-        return whole < 0 ? -1 : 1;
-    }
-    const int fraction = aFraction.compare(bFraction);
-    return fraction < 0 ? -1 : fraction > 0 ? 1 : 0;
-}
-
-} // namespace
-
 std::vector<std::string> LinkSegments(std::string_view link) {
     if (!link.empty() && link.back() == '/') {
         link.remove_suffix(1);

@@ -19,6 +19,10 @@ std::string Quote(std::string_view text) {
     return "'" + Blanked(CutText(text)) + "'";
 }
 
+std::string Named(std::string_view subject, std::string_view text) {
+    return std::string(subject) + " " + Quote(text);
+}
+
 bool HasControlCharacter(std::string_view text) {
     return HasControls(text);
 }

@@ -4,6 +4,7 @@
 #include "k7/core/convert.h"
 
 #include <algorithm>
+#include <cctype>
 
 namespace k7 {
 
@@ -38,6 +39,13 @@ std::string SeparatorHint(std::string_view text, char sep) {
         return {};
     }
     return std::string("The decimal separator here is \"") + sep + "\", as in " + swapped + ".";
+}
+
+std::string Capitalized(std::string text) {
+    if (!text.empty()) {
+        text.front() = static_cast<char>(std::toupper(static_cast<unsigned char>(text.front())));
+    }
+    return text;
 }
 
 std::string WithSeparator(std::string_view text, char sep) {

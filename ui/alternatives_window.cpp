@@ -16,8 +16,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <cmath>
-#include <cstdio>
 #include <string>
 
 namespace k7::ui {
@@ -161,10 +159,7 @@ AlternativesWindow::AlternativesWindow(const k7::Calculator& calc, QWidget* pare
         SetOrder(screen_.Orders.at(static_cast<std::size_t>(index)).Order);
     });
 
-    QStringList headers;
-    for (const auto& header : screen_.Headers) {
-        headers << Latin1(header);
-    }
+    const QStringList headers = Latin1List(screen_.Headers);
     SetUpResultTable(*table_, headers);
     // Every column as wide as its texts, the marks ("kept best") included,
     // after every fill; the list scrolls sideways when the window is narrow.

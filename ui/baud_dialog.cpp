@@ -31,14 +31,7 @@ BaudDialog::BaudDialog(const k7::Calculator& calc, QWidget* parent)
     screen_ = k7::MakeBaudScreen(calc_, defaults);
     setWindowTitle(Latin1(screen_.Title));
     computeButton_->setText(Mnemonic(screen_.RunText));
-    // The sky-blue background of the window it opens from, as the other
-    // tool windows take it.
-    if (parent != nullptr) {
-        setPalette(parent->palette());
-        setAutoFillBackground(true);
-    }
-    setModal(true);
-    new FocusRing(*this);
+    SetUpModalTool(*this, parent);
     ratesField_->setObjectName(QStringLiteral("ratesField"));
     oversamplingField_->setObjectName(QStringLiteral("oversamplingField"));
     divisorMaxField_->setObjectName(QStringLiteral("divisorMaxField"));
@@ -54,10 +47,7 @@ BaudDialog::BaudDialog(const k7::Calculator& calc, QWidget* parent)
     form->addRow(Mnemonic(screen_.OversamplingLabel), oversamplingField_);
     form->addRow(Mnemonic(screen_.DivisorMaxLabel), divisorMaxField_);
 
-    QStringList headers;
-    for (const auto& header : screen_.Headers) {
-        headers << Latin1(header);
-    }
+    const QStringList headers = Latin1List(screen_.Headers);
     SetUpResultTable(*table_, headers);
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     // However narrow the room beside the main window (scale 2 leaves some
@@ -88,13 +78,18 @@ BaudDialog::BaudDialog(const k7::Calculator& calc, QWidget* parent)
     } else {
         resize(560, 360);
     }
-    Compute();
+    // The defaults' table is the screen made above.
+    Fill();
 }
 
 void BaudDialog::Compute() {
     screen_ = k7::MakeBaudScreen(calc_, {ratesField_->text().toStdString(),
                                          oversamplingField_->text().toStdString(),
                                          divisorMaxField_->text().toStdString()});
+    Fill();
+}
+
+void BaudDialog::Fill() {
     const auto& rows = screen_.Rows;
     table_->setRowCount(static_cast<int>(rows.size()));
     for (std::size_t r = 0; r < rows.size(); ++r) {

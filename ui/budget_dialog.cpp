@@ -28,14 +28,7 @@ BudgetDialog::BudgetDialog(const k7::Calculator& calc, QWidget* parent)
       solveButton_(new QPushButton(this)), selectButton_(new QPushButton(this)),
       table_(new QTableWidget(this)), status_(new QLabel(this)), counts_(new QLabel(this)) {
     setWindowTitle(Latin1(screen_.Title));
-    // The sky-blue background of the window it opens from, as the other
-    // tool windows take it.
-    if (parent != nullptr) {
-        setPalette(parent->palette());
-        setAutoFillBackground(true);
-    }
-    setModal(true);
-    new FocusRing(*this);
+    SetUpModalTool(*this, parent);
     busField_->setObjectName(QStringLiteral("busWindowField"));
     uartField_->setObjectName(QStringLiteral("uartField"));
     canField_->setObjectName(QStringLiteral("canField"));
@@ -90,10 +83,7 @@ BudgetDialog::BudgetDialog(const k7::Calculator& calc, QWidget* parent)
     form->addRow(QString(), flashBox_);
     form->addRow(Latin1(screen_.CandidatesLabel), row({standardBox_, customBox_, integerBox_}));
 
-    QStringList headers;
-    for (const auto& header : screen_.Headers) {
-        headers << Latin1(header);
-    }
+    const QStringList headers = Latin1List(screen_.Headers);
     SetUpResultTable(*table_, headers);
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     table_->setAccessibleName(Latin1(screen_.Title));
@@ -167,28 +157,18 @@ void BudgetDialog::SetFields(const k7::BudgetFields& fields) {
 
 void BudgetDialog::Solve() {
     screen_ = k7::MakeBudgetScreen(calc_, Fields());
-    QStringList headers;
-    for (const auto& header : screen_.Headers) {
-        headers << Latin1(header);
-    }
+    const QStringList headers = Latin1List(screen_.Headers);
     table_->clearContents();
     table_->setColumnCount(static_cast<int>(headers.size()));
     table_->setHorizontalHeaderLabels(headers);
     const auto& rows = screen_.Rows;
     table_->setRowCount(static_cast<int>(rows.size()));
     for (std::size_t r = 0; r < rows.size(); ++r) {
-        for (std::size_t c = 0; c < rows[r].Cells.size(); ++c) {
-            auto* item = new QTableWidgetItem(Latin1(rows[r].Cells[c]));
-            item->setTextAlignment(c == 8 ? Qt::AlignLeft | Qt::AlignVCenter
-                                          : Qt::AlignRight | Qt::AlignVCenter);
-            table_->setItem(static_cast<int>(r), static_cast<int>(c), item);
-        }
+        // The tightest need's name is the one text among the figures.
+        PlaceResultRow(*table_, static_cast<int>(r), rows[r].Cells, false, 8);
     }
     SetStatusLine(*status_, Latin1(screen_.Summary));
-    QStringList counts;
-    for (const auto& line : screen_.Counts) {
-        counts << Latin1(line);
-    }
+    const QStringList counts = Latin1List(screen_.Counts);
     counts_->setText(counts.join(QLatin1Char('\n')));
     counts_->setVisible(!counts.isEmpty());
     // The columns are those of the needs asked for, known only now: a

@@ -50,10 +50,7 @@ CanWindow::CanWindow(const k7::Calculator& calc, QWidget* parent)
     ui_->clockSource->setAccessibleName(Latin1(screen_.ClockLabel));
     ui_->clockLabel->setBuddy(ui_->clockSource);
     ui_->computeButton->setText(Latin1(screen_.ComputeText));
-    QStringList headers;
-    for (const auto& header : screen_.Headers) {
-        headers << Latin1(header);
-    }
+    const QStringList headers = Latin1List(screen_.Headers);
     SetUpResultTable(*ui_->canList, headers);
     ui_->canList->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     ui_->canList->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);

@@ -33,14 +33,7 @@ DecodeDialog::DecodeDialog(const k7::Calculator& calc, QWidget* parent)
       table_(new QTableWidget(this)), notice_(new QLabel(this)), status_(new QLabel(this)) {
     setWindowTitle(Latin1(screen_.Title));
     decodeButton_->setText(Mnemonic(screen_.RunText));
-    // The sky-blue background of the window it opens from, as the other
-    // tool windows take it.
-    if (parent != nullptr) {
-        setPalette(parent->palette());
-        setAutoFillBackground(true);
-    }
-    setModal(true);
-    new FocusRing(*this);
+    SetUpModalTool(*this, parent);
     familyList_->setObjectName(QStringLiteral("familyList"));
     oscField_->setObjectName(QStringLiteral("oscillatorField"));
     synrField_->setObjectName(QStringLiteral("synrField"));

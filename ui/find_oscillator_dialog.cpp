@@ -27,15 +27,7 @@ FindOscillatorDialog::FindOscillatorDialog(const k7::Calculator& calc, QWidget* 
     findButton_->setText(Mnemonic(screen_.RunText));
     // The model's word for picking a row; its C is the custom list's key.
     selectButton_->setText(Mnemonic(screen_.ChooseText, 'h'));
-    // The sky-blue background of the window it opens from. Not its font:
-    // where Tahoma is missing, the stand-in measures narrower than it draws,
-    // and these windows are laid out by their texts' sizes.
-    if (parent != nullptr) {
-        setPalette(parent->palette());
-        setAutoFillBackground(true);
-    }
-    setModal(true);
-    new FocusRing(*this);
+    SetUpModalTool(*this, parent);
     busField_->setObjectName(QStringLiteral("busClockField"));
     toleranceField_->setObjectName(QStringLiteral("toleranceField"));
     standardBox_->setObjectName(QStringLiteral("standardBox"));
@@ -67,10 +59,7 @@ FindOscillatorDialog::FindOscillatorDialog(const k7::Calculator& calc, QWidget* 
     form->addRow(Mnemonic(screen_.ToleranceLabel), toleranceField_);
     form->addRow(Latin1(screen_.CandidatesLabel), candidates);
 
-    QStringList headers;
-    for (const auto& header : screen_.Headers) {
-        headers << Latin1(header);
-    }
+    const QStringList headers = Latin1List(screen_.Headers);
     SetUpResultTable(*table_, headers);
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     table_->setAccessibleName(tr("Oscillators found"));
@@ -122,12 +111,7 @@ void FindOscillatorDialog::Find() {
     const auto& rows = screen_.Rows;
     table_->setRowCount(static_cast<int>(rows.size()));
     for (std::size_t r = 0; r < rows.size(); ++r) {
-        for (std::size_t c = 0; c < rows[r].Cells.size(); ++c) {
-            auto* item = new QTableWidgetItem(Latin1(rows[r].Cells[c]));
-            item->setTextAlignment(c == 1 ? Qt::AlignLeft | Qt::AlignVCenter
-                                          : Qt::AlignRight | Qt::AlignVCenter);
-            table_->setItem(static_cast<int>(r), static_cast<int>(c), item);
-        }
+        PlaceResultRow(*table_, static_cast<int>(r), rows[r].Cells, false, 1);
     }
     SetStatusLine(*status_, Latin1(screen_.Summary));
     if (screen_.Bad != k7::FindScreen::Field::None) {

@@ -223,19 +223,10 @@ void LimitsWindow::ApplyRanges() {
     limitsLine_->setText(Latin1(screen.Line));
     limitsLine_->setVisible(!screen.Line.empty());
     list_->clear();
-    QStringList entries;
-    entries.reserve(static_cast<qsizetype>(screen.Entries.size()));
-    for (const auto& entry : screen.Entries) {
-        entries.push_back(Latin1(entry));
-    }
     // One insertion for the whole list: thousands of single ones cost more.
-    list_->addItems(entries);
+    list_->addItems(Latin1List(screen.Entries));
     list_->setCurrentRow(-1);
     ShowChoice(k7::LimitsChoice{});
-}
-
-void LimitsWindow::ChooseEntry(int row) {
-    list_->setCurrentRow(row);
 }
 
 void LimitsWindow::ShowChosen(int row) {

@@ -60,15 +60,6 @@ char LocaleSeparator() {
     return '.';
 }
 
-QStringList ToStringList(const std::vector<std::string>& texts) {
-    QStringList list;
-    list.reserve(static_cast<qsizetype>(texts.size()));
-    for (const auto& t : texts) {
-        list.push_back(Latin1(t));
-    }
-    return list;
-}
-
 // The layout is measured in Tahoma. Where it is missing, prefer a face of
 // similar width to the wide default sans, which would clip the labels.
 void InstallTahomaFallbacks() {
@@ -365,7 +356,7 @@ void MainWindow::ShowFdiv(const k7::MainScreen& screen) {
 }
 
 void MainWindow::FillOscillatorList() {
-    ui->oscillatorList->addItems(ToStringList(calc_.OscillatorTexts()));
+    ui->oscillatorList->addItems(Latin1List(calc_.OscillatorTexts()));
     // Filling an empty box selects its first entry; nothing may be selected.
     ui->oscillatorList->setCurrentIndex(-1);
 }
@@ -416,7 +407,7 @@ void MainWindow::ShowBusClocksOfOscillator(int index) {
     }
     // One insertion for the whole list: thousands of single ones cost ten
     // times as much.
-    ui->busList->addItems(ToStringList(calc_.BusTexts()));
+    ui->busList->addItems(Latin1List(calc_.BusTexts()));
     ui->busList->setCurrentIndex(-1);
     // Nothing is chosen in the new list, so it drops down from its top, not
     // where the old one was scrolled to.
@@ -482,6 +473,11 @@ void MainWindow::OpenAddOscillatorDialog() {
     }
 }
 
+QList<QAction*> MainWindow::ToolActions() const {
+    return {alternativesAction_,   copyRegistersAction_, baudAction_,   canAction_,
+            findOscillatorAction_, budgetAction_,        decodeAction_, limitsAction_};
+}
+
 void MainWindow::ShowCanTiming() {
     if (!calc_.ChosenBus()) {
         return;
@@ -489,10 +485,12 @@ void MainWindow::ShowCanTiming() {
     const bool opening = can_ == nullptr || !can_->isVisible();
     if (can_ == nullptr) {
         can_ = new CanWindow(calc_, this);
-        can_->addActions({alternativesAction_, copyRegistersAction_, baudAction_, canAction_,
-                          findOscillatorAction_, budgetAction_, decodeAction_, limitsAction_});
+        can_->addActions(ToolActions());
+    } else {
+        // A window made earlier may show an older choice; a new one has
+        // just searched for this one itself.
+        can_->Refresh();
     }
-    can_->Refresh();
     if (opening) {
         can_->PlaceBeside(*this);
     }
@@ -512,12 +510,12 @@ void MainWindow::ShowAlternatives() {
     const bool opening = alternatives_ == nullptr || !alternatives_->isVisible();
     if (alternatives_ == nullptr) {
         alternatives_ = new AlternativesWindow(calc_, this);
-        // The tools act on this window's choice from there too.
-        alternatives_->addActions({alternativesAction_, copyRegistersAction_, baudAction_,
-                                   canAction_, findOscillatorAction_, budgetAction_, decodeAction_,
-                                   limitsAction_});
+        alternatives_->addActions(ToolActions());
+    } else {
+        // A window made earlier may show an older choice; a new one has
+        // just searched for this one itself.
+        ShowChoiceInAlternatives();
     }
-    ShowChoiceInAlternatives();
     if (opening) {
         alternatives_->PlaceBeside(*this);
     }

@@ -1,12 +1,11 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// The core's texts are plain ASCII; these bring them and a few figures of
-// the tool windows into Qt with the window's decimal separator.
-
-#include "k7/core/decimal.h"
+// The core's texts are plain ASCII; these bring them into Qt.
 
 #include <QString>
+#include <QStringList>
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -14,6 +13,16 @@ namespace k7::ui {
 
 inline QString Latin1(std::string_view text) {
     return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// A model's list of texts: a table's headers, a list's entries.
+inline QStringList Latin1List(std::span<const std::string> texts) {
+    QStringList list;
+    list.reserve(static_cast<qsizetype>(texts.size()));
+    for (const auto& text : texts) {
+        list.push_back(Latin1(text));
+    }
+    return list;
 }
 
 // A model's label with its first letter as the key that reaches the field
@@ -31,12 +40,6 @@ inline QString Mnemonic(std::string_view text, char letter) {
         shown.insert(at, QLatin1Char('&'));
     }
     return shown;
-}
-
-// `decimals` places, no grouping, the given separator, as every face
-// writes fixed decimals.
-inline QString FixedText(double value, int decimals, char sep) {
-    return Latin1(k7::FixedDecimalText(value, decimals, sep));
 }
 
 } // namespace k7::ui

@@ -100,11 +100,12 @@ int ColumnsWidth(const QTableWidget& table) {
     return width;
 }
 
-void PlaceResultRow(QTableWidget& table, int row, std::span<const std::string> cells, bool bold) {
+void PlaceResultRow(QTableWidget& table, int row, std::span<const std::string> cells, bool bold,
+                    std::size_t textColumn) {
     for (std::size_t c = 0; c < cells.size(); ++c) {
         auto* item = new QTableWidgetItem(Latin1(cells[c]));
-        item->setTextAlignment(c == 0 ? Qt::AlignLeft | Qt::AlignVCenter
-                                      : Qt::AlignRight | Qt::AlignVCenter);
+        item->setTextAlignment(c == textColumn ? Qt::AlignLeft | Qt::AlignVCenter
+                                               : Qt::AlignRight | Qt::AlignVCenter);
         if (bold) {
             QFont font = item->font();
             font.setBold(true);
@@ -259,11 +260,25 @@ void FocusRing::paintEvent(QPaintEvent*) {
     painter.fillRect(QRect(r.width() - w, w, w, r.height() - 2 * w), kFocusRingColour);
 }
 
-void SetUpToolWindow(QDialog& tool, QWidget* parent) {
+namespace {
+
+void TakeBackground(QDialog& tool, const QWidget* parent) {
     if (parent != nullptr) {
         tool.setPalette(parent->palette());
         tool.setAutoFillBackground(true);
     }
+}
+
+} // namespace
+
+void SetUpModalTool(QDialog& dialog, QWidget* parent) {
+    TakeBackground(dialog, parent);
+    dialog.setModal(true);
+    new FocusRing(dialog);
+}
+
+void SetUpToolWindow(QDialog& tool, QWidget* parent) {
+    TakeBackground(tool, parent);
     tool.setModal(false);
     tool.setAttribute(Qt::WA_QuitOnClose, false);
     new FocusRing(tool);

@@ -70,6 +70,12 @@ NeedReading ReadUartNeed(std::string_view text, std::string_view subject, char s
 // range), read by the CAN tool's readers.
 NeedReading ReadCanNeed(std::string_view text, std::string_view subject, char sep);
 BudgetNeed FlashNeed();
+// "--uart 115200 is given twice: give each rate once" when needs[at] is a UART
+// or CAN rate that an earlier need already names (its figures would stand
+// twice under one name), else empty; `subject` names the need as its face
+// takes it.
+std::string RepeatedRateError(const std::vector<BudgetNeed>& needs, std::size_t at,
+                              std::string_view subject);
 
 // The oscillator's tolerance in ppm: a whole number from 0 to 999999.
 struct PpmReading {

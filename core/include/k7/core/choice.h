@@ -37,6 +37,9 @@ FrequencyReading ReadFrequency(std::string_view text, std::string_view subject, 
 // text, a sign or an exponent included.
 std::optional<std::string> CanonicalDecimal(std::string_view text);
 
+// Two canonical decimals (CanonicalDecimal's form) by value: -1, 0 or 1.
+int CompareDecimals(std::string_view a, std::string_view b);
+
 // The shortest plain decimal ('.' as the separator, no exponent) whose
 // nearest single-precision value is `value` (positive and finite).
 std::string ShortestDecimal(float value);

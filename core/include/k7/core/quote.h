@@ -22,6 +22,9 @@ std::string CutText(std::string_view text, std::size_t max = kQuotedMax);
 // 'text', with control characters as blanks, cut after kQuotedMax characters.
 std::string Quote(std::string_view text);
 
+// "--uart 'x'": what was typed, quoted after what it was typed for.
+std::string Named(std::string_view subject, std::string_view text);
+
 // Whether a quoted text would show blanks that are really control characters.
 bool HasControlCharacter(std::string_view text);
 

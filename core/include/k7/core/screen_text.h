@@ -16,6 +16,10 @@ inline constexpr std::string_view kNoValueText = "n/a";
 // (or in '?' or '!'). Empty stays empty.
 std::string Sentence(std::string_view text);
 
+// A message the core words for the middle of a line ("no timing ...") at
+// the start of one.
+std::string Capitalized(std::string text);
+
 // A typed field without the blanks and tabs around it, as every face reads
 // its fields.
 std::string_view Trimmed(std::string_view text);

@@ -29,6 +29,8 @@ public:
     const k7::BaudScreen& Screen() const { return screen_; }
 
 private:
+    void Fill();
+
     const k7::Calculator& calc_;
     QLineEdit* ratesField_;
     QLineEdit* oversamplingField_;

@@ -36,8 +36,6 @@ public:
     QLineEdit* MinField(k7::LimitKind kind) const;
     QLineEdit* MaxField(k7::LimitKind kind) const;
     QListWidget* List() const { return list_; }
-    // Shows the setting of list entry `row`, as a click on it does.
-    void ChooseEntry(int row);
 
     // Closing ends the tool, so the calculator stops searching for it.
     void done(int result) override;

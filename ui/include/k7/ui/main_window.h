@@ -119,6 +119,9 @@ private:
     // A line that says what was just done; empty hides it.
     void ShowStatus(const QString& text);
     void ShowNoticeWithListsDisabled(const QString& notice, bool busListToo);
+    // Every tool's action, for the tool windows that act on this window's
+    // choice from there too.
+    QList<QAction*> ToolActions() const;
 
     Ui::MainWindow* ui;
     MessagePresenter& presenter_;

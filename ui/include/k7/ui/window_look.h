@@ -43,9 +43,11 @@ void SetUpResultTable(QTableWidget& table, const QStringList& headers);
 // and header, with its frame and room for its vertical scroll bar.
 int ColumnsWidth(const QTableWidget& table);
 
-// Row `row` of a result table: the cells' texts, the first to the left and
-// the others, numbers, to the right; all bold in the row the tool marks.
-void PlaceResultRow(QTableWidget& table, int row, std::span<const std::string> cells, bool bold);
+// Row `row` of a result table: the cells' texts, the one of the text column
+// (the first, unless given) to the left and the others, numbers, to the
+// right; all bold in the row the tool marks.
+void PlaceResultRow(QTableWidget& table, int row, std::span<const std::string> cells, bool bold,
+                    std::size_t textColumn = 0);
 
 // The field a tool's screen names as the wrong one takes the focus; none
 // does when it names none of these.
@@ -89,6 +91,10 @@ void UseReadableHighlight(QWidget& window);
 // texts' sizes), draws the focus ring, stays on the screen as it grows and
 // never keeps the program running on its own.
 void SetUpToolWindow(QDialog& tool, QWidget* parent);
+// A dialog that holds the main window until closed: the tool windows'
+// background from the window it opens from (not its font, as above) and the
+// focus ring.
+void SetUpModalTool(QDialog& dialog, QWidget* parent);
 
 // A ring drawn around whichever control of its window has the keyboard
 // focus, from the first showing on, also when the focus was set by the
